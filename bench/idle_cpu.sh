@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# How much CPU the window host uses while the program sits waiting for input:
+# starts somarik-demo in a window on a virtual display (Xvfb), lets it settle,
+# reads the process's CPU time (utime + stime from /proc/PID/stat) over a
+# span of seconds and prints it as a percentage of one core.
+#
+#   bench/idle_cpu.sh [DEMO]        DEMO defaults to build/somarik-demo
+#   SETTLE=3 SPAN=10 bench/idle_cpu.sh build/somarik-demo
+set -euo pipefail
+
+demo=${1:-build/somarik-demo}
+settle=${SETTLE:-3}
+span=${SPAN:-10}
+
+for tool in Xvfb getconf awk; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "idle_cpu: $tool is missing (scripts/deps.sh installs xvfb)" >&2
+    exit 2
+  fi
+done
+if [ ! -x "$demo" ]; then
+  echo "idle_cpu: $demo is not a built somarik-demo (build it first, or pass its path)" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "idle_cpu: Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+display=":$(tr -d '[:space:]' <"$work/display")"
+
+DISPLAY=$display SDL_VIDEODRIVER=x11 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
+  "$demo" >"$work/demo.out" 2>"$work/demo.err" &
+demo_pid=$!
+sleep "$settle"
+if ! kill -0 "$demo_pid" 2>/dev/null; then
+  echo "idle_cpu: the demo ended before it could be measured:" >&2
+  cat "$work/demo.err" >&2
+  demo_pid=""
+  exit 1
+fi
+
+# Fields 14 and 15 of /proc/PID/stat, counted after the command name in parentheses.
+cpu_ticks() { sed 's/^.*) //' "/proc/$demo_pid/stat" | awk '{ print $12 + $13 }'; }
+before=$(cpu_ticks)
+sleep "$span"
+after=$(cpu_ticks)
+hz=$(getconf CLK_TCK)
+awk -v d="$((after - before))" -v hz="$hz" -v s="$span" \
+  'BEGIN { printf "idle CPU: %.2f%% of one core over %d s (%d ticks at %d Hz)\n", 100 * d / hz / s, s, d, hz }'

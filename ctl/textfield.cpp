@@ -1,0 +1,69 @@
+// The text field: its frame and text, and the edit a press inside it runs.
+#include "ctl/textfield.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "gfx/prims.h"
+#include "text/edit.h"
+#include "text/style.h"
+#include "text/writer.h"
+
+namespace somarik {
+
+namespace {
+
+constexpr int16_t FRAME_OUTLINE = 0;
+constexpr size_t WORK_BYTES = CTL_TEXT_EDIT_MAX + 1;
+static_assert(CTL_TEXT_EDIT_MAX <= TXT_EDIT_MAX, "the line editor takes every text a field edits");
+
+// Positions beyond 16 bits are held at the nearer end.
+int16_t at(long v) {
+    if (v > INT16_MAX) return INT16_MAX;
+    if (v < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(v);
+}
+
+// Length of the text, counting at most limit characters.
+size_t length_up_to(const char* text, size_t limit) {
+    size_t n = 0;
+    while (n < limit && text[n] != '\0') ++n;
+    return n;
+}
+
+}  // namespace
+
+void ctl_text_draw(TextField* f) {
+    if (f == nullptr) return;
+    if (f->text != nullptr && std::strlen(f->text) > f->max_len) f->text[f->max_len] = '\0';
+    const int cw = txt_char_w;
+    const int ch = txt_line_h;
+    f->frame_rect = {f->x, f->y, at(f->x + (static_cast<long>(f->max_len) + 2) * cw), at(f->y + ch + ch / 2)};
+    f->text_x = at(f->x + cw);
+    f->text_y = at(f->y + ch / 4);
+    gfx_frame_rect(f->frame_rect, FRAME_OUTLINE);
+    txt_goto(f->text_x, f->text_y);
+    txt_draw(f->text);
+}
+
+int16_t ctl_text_event(Event e, TextField* f) {
+    if (f == nullptr || f->text == nullptr) return 0;
+    gfx_to_local(&e.x, &e.y);
+    if (e.kind != EV_MOUSE || e.code != MOUSE_PRESS) return 0;
+    if (rect_contains(&f->frame_rect, e.x, e.y) == 0) return 0;
+    char work[WORK_BYTES] = {};
+    const size_t len = length_up_to(f->text, CTL_TEXT_EDIT_MAX);
+    std::memcpy(work, f->text, len);
+    txt_goto(f->text_x, f->text_y);
+    int16_t ax = f->text_x;
+    int16_t ay = f->text_y;
+    gfx_to_abs(&ax, &ay);
+    const int16_t ending = txt_edit_at(ax, ay, work, static_cast<int16_t>(len));
+    // The edit keeps the length: only the characters edited go back, so the
+    // rest of a longer text stays as it was.
+    if (ending != 0) std::memcpy(f->text, work, len);
+    ctl_text_draw(f);
+    return 1;
+}
+
+}  // namespace somarik

@@ -1,0 +1,78 @@
+// The drawing context: rectangles, the drawing origin, the clip rectangle and
+// its ring of 32 saved rectangles, the two text cursors, and the remembered
+// device viewport. Absolute coordinates are screen pixels; local coordinates
+// are relative to the drawing origin.
+#pragma once
+
+#include <cstdint>
+
+namespace somarik {
+
+// Both edges belong to the rectangle: (10, 10, 10, 10) is one pixel.
+struct Rect {
+    int16_t left;
+    int16_t top;
+    int16_t right;
+    int16_t bottom;
+};
+
+constexpr int GFX_CLIP_RING = 32;
+
+// ---- process-wide state
+extern int16_t gfx_origin_x;
+extern int16_t gfx_origin_y;
+extern Rect gfx_clip;
+extern Rect gfx_clip_stack[GFX_CLIP_RING];
+extern uint16_t gfx_clip_top;  // next free entry of gfx_clip_stack
+extern int16_t txt_local_x;
+extern int16_t txt_local_y;
+extern int16_t txt_screen_x;
+extern int16_t txt_screen_y;
+extern Rect gfx_viewport;
+
+// ---- rectangles
+void rect_set(Rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom);
+int16_t rect_contains(const Rect* r, int16_t x, int16_t y);
+void rect_normalize(Rect* r);
+void rect_to_abs(Rect* r);
+void rect_to_local(Rect* r);
+// 1 with the shared pixels in out when a and b meet; 0 with out = (0, 0, 0, 0).
+int16_t rect_intersect(const Rect* a, const Rect* b, Rect* out);
+int16_t rect_encloses(const Rect* a, const Rect* b);
+
+// ---- points
+void gfx_to_abs(int16_t* x, int16_t* y);
+void gfx_to_local(int16_t* x, int16_t* y);
+
+// ---- ports (absolute coordinates)
+void gfx_set_origin(int16_t x, int16_t y);
+void gfx_set_clip(int16_t left, int16_t top, int16_t right, int16_t bottom);
+void gfx_set_port(int16_t left, int16_t top, int16_t right, int16_t bottom);
+void gfx_full_port();
+void gfx_push_clip();
+void gfx_pop_clip();
+
+// ---- text cursors
+void txt_goto(int16_t x, int16_t y);  // local
+void txt_goto_abs(int16_t x, int16_t y);
+void txt_goto_cell(int16_t column, int16_t row);
+int16_t txt_x();
+int16_t txt_y();
+int16_t txt_abs_x();
+int16_t txt_abs_y();
+
+// ---- device viewport (absolute coordinates)
+void gfx_set_viewport(int16_t left, int16_t top, int16_t right, int16_t bottom);
+void gfx_full_viewport();
+
+// Clamping of local forms: the coordinate kept within the clip rectangle.
+inline int16_t gfx_clamp_x(int16_t x) {
+    return x < gfx_clip.left ? gfx_clip.left : x > gfx_clip.right ? gfx_clip.right : x;
+}
+inline int16_t gfx_clamp_y(int16_t y) {
+    return y < gfx_clip.top ? gfx_clip.top : y > gfx_clip.bottom ? gfx_clip.bottom : y;
+}
+
+void gfx_context_reset_state();
+
+}  // namespace somarik

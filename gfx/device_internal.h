@@ -1,0 +1,103 @@
+// Inside the graphics kernel: its state, and the byte-level writers that the
+// drawing files share. Not for use outside gfx/device_*.cpp.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "gfx/device.h"
+
+namespace somarik {
+
+constexpr int DEVICE_MAX_WIDTH = 640;
+constexpr int DEVICE_MAX_HEIGHT = 400;
+constexpr int DEVICE_STRIDE = DEVICE_MAX_WIDTH / 8;  // bytes per row
+
+// The whole process-wide state of the device.
+struct DeviceState {
+    std::array<uint8_t, DEVICE_STRIDE * DEVICE_MAX_HEIGHT> frame;
+    int16_t width;
+    int16_t height;
+    bool graphics;
+    uint32_t generation;
+    uint8_t palette[2];
+    bool cga_registered;
+    bool att_registered;
+    int16_t result;  // what graphresult reports next
+
+    ViewportSettings viewport;
+    // Absolute rectangle that output may touch: the viewport when clipping
+    // is on, always cut to the screen. Empty when clip_left > clip_right or
+    // clip_top > clip_bottom.
+    int clip_left, clip_top, clip_right, clip_bottom;
+
+    int16_t colour;
+    int16_t line_style;
+    uint16_t line_pattern;  // pattern in use, bit 15 = first pixel
+    int16_t thickness;
+    int16_t write_mode;
+    int16_t fill_style;
+    int16_t fill_colour;
+    uint8_t user_fill[8];
+    int16_t aspect_x, aspect_y;
+};
+
+extern DeviceState device_state;
+
+// One step of the counter that tells hosts the screen changed.
+inline void device_touched() { ++device_state.generation; }
+
+inline uint8_t* device_row(int y) { return device_state.frame.data() + y * DEVICE_STRIDE; }
+
+// ---- pixel operations of lines and rectangles: what a 1-bit of a mask does
+enum class PixelOp : uint8_t { Set, Clear, Flip, Keep };
+
+// The operation that the current colour and write mode give.
+PixelOp device_line_op();
+
+template <PixelOp op>
+inline void apply_mask(uint8_t* p, uint8_t m) {
+    if constexpr (op == PixelOp::Set) *p = static_cast<uint8_t>(*p | m);
+    if constexpr (op == PixelOp::Clear) *p = static_cast<uint8_t>(*p & ~m);
+    if constexpr (op == PixelOp::Flip) *p = static_cast<uint8_t>(*p ^ m);
+}
+
+// Floor division and remainder for a positive divisor.
+inline int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline int floor_mod(int a, int b) { return a - floor_div(a, b) * b; }
+
+// Mask of the bits of pixels first..last (0..7, first <= last) of one byte.
+inline uint8_t byte_mask(int first, int last) {
+    return static_cast<uint8_t>((0xFFu >> first) & (0xFFu << (7 - last)));
+}
+
+// A 16-pixel line pattern laid onto absolute coordinates: bit 15 - (c % 16)
+// says whether the pixel at coordinate c (x or y, along the line) is drawn,
+// for a line whose first pixel is at `origin` and that runs in direction
+// `dir` (+1 or -1) from there.
+uint16_t absolute_pattern(uint16_t pattern, int origin, int dir);
+
+// ---- span and run writers (absolute coordinates, already clipped)
+// Row y, pixels x0..x1: the op where the absolute pattern has 1-bits.
+void span_apply(PixelOp op, int y, int x0, int x1, uint16_t pattern);
+// Row y, pixels x0..x1 take the bits of `value` (the same byte repeated
+// along the row, aligned to absolute x).
+void span_replace(int y, int x0, int x1, uint8_t value);
+// Column x, pixels y0..y1: the op where the absolute pattern (by y) has 1-bits.
+void run_apply(PixelOp op, int x, int y0, int y1, uint16_t pattern);
+
+// A horizontal or vertical line cut to the clip rectangle, absolute.
+void clipped_hline(PixelOp op, int y, int x0, int x1, uint16_t pattern);
+void clipped_vline(PixelOp op, int x, int y0, int y1, uint16_t pattern);
+
+// One pixel, absolute, if inside the clip rectangle.
+inline void plot_clipped(int x, int y, int colour) {
+    const DeviceState& d = device_state;
+    if (x < d.clip_left || x > d.clip_right || y < d.clip_top || y > d.clip_bottom) return;
+    uint8_t* p = device_row(y) + (x >> 3);
+    uint8_t m = static_cast<uint8_t>(0x80u >> (x & 7));
+    *p = colour ? static_cast<uint8_t>(*p | m) : static_cast<uint8_t>(*p & ~m);
+}
+
+}  // namespace somarik

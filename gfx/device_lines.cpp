@@ -1,0 +1,274 @@
+// Lines and rectangle outlines: line styles, thickness and write modes.
+//
+// Line patterns are 16 bits, bit 15 for the first pixel along the line; a
+// 0-bit leaves its pixel alone. The built-in styles:
+//   SOLID_LINE  0xFFFF  ################
+//   DOTTED_LINE 0xCCCC  ##..##..##..##..
+//   CENTER_LINE 0xFF18  ########...##...   (long dash, short dash)
+//   DASHED_LINE 0xF8F8  #####...#####...
+// Thick lines (3) add the pixels above and below each pixel of a line that
+// is closer to horizontal (including 45 degrees), left and right of one
+// closer to vertical, with the pattern bit of the centre pixel.
+//
+// Every pixel of a line or of a rectangle outline is written once, so that
+// drawing it twice with XOR_PUT leaves the screen as it was.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+#include "gfx/device_internal.h"
+
+namespace somarik {
+
+namespace {
+
+constexpr std::array<uint16_t, 4> STYLE_PATTERNS = {0xFFFF, 0xCCCC, 0xFF18, 0xF8F8};
+
+int64_t ceil_div(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// A line walked along its major axis from the end with the smaller major
+// coordinate (so that a line and its reverse get the same pixels). Step i
+// (0..n) is at major0 + i, minor0 + minor_dir * q(i), with
+// q(i) = floor((2 i num + n) / (2 n)): Bresenham's rounding in closed form,
+// which lets clipping jump straight to the first visible step.
+struct Walk {
+    int major0, minor0;
+    int n;  // major length (> 0)
+    int num;  // minor length (0..n)
+    int minor_dir;
+};
+
+// The steps [first, last] of the walk for which major and minor coordinate
+// both lie in the given ranges; false when there are none.
+bool visible_steps(const Walk& w, int major_lo, int major_hi, int minor_lo, int minor_hi, int* first, int* last) {
+    int64_t lo = std::max<int64_t>(0, major_lo - w.major0);
+    int64_t hi = std::min<int64_t>(w.n, major_hi - w.major0);
+    // The minor coordinate is minor0 + dir * q; turn its range into one of q.
+    int64_t qmin = w.minor_dir > 0 ? minor_lo - w.minor0 : w.minor0 - minor_hi;
+    int64_t qmax = w.minor_dir > 0 ? minor_hi - w.minor0 : w.minor0 - minor_lo;
+    if (qmax < 0) return false;
+    const int64_t n = w.n, num = w.num;
+    if (num == 0) {
+        if (qmin > 0) return false;
+    } else {
+        if (qmin > 0) lo = std::max(lo, ceil_div(2 * n * qmin - n, 2 * num));  // first i with q(i) >= qmin
+        hi = std::min(hi, ceil_div(2 * n * (qmax + 1) - n, 2 * num) - 1);  // last i with q(i) <= qmax
+    }
+    if (lo > hi) return false;
+    *first = static_cast<int>(lo);
+    *last = static_cast<int>(hi);
+    return true;
+}
+
+// Where the inner loop starts.
+struct Cursor {
+    uint8_t* p;
+    uint8_t mask;
+    int count;  // pixels to visit
+    int error;  // Bresenham remainder, 0 .. two_n - 1
+    int two_num, two_n;
+    int minor_step;  // x-major: +-stride bytes; y-major: +-1 pixel
+    uint16_t pattern;  // bit 15 = the current pixel
+};
+
+// An x-major line gathers the pixels that fall into one byte and writes
+// them together when it leaves the byte.
+template <PixelOp op, bool patterned>
+void walk_x_major(Cursor c) {
+    uint8_t gathered = 0;
+    for (;;) {
+        if (!patterned || (c.pattern & 0x8000u)) gathered |= c.mask;
+        if (--c.count == 0) break;
+        if constexpr (patterned) c.pattern = std::rotl(c.pattern, 1);
+        c.mask = std::rotr(c.mask, 1);
+        c.error += c.two_num;
+        const bool minor = c.error >= c.two_n;
+        if (minor || c.mask == 0x80) {
+            apply_mask<op>(c.p, gathered);
+            gathered = 0;
+            c.p += c.mask >> 7;  // wrapped into the next byte
+            if (minor) {
+                c.error -= c.two_n;
+                c.p += c.minor_step;
+            }
+        }
+    }
+    apply_mask<op>(c.p, gathered);
+}
+
+template <PixelOp op, bool patterned, bool rightwards>
+void walk_y_major(Cursor c) {
+    for (;;) {
+        if (!patterned || (c.pattern & 0x8000u)) apply_mask<op>(c.p, c.mask);
+        if (--c.count == 0) return;
+        if constexpr (patterned) c.pattern = std::rotl(c.pattern, 1);
+        c.p += DEVICE_STRIDE;
+        c.error += c.two_num;
+        if (c.error >= c.two_n) {
+            c.error -= c.two_n;
+            if constexpr (rightwards) {
+                c.mask = std::rotr(c.mask, 1);
+                c.p += c.mask >> 7;
+            } else {
+                c.mask = std::rotl(c.mask, 1);
+                c.p -= c.mask & 1;
+            }
+        }
+    }
+}
+
+template <PixelOp op, bool patterned>
+void walk(bool x_major, const Cursor& c) {
+    if (x_major) {
+        walk_x_major<op, patterned>(c);
+    } else if (c.minor_step > 0) {
+        walk_y_major<op, patterned, true>(c);
+    } else {
+        walk_y_major<op, patterned, false>(c);
+    }
+}
+
+template <PixelOp op>
+void walk(bool x_major, bool patterned, const Cursor& c) {
+    patterned ? walk<op, true>(x_major, c) : walk<op, false>(x_major, c);
+}
+
+void walk_line(PixelOp op, bool x_major, bool patterned, const Cursor& c) {
+    switch (op) {
+        case PixelOp::Set: walk<PixelOp::Set>(x_major, patterned, c); break;
+        case PixelOp::Clear: walk<PixelOp::Clear>(x_major, patterned, c); break;
+        case PixelOp::Flip: walk<PixelOp::Flip>(x_major, patterned, c); break;
+        case PixelOp::Keep: break;
+    }
+}
+
+int direction(int from, int to) { return to >= from ? 1 : -1; }
+
+// A sloped line (neither horizontal nor vertical), absolute coordinates.
+void sloped_line(PixelOp op, int x1, int y1, int x2, int y2, uint16_t pattern) {
+    const DeviceState& d = device_state;
+    const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    // Pattern bits are laid along the major axis from the caller's first point.
+    const uint16_t along = x_major ? absolute_pattern(pattern, x1, direction(x1, x2))
+                                   : absolute_pattern(pattern, y1, direction(y1, y2));
+    int a_major = x_major ? x1 : y1, a_minor = x_major ? y1 : x1;
+    int b_major = x_major ? x2 : y2, b_minor = x_major ? y2 : x2;
+    if (b_major < a_major) {
+        std::swap(a_major, b_major);
+        std::swap(a_minor, b_minor);
+    }
+    const Walk w{a_major, a_minor, b_major - a_major, std::abs(b_minor - a_minor), direction(a_minor, b_minor)};
+    int first = 0, last = 0;
+    const bool visible = x_major
+        ? visible_steps(w, d.clip_left, d.clip_right, d.clip_top, d.clip_bottom, &first, &last)
+        : visible_steps(w, d.clip_top, d.clip_bottom, d.clip_left, d.clip_right, &first, &last);
+    if (!visible) return;
+
+    const int64_t t = 2 * static_cast<int64_t>(first) * w.num + w.n;
+    const int q = static_cast<int>(t / (2 * w.n));
+    const int major = w.major0 + first;
+    const int minor = w.minor0 + w.minor_dir * q;
+    const int x = x_major ? major : minor, y = x_major ? minor : major;
+    Cursor c{};
+    c.p = device_row(y) + (x >> 3);
+    c.mask = static_cast<uint8_t>(0x80u >> (x & 7));
+    c.count = last - first + 1;
+    c.error = static_cast<int>(t % (2 * w.n));
+    c.two_num = 2 * w.num;
+    c.two_n = 2 * w.n;
+    c.minor_step = x_major ? w.minor_dir * DEVICE_STRIDE : w.minor_dir;
+    c.pattern = std::rotl(along, major & 15);
+    walk_line(op, x_major, along != 0xFFFF, c);
+}
+
+void thin_line(PixelOp op, int x1, int y1, int x2, int y2, uint16_t pattern) {
+    if (y1 == y2) {
+        clipped_hline(op, y1, std::min(x1, x2), std::max(x1, x2), absolute_pattern(pattern, x1, direction(x1, x2)));
+    } else if (x1 == x2) {
+        clipped_vline(op, x1, std::min(y1, y2), std::max(y1, y2), absolute_pattern(pattern, y1, direction(y1, y2)));
+    } else {
+        sloped_line(op, x1, y1, x2, y2, pattern);
+    }
+}
+
+// A line of the current thickness, absolute coordinates.
+void styled_line(PixelOp op, int x1, int y1, int x2, int y2) {
+    const DeviceState& d = device_state;
+    thin_line(op, x1, y1, x2, y2, d.line_pattern);
+    if (d.thickness != THICK_WIDTH) return;
+    // The side lines are the same line moved by one pixel across its major
+    // axis, so the three never share a pixel.
+    const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const int dx = x_major ? 0 : 1, dy = x_major ? 1 : 0;
+    thin_line(op, x1 - dx, y1 - dy, x2 - dx, y2 - dy, d.line_pattern);
+    thin_line(op, x1 + dx, y1 + dy, x2 + dx, y2 + dy, d.line_pattern);
+}
+
+// A rectangle outline of half-width h (0 thin, 1 thick) around the absolute,
+// normalized rectangle: the band between (l-h, t-h, r+h, b+h) and
+// (l+h+1, t+h+1, r-h-1, b-h-1), each pixel once. The top and bottom bands
+// are drawn as rows running rightwards, then the left and right bands as
+// columns running downwards without the rows already drawn. Each side starts
+// the pattern afresh at its outer corner (rows at x = l-h, columns at
+// y = t-h, so a column's pattern lines up as if it ran from the corner).
+void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
+    const int ol = l - h, ot = t - h, orr = r + h, ob = b + h;
+    const uint16_t rows_pattern = absolute_pattern(pattern, ol, 1);
+    const uint16_t columns_pattern = absolute_pattern(pattern, ot, 1);
+    const int top_end = t + h;
+    const int bottom_begin = std::max(b - h, top_end + 1);
+    for (int y = ot; y <= std::min(top_end, ob); ++y) clipped_hline(op, y, ol, orr, rows_pattern);
+    for (int y = bottom_begin; y <= ob; ++y) clipped_hline(op, y, ol, orr, rows_pattern);
+    const int inner_top = top_end + 1, inner_bottom = bottom_begin - 1;
+    if (inner_top > inner_bottom) return;
+    const int left_end = l + h;
+    const int right_begin = std::max(r - h, left_end + 1);
+    for (int x = ol; x <= std::min(left_end, orr); ++x) clipped_vline(op, x, inner_top, inner_bottom, columns_pattern);
+    for (int x = right_begin; x <= orr; ++x) clipped_vline(op, x, inner_top, inner_bottom, columns_pattern);
+}
+
+}  // namespace
+
+void setlinestyle(int16_t style, uint16_t pattern, int16_t thickness) {
+    DeviceState& d = device_state;
+    if (style < SOLID_LINE || style > USERBIT_LINE || (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
+        d.result = grError;
+        return;
+    }
+    d.line_style = style;
+    d.line_pattern = style == USERBIT_LINE ? pattern : STYLE_PATTERNS[static_cast<size_t>(style)];
+    d.thickness = thickness;
+}
+
+void getlinesettings(LineSettings* out) {
+    if (out == nullptr) return;
+    const DeviceState& d = device_state;
+    *out = {d.line_style, d.line_pattern, d.thickness};
+}
+
+void setwritemode(int16_t mode) {
+    if (mode == COPY_PUT || mode == XOR_PUT) device_state.write_mode = mode;
+}
+
+int16_t getwritemode() { return device_state.write_mode; }
+
+void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const DeviceState& d = device_state;
+    if (!d.graphics) return;
+    const int ox = d.viewport.left, oy = d.viewport.top;
+    styled_line(device_line_op(), x1 + ox, y1 + oy, x2 + ox, y2 + oy);
+    device_touched();
+}
+
+void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    const DeviceState& d = device_state;
+    if (!d.graphics) return;
+    const int ox = d.viewport.left, oy = d.viewport.top;
+    const int l = std::min(left, right) + ox, r = std::max(left, right) + ox;
+    const int t = std::min(top, bottom) + oy, b = std::max(top, bottom) + oy;
+    outline(device_line_op(), l, t, r, b, d.thickness == THICK_WIDTH ? 1 : 0, d.line_pattern);
+    device_touched();
+}
+
+}  // namespace somarik

@@ -1,0 +1,67 @@
+// The one input feed: every host turns what the user does into one ordered
+// queue of transitions. A transition is handed out only to the kind of read it
+// belongs to (key read, shift-state read, mouse sample); while it waits at the
+// head, reads of the other kinds report nothing new. So nothing is lost between
+// two polls and a run is deterministic.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace somarik::host {
+
+enum class InputKind : uint8_t {
+    Key,  // one key press: key holds the BIOS key word
+    AltDown,
+    AltUp,
+    Mouse,  // one mouse sample: x, y, buttons
+    Wait,  // the clock moves on ms milliseconds
+    Shot,  // write the screen to file
+};
+
+struct InputTransition {
+    InputKind kind = InputKind::Key;
+    uint16_t key = 0;
+    int16_t x = 0;
+    int16_t y = 0;
+    uint8_t buttons = 0;  // bit 0 left, bit 1 right
+    uint32_t ms = 0;
+    std::string file;
+    int line = 0;  // script line it came from, 0 when it came from elsewhere
+    // Handed out only once the program has been seen waiting for a key since
+    // the transition before: a scripted user acts on what the screen shows,
+    // not ahead of it (so a start-up flush of the keyboard does not eat it).
+    bool after_wait = false;
+};
+
+class InputFeed {
+public:
+    void push(InputTransition t) { queue_.push_back(std::move(t)); }
+    bool empty() const { return queue_.empty(); }
+    size_t size() const { return queue_.size(); }
+    const InputTransition* head() const { return queue_.empty() ? nullptr : &queue_.front(); }
+    bool head_is(InputKind kind) const { return !queue_.empty() && queue_.front().kind == kind; }
+    InputTransition pop();
+    void clear() { queue_.clear(); }
+
+    // State as of the transitions handed out so far.
+    uint8_t shift_state() const { return shift_; }
+    int16_t mouse_x() const { return mouse_x_; }
+    int16_t mouse_y() const { return mouse_y_; }
+    uint8_t mouse_buttons() const { return buttons_; }
+    // Applies a handed-out transition to the state above.
+    void apply(const InputTransition& t);
+    // Drops the keys and mouse samples still waiting (the user took over, or a
+    // device went away); state is kept.
+    void drop_pending(InputKind kind);
+
+private:
+    std::deque<InputTransition> queue_;
+    uint8_t shift_ = 0;
+    int16_t mouse_x_ = 0;
+    int16_t mouse_y_ = 0;
+    uint8_t buttons_ = 0;
+};
+
+}  // namespace somarik::host

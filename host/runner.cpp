@@ -1,0 +1,130 @@
+#include "host/runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "gfx/device.h"
+#include "host/headless.h"
+#include "host/run_end.h"
+#include "host/screenshot.h"
+#include "host/script.h"
+#include "somarik/reset.h"
+
+namespace somarik::host {
+
+namespace {
+
+bool text_mode_restored(const Machine& m) {
+    return !m.video_events.empty() && m.video_events.back().kind == VideoEvent::TextModeRestored;
+}
+
+void write_final_screenshot(const HostOptions& options, const char* program) {
+    if (options.screenshot.empty()) return;
+    std::string error;
+    if (!write_screenshot(options.screenshot, &error))
+        std::fprintf(stderr, "%s: screenshot %s: %s\n", program, options.screenshot.c_str(), error.c_str());
+}
+
+}  // namespace
+
+bool load_script(const std::string& path, std::vector<InputTransition>* out, std::string* error) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            *error = path + ": cannot open the script";
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    ScriptError e;
+    if (!parse_script(text, out, &e)) {
+        *error = (path == "-" ? std::string("stdin") : path) + ":" + std::to_string(e.line) + ": " + e.message;
+        return false;
+    }
+    return true;
+}
+
+void configure_machine(Machine& machine, const HostOptions& options) {
+    machine.heap.set_budget(options.heap);
+    machine.mouse.installed = !options.no_mouse;
+    DbcsSettings fonts;
+    fonts.font = options.font;
+    machine.dbcs.configure(fonts);
+}
+
+int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry entry, const char* program) {
+    set_current(&machine);
+    somarik_reset();
+    int status = 0;
+    try {
+        status = entry();
+        write_final_screenshot(options, program);
+        std::fprintf(stderr, "%s: program exited with code %d; %s\n", program, status,
+                     text_mode_restored(machine) ? "display given back in text mode"
+                                                 : "display left in graphics mode");
+    } catch (const ScriptEnded& end) {
+        write_final_screenshot(options, program);
+        if (end.stuck) {
+            std::fprintf(stderr, "%s: input script stuck at line %d: the program does not read that input\n",
+                         program, end.line);
+            status = 1;
+        } else {
+            std::fputs("input script ended\n", stderr);
+            status = 0;
+        }
+    } catch (const ProgramAborted& abort) {
+        std::fprintf(stderr, "%s: %s\n", program, abort.message.c_str());
+        status = 1;
+    } catch (const WindowClosed&) {
+        write_final_screenshot(options, program);
+        std::fprintf(stderr, "%s: window closed\n", program);
+        status = 0;
+    }
+    set_current(nullptr);
+    return status;
+}
+
+int run_headless(const HostOptions& options, const std::vector<InputTransition>& script, ProgramEntry entry,
+                 const char* program) {
+    HeadlessMachine machine(options.clock_ms);
+    configure_machine(machine, options);
+    for (const InputTransition& t : script) machine.feed.push(t);
+    return run_on_machine(machine, options, entry, program);
+}
+
+int run_program(int argc, char** argv, ProgramEntry entry, WindowHost window_host) {
+    std::string program = argc > 0 ? argv[0] : "somarik";
+    size_t slash = program.rfind('/');
+    if (slash != std::string::npos) program = program.substr(slash + 1);
+    HostOptions options;
+    std::string error;
+    if (!parse_options(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), options_usage(program.c_str()).c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(options_usage(program.c_str()).c_str(), stdout);
+        return 0;
+    }
+    std::vector<InputTransition> script;
+    if (!options.script.empty() && !load_script(options.script, &script, &error)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return 2;
+    }
+    if (options.headless) return run_headless(options, script, entry, program.c_str());
+    if (window_host == nullptr) {
+        std::fprintf(stderr, "%s: this build has no window host; run it with --headless\n", program.c_str());
+        return 1;
+    }
+    return window_host(options, script, entry, program.c_str());
+}
+
+}  // namespace somarik::host

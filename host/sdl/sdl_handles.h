@@ -1,0 +1,46 @@
+// Owning handles for SDL objects: each is released exactly once, in reverse
+// order of creation, however the run ends.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace somarik::host {
+
+struct SdlWindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct SdlRendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct SdlTextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct SdlTextDeleter {
+    void operator()(char* text) const { SDL_free(text); }
+};
+
+using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
+using SdlRendererHandle = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
+using SdlTextureHandle = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
+using SdlText = std::unique_ptr<char, SdlTextDeleter>;  // strings SDL hands out (clipboard)
+
+// One SDL subsystem (video, audio), started by the constructor and shut down
+// by the destructor when it started.
+class SdlSubsystem {
+public:
+    explicit SdlSubsystem(Uint32 flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
+    ~SdlSubsystem() {
+        if (ok_) SDL_QuitSubSystem(flags_);
+    }
+    SdlSubsystem(const SdlSubsystem&) = delete;
+    SdlSubsystem& operator=(const SdlSubsystem&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    Uint32 flags_;
+    bool ok_;
+};
+
+}  // namespace somarik::host

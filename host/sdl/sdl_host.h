@@ -1,0 +1,19 @@
+// The window host: runs a program in a real SDL window. Host keys (the
+// program never sees them): F12 writes a screenshot (somarik-NNN.png in the
+// current folder), Shift+Insert or Ctrl+Shift+V types the clipboard's text.
+// Closing the window ends the run with exit status 0; without a display the
+// host says so, suggests --headless, and returns 1.
+#pragma once
+
+#include <vector>
+
+#include "host/feed.h"
+#include "host/options.h"
+#include "host/runner.h"
+
+namespace somarik::host {
+
+int run_sdl(const HostOptions& options, const std::vector<InputTransition>& script, ProgramEntry entry,
+            const char* program);
+
+}  // namespace somarik::host

@@ -1,0 +1,133 @@
+#include "host/sdl/sdl_keys.h"
+
+#include <array>
+
+#include "host/keys.h"
+
+namespace somarik::host {
+
+namespace {
+
+struct PressWord {
+    SDL_Keycode sym;
+    uint16_t word;
+};
+
+// Keys that type no character.
+constexpr std::array<PressWord, 15> kPlainKeys = {{
+    {SDLK_RETURN, key::ENTER}, {SDLK_KP_ENTER, key::ENTER}, {SDLK_ESCAPE, key::ESC},
+    {SDLK_BACKSPACE, key::BACKSPACE}, {SDLK_TAB, key::TAB}, {SDLK_UP, key::UP},
+    {SDLK_DOWN, key::DOWN}, {SDLK_LEFT, key::LEFT}, {SDLK_RIGHT, key::RIGHT},
+    {SDLK_PAGEUP, key::PGUP}, {SDLK_PAGEDOWN, key::PGDN}, {SDLK_HOME, key::HOME},
+    {SDLK_END, key::END}, {SDLK_INSERT, key::INS}, {SDLK_DELETE, key::DEL},
+}};
+
+// The keypad with Num Lock off; with it on the digits arrive as text.
+constexpr std::array<PressWord, 10> kKeypadKeys = {{
+    {SDLK_KP_8, key::UP}, {SDLK_KP_2, key::DOWN}, {SDLK_KP_4, key::LEFT}, {SDLK_KP_6, key::RIGHT},
+    {SDLK_KP_9, key::PGUP}, {SDLK_KP_3, key::PGDN}, {SDLK_KP_7, key::HOME}, {SDLK_KP_1, key::END},
+    {SDLK_KP_0, key::INS}, {SDLK_KP_PERIOD, key::DEL},
+}};
+
+constexpr uint16_t SHIFT_TAB = 0x0F00;
+constexpr uint16_t F11 = 0x8500;
+constexpr uint16_t ALT_TOP_ROW_FIRST_SCAN = 0x78;  // Alt+1 .. Alt+= are 78h .. 83h
+constexpr std::string_view kTopRow = "1234567890-=";
+
+std::optional<uint16_t> find_word(const auto& table, SDL_Keycode sym) {
+    for (const PressWord& k : table)
+        if (k.sym == sym) return k.word;
+    return std::nullopt;
+}
+
+bool printable(SDL_Keycode sym) { return sym >= 0x20 && sym <= 0x7E; }
+
+uint16_t scan_only(uint16_t word) { return static_cast<uint16_t>(word & 0xFF00); }
+
+std::optional<uint16_t> alt_word(SDL_Keycode sym) {
+    size_t top = kTopRow.find(static_cast<char>(sym));
+    if (top != std::string_view::npos) return static_cast<uint16_t>((ALT_TOP_ROW_FIRST_SCAN + top) << 8);
+    std::optional<uint16_t> plain = key_for_char(static_cast<uint8_t>(sym));
+    if (!plain) return std::nullopt;
+    return scan_only(*plain);
+}
+
+std::optional<uint16_t> ctrl_word(SDL_Keycode sym) {
+    if (sym < 'a' || sym > 'z') return std::nullopt;
+    std::optional<uint16_t> plain = key_for_char(static_cast<uint8_t>(sym));
+    if (!plain) return std::nullopt;
+    return static_cast<uint16_t>(scan_only(*plain) | (sym - 'a' + 1));
+}
+
+// Decodes one UTF-8 sequence at text[*at]; malformed bytes give nothing and
+// move on by one byte.
+std::optional<uint32_t> next_code_point(std::string_view text, size_t* at) {
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    uint8_t lead = byte(*at);
+    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || *at + length > text.size()) {
+        ++*at;
+        return std::nullopt;
+    }
+    uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        uint8_t b = byte(*at + i);
+        if ((b & 0xC0) != 0x80) {
+            ++*at;
+            return std::nullopt;
+        }
+        cp = cp << 6 | (b & 0x3Fu);
+    }
+    constexpr std::array<uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    *at += length;
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return cp;
+}
+
+}  // namespace
+
+KeyMods key_mods(uint16_t sdl_mod, bool alt_held) {
+    KeyMods m;
+    m.shift = (sdl_mod & KMOD_SHIFT) != 0;
+    m.ctrl = (sdl_mod & KMOD_CTRL) != 0;
+    m.alt = alt_held;
+    m.num_lock = (sdl_mod & KMOD_NUM) != 0;
+    return m;
+}
+
+std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods) {
+    if (sym == SDLK_TAB && mods.shift) return SHIFT_TAB;
+    if (std::optional<uint16_t> w = find_word(kPlainKeys, sym)) return w;
+    if (!mods.num_lock)
+        if (std::optional<uint16_t> w = find_word(kKeypadKeys, sym)) return w;
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return static_cast<uint16_t>(key::F1 + ((sym - SDLK_F1) << 8));
+    if (sym == SDLK_F11) return F11;
+    if (printable(sym) && sym != ' ') {
+        if (mods.alt) return alt_word(sym);
+        if (mods.ctrl) return ctrl_word(sym);
+    }
+    return std::nullopt;
+}
+
+std::optional<uint16_t> key_word_for_char(uint32_t cp) {
+    constexpr uint32_t HALF_WIDTH_FIRST = 0xFF61;  // U+FF61..U+FF9F are the bytes A1h..DFh
+    constexpr uint32_t HALF_WIDTH_LAST = 0xFF9F;
+    constexpr uint32_t HALF_WIDTH_BYTE = 0xA1;
+    if (cp >= 0x20 && cp <= 0x7E) return key_for_char(static_cast<uint8_t>(cp));
+    if (cp >= HALF_WIDTH_FIRST && cp <= HALF_WIDTH_LAST)
+        return key_for_char(static_cast<uint8_t>(cp - HALF_WIDTH_FIRST + HALF_WIDTH_BYTE));
+    return std::nullopt;
+}
+
+std::vector<uint16_t> key_words_for_text(std::string_view utf8) {
+    std::vector<uint16_t> words;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        std::optional<uint32_t> cp = next_code_point(utf8, &at);
+        if (!cp) continue;
+        if (std::optional<uint16_t> w = key_word_for_char(*cp)) words.push_back(*w);
+    }
+    return words;
+}
+
+}  // namespace somarik::host

@@ -1,0 +1,42 @@
+// Real keys to BIOS key words (scan code << 8 | character) for the window
+// host. Characters come from the system's text input (so Shift, Caps Lock and
+// the user's layout are already applied) and are turned into key words with
+// the US-layout scan codes of key_for_char; the keys that type no character
+// (Enter, Escape, cursor keys, F1 to F10 ...) come from the key press itself.
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace somarik::host {
+
+// The modifiers that change what a key press gives.
+struct KeyMods {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;  // an Alt key is held (as this window saw it)
+    bool num_lock = false;
+};
+KeyMods key_mods(uint16_t sdl_mod, bool alt_held);
+
+// The key word of a key press, or nothing when the press gives no key of its
+// own: a modifier, or a printable key, whose character arrives as text input.
+// With Alt held a printable key gives the BIOS Alt word (its scan code and no
+// character; 78h to 83h for the top row); with Ctrl a letter gives its
+// control character (Ctrl+A is 1Eh << 8 | 01h).
+std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods);
+
+// One character as the keyboard gives it: printable ASCII by the US layout,
+// half-width katakana U+FF61..U+FF9F as the bytes A1h..DFh; nothing else.
+std::optional<uint16_t> key_word_for_char(uint32_t code_point);
+
+// The key words for UTF-8 text (typed text or the clipboard), one per
+// character that key_word_for_char accepts; other characters and malformed
+// bytes are skipped.
+std::vector<uint16_t> key_words_for_text(std::string_view utf8);
+
+}  // namespace somarik::host

@@ -1,0 +1,145 @@
+#include "host/sdl/sdl_machine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gfx/device.h"
+#include "host/run_end.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_shots.h"
+
+namespace somarik::host {
+
+SdlMachine::SdlMachine(SdlWindow& window, RealClock clock, std::string program)
+    : clock_(clock),
+      program_(std::move(program)),
+      presenter_(window.window(), window.renderer()),
+      input_(feed, mouse, presenter_.view()) {
+    FrameView f = device_frame();
+    presenter_.update_view(f.width, f.height);
+}
+
+void SdlMachine::idle() {
+    pump(0);
+    if (!feed.empty()) return;  // input came: hand it out before anything else
+    speaker_.tick(now_ms());
+    uint32_t owed = present_if_due();
+    pump(owed > 0 ? owed : IDLE_WAIT_MS);
+}
+
+void SdlMachine::starved() {
+    // Acts once per run of STARVED_POLLS empty polls.
+    uint32_t polls = empty_polls();
+    if (polls < handled_at_polls_) handled_at_polls_ = 0;  // something was handed out since
+    if (polls - handled_at_polls_ < STARVED_POLLS) return;
+    handled_at_polls_ = polls;
+    const InputTransition* head = feed.head();
+    if (head == nullptr) return;
+    if (head->line > 0) {
+        // The user takes over from a script the program does not follow.
+        std::fprintf(stderr, "%s: input script line %d: the program does not read that input; skipped\n",
+                     program_.c_str(), head->line);
+        feed.pop();
+        return;
+    }
+    if (head->kind == InputKind::Key) return;  // a key waits for the next key read
+    // A mouse or Alt change that nothing samples (the program does not poll the
+    // mouse now) takes effect, so that the keys behind it get through.
+    feed.apply(feed.pop());
+}
+
+void SdlMachine::pump(uint32_t wait_ms) {
+    SDL_Event e;
+    bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(wait_ms)) == 1 : SDL_PollEvent(&e) == 1;
+    while (got) {
+        carry_out(input_.handle(e));
+        got = SDL_PollEvent(&e) == 1;
+    }
+    input_.end_batch();
+    update_system_cursor();
+}
+
+void SdlMachine::carry_out(HostAction action) {
+    switch (action) {
+    case HostAction::None: break;
+    case HostAction::Close: throw WindowClosed{};
+    case HostAction::Redraw: {
+        // The window changed: later events are mapped through its new shape.
+        FrameView f = device_frame();
+        presenter_.update_view(f.width, f.height);
+        presenter_.invalidate();
+        break;
+    }
+    case HostAction::Screenshot: save_screenshot(); break;
+    case HostAction::Paste: paste_clipboard(); break;
+    }
+}
+
+void SdlMachine::save_screenshot() {
+    std::string path, error;
+    if (write_host_screenshot(".", &path, &error))
+        std::fprintf(stderr, "%s: screenshot written to %s\n", program_.c_str(), path.c_str());
+    else
+        std::fprintf(stderr, "%s: screenshot: %s\n", program_.c_str(), error.c_str());
+}
+
+void SdlMachine::paste_clipboard() {
+    if (!SDL_HasClipboardText()) return;
+    SdlText text(SDL_GetClipboardText());
+    if (!text) return;
+    std::vector<uint16_t> words = key_words_for_text(text.get());
+    if (words.size() > MAX_PASTE_KEYS) {
+        std::fprintf(stderr, "%s: paste: only the first %zu of %zu characters are typed\n", program_.c_str(),
+                     MAX_PASTE_KEYS, words.size());
+        words.resize(MAX_PASTE_KEYS);
+    }
+    input_.push_keys(words);
+}
+
+void SdlMachine::update_system_cursor() {
+    // The host draws the driver's pointer over the screen; the system's own
+    // cursor shows only over the bars, or when the program uses no mouse.
+    bool hide = mouse.installed && mouse.resets > 0 && input_.pointer_over_screen();
+    int want = hide ? SDL_DISABLE : SDL_ENABLE;
+    if (want == cursor_shown_) return;
+    SDL_ShowCursor(want);
+    cursor_shown_ = want;
+}
+
+PointerLook SdlMachine::pointer() const {
+    // Where the driver has the pointer: inside the screen, as mouse_status reports it.
+    FrameView f = device_frame();
+    int max_x = f.width - 1;
+    int max_y = (f.graphics ? f.height : 200) - 1;
+    auto x = static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x));
+    auto y = static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y));
+    return pointer_look(mouse, x, y);
+}
+
+uint32_t SdlMachine::present_if_due() {
+    FrameView f = device_frame();
+    presenter_.update_view(f.width, f.height);
+    PointerLook p = pointer();
+    if (!presenter_.changed(f, p)) return 0;
+    uint64_t now = now_ms();
+    uint32_t wait = presenter_.wait_before_present(now);
+    if (wait > 0) return wait;
+    presenter_.present(f, p, now);
+    return 0;
+}
+
+void SdlMachine::present_now() {
+    for (uint32_t owed = present_if_due(); owed > 0; owed = present_if_due()) pump(owed);
+}
+
+void SdlMachine::wait_real(uint32_t ms) {
+    uint64_t end = now_ms() + ms;
+    present_now();  // so that what the program drew before waiting is seen (a flash)
+    for (uint64_t now = now_ms(); now < end; now = now_ms()) {
+        uint32_t owed = present_if_due();  // the window may need drawing again meanwhile
+        auto left = static_cast<uint32_t>(end - now);
+        pump(owed > 0 ? std::min(owed, left) : left);
+    }
+}
+
+}  // namespace somarik::host

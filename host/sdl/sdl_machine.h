@@ -1,0 +1,65 @@
+// The machine of the window host. Input comes from the window (and first
+// from --script, whose lines play in real time: a wait line really waits);
+// the clock is real; the frame is presented when the program finds no input
+// waiting and before every delay, and the host sleeps in SDL_WaitEventTimeout
+// while nothing is pending, so an idle program costs next to no CPU.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host/machine_core.h"
+#include "host/sdl/sdl_clock.h"
+#include "host/sdl/sdl_input.h"
+#include "host/sdl/sdl_present.h"
+#include "host/sdl/sdl_sound.h"
+#include "host/sdl/sdl_window.h"
+
+namespace somarik::host {
+
+class SdlMachine : public Machine {
+public:
+    static constexpr uint32_t IDLE_WAIT_MS = 100;  // longest sleep before the program polls again
+    static constexpr size_t MAX_PASTE_KEYS = 4096;
+
+    SdlMachine(SdlWindow& window, RealClock clock, std::string program);
+
+    TimeOfDay time_of_day() override { return clock_.time_of_day(); }
+
+protected:
+    void idle() override;
+    void starved() override;
+    void advance_clock(uint32_t ms) override { wait_real(ms); }
+    void program_delay(uint16_t ms) override { wait_real(ms); }
+    void sound(uint16_t hz, uint16_t ms) override { speaker_.play(hz, ms, now_ms()); }
+
+private:
+    uint64_t now_ms() const { return clock_.elapsed_ms(); }
+    // Takes the window's events into the feed, waiting up to wait_ms for the first.
+    void pump(uint32_t wait_ms);
+    void carry_out(HostAction action);
+    void paste_clipboard();
+    void save_screenshot();
+    void update_system_cursor();
+
+    PointerLook pointer() const;
+    // Presents when something shown changed and the display allows it; returns
+    // the milliseconds until it will allow it when a present is still owed.
+    uint32_t present_if_due();
+    // Presents what changed, waiting for the next refresh if need be.
+    void present_now();
+    // Waits ms of real time, keeping the window alive.
+    void wait_real(uint32_t ms);
+
+    RealClock clock_;
+    std::string program_;
+    Presenter presenter_;
+    SdlInput input_;
+    Speaker speaker_;
+    int cursor_shown_ = -1;  // what SDL_ShowCursor was last told
+    uint32_t handled_at_polls_ = 0;  // empty_polls() when starved() last acted
+};
+
+}  // namespace somarik::host

@@ -1,0 +1,71 @@
+// The keyboard: one BIOS read after a shift-state poll, and the window-key
+// mode that fresh Alt presses cycle through (none, A move, S resize, C scroll).
+#include "gfx/context.h"
+#include "gfx/screen.h"
+#include "input/event.h"
+#include "text/writer.h"
+
+namespace somarik {
+
+uint16_t kbd_mode = 0;
+uint16_t kbd_flag_move = 0;
+uint16_t kbd_flag_resize = 0;
+uint16_t kbd_flag_scroll = 0;
+uint16_t kbd_alt_prev = 0;
+uint16_t kbd_alt_now = 0;
+
+namespace {
+
+constexpr int KBD_MODES = 4;
+constexpr int16_t MARK_FROM_RIGHT = 22;  // the mark sits at gfx_max_x - 22 on the menu bar
+
+struct ModeLook {
+    const char* mark;
+    uint16_t move;
+    uint16_t resize;
+    uint16_t scroll;
+};
+
+constexpr ModeLook MODE_LOOKS[KBD_MODES] = {
+    {" ", 0, 0, 0},
+    {"A", 1, 0, 0},
+    {"S", 1, 1, 0},
+    {"C", 0, 0, 1},
+};
+
+void draw_mark(const char* mark) {
+    txt_goto_abs(static_cast<int16_t>(gfx_max_x - MARK_FROM_RIGHT), 0);
+    txt_draw_abs(mark);
+}
+
+}  // namespace
+
+uint16_t kbd_read(int16_t wait) {
+    kbd_poll_shift();
+    if (wait == 0 && !host::kbd_key_waiting()) return 0;
+    return host::kbd_read_key();
+}
+
+void kbd_poll_shift() {
+    kbd_alt_prev = kbd_alt_now;
+    kbd_alt_now = static_cast<uint16_t>(host::kbd_shift_state() & host::SHIFT_ALT);
+    if (kbd_alt_prev != 0 || kbd_alt_now == 0) return;
+    kbd_mode = static_cast<uint16_t>((kbd_mode + 1) % KBD_MODES);
+    const ModeLook& look = MODE_LOOKS[kbd_mode];
+    kbd_flag_move = look.move;
+    kbd_flag_resize = look.resize;
+    kbd_flag_scroll = look.scroll;
+    draw_mark(look.mark);
+}
+
+void kbd_mode_reset() {
+    kbd_mode = 0;
+    kbd_flag_move = 0;
+    kbd_flag_resize = 0;
+    kbd_flag_scroll = 0;
+    kbd_alt_prev = 0;
+    kbd_alt_now = 0;
+    draw_mark(MODE_LOOKS[0].mark);
+}
+
+}  // namespace somarik

@@ -1,0 +1,41 @@
+#include "somarik/reset.h"
+
+#include "ctl/value.h"
+#include "dlg/dialog.h"
+#include "gfx/context.h"
+#include "gfx/device.h"
+#include "gfx/save.h"
+#include "gfx/screen.h"
+#include "input/drag.h"
+#include "input/event.h"
+#include "input/pointer.h"
+#include "menu/loop.h"
+#include "menu/menu.h"
+#include "menu/pull.h"
+#include "text/dbcs.h"
+#include "text/glyph.h"
+#include "text/style.h"
+#include "win/window.h"
+
+namespace somarik {
+
+void somarik_reset() {
+    device_reset();
+    gfx_screen_reset_state();
+    gfx_context_reset_state();
+    gfx_save_reset_state();
+    txt_style_reset_state();
+    text_glyph_reset_state();
+    text_dbcs_reset_state();
+    input_pointer_reset_state();
+    input_event_reset_state();
+    input_drag_reset_state();
+    menu_bar_reset_state();
+    menu_pull_reset_state();
+    menu_loop_reset_state();
+    win_reset_state();
+    ctl_controls_reset_state();
+    dlg_reset_state();
+}
+
+}  // namespace somarik

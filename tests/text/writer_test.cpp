@@ -1,0 +1,265 @@
+// The text writers: cursors, line feeds, tabs, control bytes, the fit test
+// of the local writers at its exact boundary pixels, the pointer guard, and
+// txt_fit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gfx/context.h"
+#include "input/pointer.h"
+#include "tests/text/text_fixture.h"
+#include "text/writer.h"
+
+namespace somarik {
+namespace {
+
+using testing::art_of;
+using testing::count_set;
+using testing::font_rows;
+using testing::frame_copy;
+using testing::frame_difference;
+using testing::paint;
+using testing::region_art;
+using testing::row_bit;
+
+class WriterTest : public testing::TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        paint(0, 0, 639, 199, 0);
+    }
+};
+
+// The cell at (x, y) shows character `code` as style 0 draws it.
+::testing::AssertionResult shows_char(int x, int y, uint8_t code) {
+    const std::string expected = art_of(8, 16, [code](int c, int r) { return row_bit(font_rows(code), 1, c, r); });
+    const std::string actual = region_art(x, y, x + 7, y + 15);
+    if (expected == actual) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "cell at (" << x << ", " << y << ") is not character " << int{code}
+                                         << "\nexpected:\n" << expected << "actual:\n" << actual;
+}
+
+int idle_calls = 0;
+int16_t count_idle() {
+    ++idle_calls;
+    return 0;
+}
+
+TEST_F(WriterTest, AbsoluteTextWithALineFeed) {
+    txt_goto_abs(100, 20);
+    txt_draw_abs("AB\nC");
+    EXPECT_TRUE(shows_char(100, 20, 'A'));
+    EXPECT_TRUE(shows_char(108, 20, 'B'));
+    EXPECT_TRUE(shows_char(100, 36, 'C'));
+    EXPECT_EQ(txt_abs_x(), 108);
+    EXPECT_EQ(txt_abs_y(), 36);
+}
+
+TEST_F(WriterTest, AbsoluteLineFeedsMoveBySixteenInEveryStyle) {
+    txt_set_style(1);
+    txt_goto_abs(50, 10);
+    txt_draw_abs("AA\n\nB");
+    EXPECT_EQ(txt_abs_x(), 59);
+    EXPECT_EQ(txt_abs_y(), 42);
+}
+
+TEST_F(WriterTest, AbsoluteTextShowsControlPicturesAndIsNotClipped) {
+    gfx_set_port(300, 100, 310, 110);  // the absolute writer ignores the port
+    txt_goto_abs(20, 30);
+    txt_draw_abs("\x09\x0D");
+    EXPECT_TRUE(shows_char(20, 30, 0x09));
+    EXPECT_TRUE(shows_char(28, 30, 0x0D));
+    EXPECT_EQ(txt_abs_x(), 36);
+}
+
+TEST_F(WriterTest, AbsoluteTextAtNegativePositionsAdvancesWithoutDrawing) {
+    txt_goto_abs(-12, 40);
+    txt_draw_abs("ABC");  // A at -12 and B at -4 are skipped, C lands at 4
+    EXPECT_EQ(txt_abs_x(), 12);
+    EXPECT_TRUE(shows_char(4, 40, 'C'));
+    EXPECT_EQ(count_set(0, 0, 639, 199), count_set(4, 40, 11, 55));
+}
+
+TEST_F(WriterTest, ALeadByteRightBeforeTheEndEndsTheText) {
+    txt_goto_abs(10, 10);
+    txt_draw_abs("A\x88");
+    EXPECT_EQ(txt_abs_x(), 18);
+    gfx_full_port();
+    txt_draw("A\xE0");
+    EXPECT_EQ(txt_x(), 8);
+}
+
+TEST_F(WriterTest, SingleCharactersAndBlanksAtTheAbsoluteCursor) {
+    txt_set_style(4);
+    txt_goto_abs(40, 60);
+    txt_putc_abs(0x07);  // below 20h: ignored
+    EXPECT_EQ(txt_abs_x(), 40);
+    txt_spaces_abs(3);
+    EXPECT_EQ(txt_abs_x(), 64);
+    EXPECT_EQ(count_set(40, 60, 63, 75), 24 * 16);
+    EXPECT_EQ(count_set(0, 0, 639, 199), 24 * 16);
+    txt_spaces_abs(0);
+    EXPECT_EQ(txt_abs_x(), 64);
+}
+
+TEST_F(WriterTest, LocalCharactersMustEndTwoPixelsBeforeTheRightEdge) {
+    // Inverse blanks make the drawn cell visible to the last pixel.
+    txt_set_style(4);
+    gfx_set_port(0, 0, 200, 150);
+    txt_goto(191, 10);
+    EXPECT_EQ(txt_putc(' '), 1);  // the cell ends at 198
+    EXPECT_EQ(txt_x(), 199);
+    EXPECT_EQ(count_set(191, 10, 198, 25), 128);
+    EXPECT_EQ(count_set(199, 0, 639, 199), 0);
+
+    paint(0, 0, 639, 199, 0);
+    txt_goto(192, 10);
+    EXPECT_EQ(txt_putc(' '), 0);
+    EXPECT_EQ(txt_x(), 192);
+    EXPECT_EQ(count_set(0, 0, 639, 199), 0);
+}
+
+TEST_F(WriterTest, ARefusedCharacterRefusesTheRestOfItsLine) {
+    txt_set_style(4);
+    gfx_set_port(0, 0, 200, 150);
+    txt_goto(176, 10);
+    txt_draw("    \n ");
+    EXPECT_EQ(count_set(176, 10, 191, 25), 256);  // two blanks fit
+    EXPECT_EQ(count_set(192, 0, 639, 199), 0);
+    EXPECT_EQ(count_set(176, 26, 183, 41), 128);  // the next line starts again
+    EXPECT_EQ(txt_x(), 184);
+    EXPECT_EQ(txt_y(), 26);
+    EXPECT_EQ(txt_abs_x(), 184);
+    EXPECT_EQ(txt_abs_y(), 26);
+}
+
+TEST_F(WriterTest, TheLocalFitTestAtEveryEdge) {
+    struct Case {
+        Rect port;
+        int16_t x, y;
+        uint16_t style;
+        int16_t drawn;
+        const char* what;
+    } cases[] = {
+        {{0, 0, 639, 199}, 630, 10, 0, 1, "cell ends at 637"},
+        {{0, 0, 639, 199}, 631, 10, 0, 0, "631 + 8 reaches gfx_max_x"},
+        {{0, 0, 639, 199}, 629, 10, 1, 1, "bold: 629 + 9 < 639"},
+        {{0, 0, 639, 199}, 630, 10, 1, 0, "bold: 630 + 9 reaches gfx_max_x"},
+        {{0, 0, 639, 199}, 10, 182, 0, 1, "cell ends at row 197"},
+        {{0, 0, 639, 199}, 10, 183, 0, 0, "183 + 16 reaches gfx_max_y"},
+        {{0, 20, 639, 120}, 10, 83, 0, 1, "20 + 83 + 16 < clip bottom 120"},
+        {{0, 20, 639, 120}, 10, 84, 0, 0, "20 + 84 + 16 reaches the clip bottom"},
+        {{100, 20, 300, 120}, 0, -1, 0, 0, "above the clip top"},
+        {{100, 20, 300, 120}, -5, 0, 0, 1, "left of the clip: the left edge is not tested"},
+    };
+    for (const Case& k : cases) {
+        paint(0, 0, 639, 199, 0);
+        txt_set_style(k.style);
+        gfx_set_port(k.port.left, k.port.top, k.port.right, k.port.bottom);
+        txt_goto(k.x, k.y);
+        EXPECT_EQ(txt_putc('#'), k.drawn) << k.what;
+        EXPECT_EQ(txt_x(), k.drawn ? k.x + txt_char_w : k.x) << k.what;
+        EXPECT_EQ(count_set(0, 0, 639, 199) > 0, k.drawn == 1) << k.what;
+    }
+}
+
+TEST_F(WriterTest, TheLocalWriterRefusesNegativeScreenRows) {
+    gfx_set_clip(0, -40, 639, 199);
+    gfx_set_origin(0, -20);
+    txt_goto(5, 0);
+    EXPECT_EQ(txt_putc('A'), 0);
+    txt_goto(5, 20);
+    EXPECT_EQ(txt_putc('A'), 1);
+    EXPECT_TRUE(shows_char(5, 0, 'A'));
+}
+
+TEST_F(WriterTest, LocalTextAtTheOriginWithLineFeeds) {
+    gfx_set_port(100, 50, 400, 190);
+    txt_goto(4, 2);
+    txt_draw("AB\nC");
+    EXPECT_TRUE(shows_char(104, 52, 'A'));
+    EXPECT_TRUE(shows_char(112, 52, 'B'));
+    EXPECT_TRUE(shows_char(104, 68, 'C'));
+    EXPECT_EQ(txt_x(), 12);
+    EXPECT_EQ(txt_y(), 18);
+    EXPECT_EQ(txt_abs_x(), 112);  // origin + local cursor
+    EXPECT_EQ(txt_abs_y(), 68);
+}
+
+TEST_F(WriterTest, TabsWriteEightBlanksAndOtherControlsAreIgnored) {
+    gfx_full_port();
+    struct Case {
+        uint16_t style;
+        int16_t start;
+        int16_t width;
+    } cases[] = {{0, 0, 64}, {1, 0, 72}, {0, 13, 64}, {4, 5, 64}};
+    for (const Case& k : cases) {
+        paint(0, 0, 639, 199, 0);
+        txt_set_style(k.style);
+        txt_goto(k.start, 30);
+        txt_draw("\t\x01\x0D\x1B");
+        EXPECT_EQ(txt_x(), k.start + k.width) << "style " << k.style << " from " << k.start;
+        EXPECT_EQ(count_set(0, 0, 639, 199), k.style == 4 ? k.width * 16 : 0) << "style " << k.style;
+    }
+}
+
+TEST_F(WriterTest, TheStringWritersGuardThePointerAndANullStringTouchesNothing) {
+    ptr_init();
+    ptr_guard(1);
+    ev_set_idle(count_idle);
+    const int16_t counter = machine().mouse.counter;
+    const std::vector<uint8_t> before = frame_copy();
+
+    idle_calls = 0;
+    const uint32_t disables = machine().interrupt_disables;
+    txt_draw(nullptr);
+    EXPECT_EQ(idle_calls, 0);
+    EXPECT_EQ(machine().interrupt_disables, disables);
+    EXPECT_EQ(frame_difference(before, frame_copy()), "");
+
+    gfx_full_port();
+    txt_draw("AB");
+    EXPECT_EQ(idle_calls, 2);  // hidden once, shown once
+    txt_draw_abs("AB");
+    EXPECT_EQ(idle_calls, 4);
+    txt_putc('A');
+    txt_putc_abs('A');
+    EXPECT_EQ(idle_calls, 4);  // the single-character writers are unguarded
+    EXPECT_EQ(machine().mouse.counter, counter);
+    ev_set_idle(nullptr);
+}
+
+TEST_F(WriterTest, FitPadsTruncatesAndBlanksWhatIsNotPlainText) {
+    struct Case {
+        std::string source;
+        int16_t len;
+        std::string expected;
+    } cases[] = {
+        {"AB", 5, "AB   "},
+        {"ABCDEFG", 3, "ABC"},
+        {"A\tB\x85\xB1" "C", 6, "A B  C"},
+        {std::string("A\0BC", 4), 4, "A   "},  // the copy stops after the NUL
+        {"XYZ", 0, ""},
+        {"\x7F~", 2, "\x7F~"},
+    };
+    for (const Case& k : cases) {
+        char dst[16];
+        std::fill(std::begin(dst), std::end(dst), '@');
+        txt_fit(k.source.c_str(), dst, k.len);
+        EXPECT_EQ(std::string(dst), k.expected) << k.source;
+        EXPECT_EQ(dst[k.len + 1], '@') << "nothing past the NUL is written";
+    }
+}
+
+TEST_F(WriterTest, FitOfANegativeLengthGivesAnEmptyText) {
+    char dst[4] = {'@', '@', '@', '@'};
+    txt_fit("AB", dst, -3);
+    EXPECT_EQ(dst[0], 0);
+    EXPECT_EQ(dst[1], '@');
+}
+
+}  // namespace
+}  // namespace somarik

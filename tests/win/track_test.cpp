@@ -1,0 +1,174 @@
+// Scroll bar tracking: the cursor keys (also in window-key mode C), the
+// button held on an arrow, dragging the thumb, and Escape or a release
+// outside the bar cancelling with the old value put back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/device.h"
+#include "tests/win/win_fixture.h"
+
+namespace somarik::wintest {
+namespace {
+
+// Vertical bar (284, 60, 300, 163): n = 55, travel from t + 15 = 75.
+// Horizontal bar (100, 163, 283, 179): n = 135, travel from l + 16 = 116.
+constexpr Rect BODY = {100, 60, 300, 180};
+
+class WinTrackTest : public WinTest {
+protected:
+    void SetUp() override {
+        WinTest::SetUp();
+        w_ = win_new_at("Track", BODY, WIN_VSCROLL | WIN_HSCROLL);
+        ASSERT_NE(w_, nullptr);
+        ASSERT_EQ(win_open(w_), 1);
+    }
+
+    // Tracks after the press that started it (if the script has one).
+    int16_t track(bool vertical, const std::string& input, bool mouse) {
+        script(input);
+        if (mouse) {
+            Event e;
+            win_next_event(&e, w_, 1);
+            EXPECT_EQ(e.code, vertical ? CMD_KEY_VSCROLL : CMD_KEY_HSCROLL);
+        }
+        before_ = testing::frame_copy();
+        return vertical ? win_track_vbar(&w_->vbar) : win_track_hbar(&w_->hbar);
+    }
+
+    // Tracking draws only its outline, which it takes away again.
+    void expect_screen_unchanged() {
+        EXPECT_EQ(differences_outside(before_, testing::frame_copy(), {0, 0, 0, 0}), 0);
+        LineSettings ls;
+        getlinesettings(&ls);
+        EXPECT_EQ(ls.style, SOLID_LINE);
+        EXPECT_EQ(ls.thickness, NORM_WIDTH);
+        EXPECT_EQ(getwritemode(), COPY_PUT);
+    }
+
+    Window* w_ = nullptr;
+    std::vector<uint8_t> before_;
+};
+
+struct KeyCase {
+    const char* name;
+    bool vertical;
+    int16_t start;
+    std::string keys;
+    int16_t result;
+    int16_t value;
+};
+
+TEST_F(WinTrackTest, KeysStepTheValueWithinItsRange) {
+    const KeyCase cases[] = {
+        {"down, down, up", true, 10, "key Down\nkey Down\nkey Up\nkey Enter\n", 1, 11},
+        {"up at min", true, 0, "key Up\nkey Enter\n", 0, 0},
+        {"down at max", true, 100, "key Down\nkey Down\nkey Enter\n", 0, 100},
+        {"down and back", true, 40, "key Down\nkey Up\nkey Enter\n", 0, 40},
+        {"escape restores", true, 40, "key Down\nkey Down\nkey Esc\n", 0, 40},
+        {"another key ends it", true, 40, "key Down\nkey x\n", 1, 41},
+        {"left and right leave a vertical bar", true, 40, "key Right\n", 0, 40},
+        {"out of range pulled in", true, 150, "key Up\nkey Enter\n", 1, 100},
+        {"right, right, left", false, 10, "key Right\nkey Right\nkey Left\nkey Enter\n", 1, 11},
+        {"left at min", false, 0, "key Left\nkey Enter\n", 0, 0},
+        {"escape restores, horizontal", false, 70, "key Left\nkey Esc\n", 0, 70},
+        {"mode C: commands passed over", true, 10, "alt\nalt\nalt\nkey Down\nkey Down\nkey Enter\n", 1, 12},
+        {"mode C: horizontal", false, 10, "alt\nalt\nalt\nkey Right\nkey Enter\n", 1, 11},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollBar& sb = c.vertical ? w_->vbar : w_->hbar;
+        sb.value = c.start;
+        EXPECT_EQ(track(c.vertical, c.keys, false), c.result);
+        EXPECT_EQ(sb.value, c.value);
+        EXPECT_EQ(kbd_mode, 0);
+        expect_screen_unchanged();
+        EXPECT_TRUE(take_queued().empty());
+    }
+}
+
+TEST_F(WinTrackTest, BarsThatWereNeverLaidOutAreNotTracked) {
+    w_->vbar.bar.left = -1;
+    script("key Down\n");
+    EXPECT_EQ(win_track_vbar(&w_->vbar), 0);
+    Window* plain = win_new_at("Plain", {320, 60, 500, 180}, 0);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(win_open(plain), 1);
+    EXPECT_EQ(win_track_hbar(&plain->hbar), 0);
+    // The key was not taken.
+    Event e;
+    ev_get(&e, 1);
+    EXPECT_EQ(e.kind, EV_KEY);
+    EXPECT_EQ(e.code, KEY_DOWN);
+}
+
+struct MouseCase {
+    const char* name;
+    bool vertical;
+    int16_t start;
+    std::string input;  // the press that starts tracking, then the rest
+    int16_t result;
+    int16_t value;
+};
+
+TEST_F(WinTrackTest, MouseOnArrowsAndThumb) {
+    const MouseCase cases[] = {
+        // Held on the down arrow: one step a held report; released in the bar.
+        {"down arrow held", true, 0, "press 292 155\nhold 3\nrelease\n", 1, 3},
+        {"up arrow at min", true, 0, "press 292 65\nhold 2\nrelease\n", 0, 0},
+        {"up arrow", true, 50, "press 292 65\nhold 2\nrelease\n", 1, 48},
+        {"right arrow", false, 0, "press 275 170\nhold 4\nrelease\n", 1, 4},
+        {"left arrow", false, 10, "press 105 170\nhold 1\nrelease\n", 1, 9},
+        // Released outside the bar: cancelled, the old value back.
+        {"release outside", true, 0, "press 292 155\nhold 2\nrelease 400 150\n", 0, 0},
+        // A press in the track changes nothing; the release ends it.
+        {"press in the track", true, 0, "press 292 120\nrelease\n", 0, 0},
+        // The thumb (285, 77, 298, 91) grabbed: the first held report starts
+        // the drag (from where the pointer is then), the outline follows by
+        // 20; value = 100 * (97 - 75) / 55.
+        {"thumb dragged", true, 0, "press 290 80\nmove 290 85\nmove 290 105\nrelease\n", 1, 40},
+        // Dragged to its lowest place (top 132): 100 * (132 - 75) / 55 = 103,
+        // above max until the bar is drawn again.
+        {"thumb past max", true, 0, "press 290 80\nmove 290 85\nmove 290 140\nrelease\n", 1, 103},
+        // Released away from the outline: no new value.
+        {"thumb released away", true, 0, "press 290 80\nmove 290 85\nmove 400 105\nrelease\n", 0, 0},
+        // Horizontal thumb (117, 164, 131, 178): by 40, 100 * (157 - 116) / 135.
+        {"horizontal thumb", false, 0, "press 120 170\nmove 125 170\nmove 165 170\nrelease\n", 1, 30},
+    };
+    ASSERT_EQ(ptr_init(), 1);
+    for (const MouseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollBar& sb = c.vertical ? w_->vbar : w_->hbar;
+        sb.value = c.start;
+        win_draw_bars(w_);
+        EXPECT_EQ(track(c.vertical, "wait 1000\n" + c.input, true), c.result);
+        EXPECT_EQ(sb.value, c.value);
+        expect_screen_unchanged();
+        take_queued();
+    }
+}
+
+TEST_F(WinTrackTest, NextDrawPullsADraggedValueIntoRange) {
+    ASSERT_EQ(ptr_init(), 1);
+    ASSERT_EQ(track(true, "press 290 80\nmove 290 85\nmove 290 140\nrelease\n", true), 1);
+    EXPECT_EQ(w_->vbar.value, 103);
+    win_draw_bars(w_);
+    EXPECT_EQ(w_->vbar.value, 100);
+    EXPECT_EQ(w_->vbar.thumb.top, 132);
+}
+
+TEST_F(WinTrackTest, ProcedureScrollsAndRedrawsItsBar) {
+    plan(0, "Scroll", BODY, WIN_VSCROLL | WIN_HSCROLL);
+    script("alt\nalt\nalt\nkey Down\nkey Down\nkey Enter\nkey Esc\n");
+    procs[0](Event{EV_COMMAND, CMD_OPEN, 0, 0});
+    Window* w = windows[0];
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->vbar.value, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A:vscroll=1", "A:leave"}));
+    // The thumb moved by 2 * 55 / 100 = 1: p = 2, as the inactive look keeps it.
+    EXPECT_EQ(w->vbar.thumb.top, 78);
+}
+
+}  // namespace
+}  // namespace somarik::wintest

@@ -1,0 +1,121 @@
+#include "text/dbcs.h"
+
+#include <array>
+#include <cstring>
+
+#include "gfx/context.h"
+#include "gfx/device.h"
+#include "gfx/screen.h"
+#include "host/machine.h"
+#include "text/glyph.h"
+#include "text/style.h"
+#include "text/writer.h"
+
+namespace somarik {
+
+uint8_t dbcs_glyph[DBCS_GLYPH_BYTES] = {};
+
+namespace {
+
+constexpr int DBCS_ROW_BYTES = 32;
+constexpr int16_t DBCS_ADVANCE = 16;
+constexpr uint8_t DBCS_SIZE_FIELD = 15;  // width - 1 and height - 1
+
+// Drawn when no font source has a pattern for the code: a hollow box inset by
+// one pixel in the 16x16 cell, so that a missing character is seen as one and
+// never shows the previous character's pattern.
+constexpr std::array<uint8_t, DBCS_ROW_BYTES> DBCS_FALLBACK = {
+    0x00, 0x00,  // row 0
+    0x7F, 0xFE,  // row 1
+    0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02,  // rows 2-7
+    0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02, 0x40, 0x02,  // rows 8-13
+    0x7F, 0xFE,  // row 14
+    0x00, 0x00,  // row 15
+};
+
+// The image operation for a style: the style number itself where the device
+// has that operation; styles 5 and 6 take the look their number has for the
+// built-in font (exclusive-or and transparent), grey and anything else copy.
+int16_t dbcs_operation(uint16_t style) {
+    switch (style) {
+    case 0: return COPY_PUT;
+    case 1: return XOR_PUT;
+    case 2: return OR_PUT;
+    case 3: return AND_PUT;
+    case 4: return NOT_PUT;
+    case 5: return XOR_PUT;
+    case 6: return OR_PUT;
+    default: return COPY_PUT;
+    }
+}
+
+void use_fallback(uint8_t* rows32) { std::memcpy(rows32, DBCS_FALLBACK.data(), DBCS_ROW_BYTES); }
+
+// BIOS font service: AX = 1800h, BX = 0, CX = code, DX = 1C1Ch, ES:SI = a
+// 70-byte work buffer; the rows are taken only when AL comes back 0.
+bool fetch_from_bios(uint16_t code, uint8_t* rows32) {
+    uint8_t work[host::BIOS_FONT_WORK_BYTES];
+    const host::BiosFontRequest request = {0x1800, 0x0000, code, 0x1C1C};
+    if (host::bios_font_read(request, work, sizeof work) != host::BIOS_FONT_OK) return false;
+    std::memcpy(rows32, work, DBCS_ROW_BYTES);
+    return true;
+}
+
+// The font driver's read routine writes the rows itself (CX = code, ES:SI = rows).
+bool fetch_from_driver(uint16_t code, uint8_t* rows32) { return host::font_driver_read(dbcs_read, code, rows32); }
+
+// The 640x400 machine's kanji service: AH = 03h, AL = 00h, DX = code answers
+// ES:SI; AL | 80h is stored at ES:SI, then 32 bytes are copied from there.
+bool fetch_from_kanji_service(uint16_t code, uint8_t* rows32) {
+    const host::KanjiAnswer answer = host::kanji_pattern(host::KanjiRequest{0x03, 0x00, code});
+    if (answer.al != host::KANJI_OK || answer.pattern == 0) return false;
+    host::kanji_window_store(answer.pattern, static_cast<uint8_t>(answer.al | 0x80));
+    return host::kanji_window_read(answer.pattern, rows32, DBCS_ROW_BYTES);
+}
+
+}  // namespace
+
+void dbcs_fetch(uint16_t code, uint8_t* rows32) {
+    if (rows32 == nullptr) return;
+    bool found = false;
+    if (gfx_platform != 0)
+        found = dbcs_driver_ok == 0 ? fetch_from_bios(code, rows32) : fetch_from_driver(code, rows32);
+    else
+        found = fetch_from_kanji_service(code, rows32);
+    if (!found) use_fallback(rows32);
+}
+
+int16_t txt_put_dbcs_abs(int16_t x, int16_t y, uint16_t code, uint16_t style) {
+    if (x < 0 || y < 0) return DBCS_ADVANCE;
+    dbcs_fetch(code, dbcs_glyph + GLYPH_HEADER_BYTES);
+    dbcs_glyph[0] = 0;
+    dbcs_glyph[1] = 0;
+    dbcs_glyph[2] = DBCS_SIZE_FIELD;
+    dbcs_glyph[3] = 0;
+    dbcs_glyph[4] = DBCS_SIZE_FIELD;
+    dbcs_glyph[5] = 0;
+    gfx_put_glyph_abs(x, y, dbcs_glyph, dbcs_operation(style));
+    return DBCS_ADVANCE;
+}
+
+int16_t txt_put_dbcs(uint16_t code) {
+    int16_t ax = 0;
+    int16_t ay = 0;
+    // Bold counts the width of two bold cells but moves by 16 like every style.
+    if (!txt_cell_fits(static_cast<int16_t>(2 * txt_char_w), &ax, &ay)) return 0;
+    txt_put_dbcs_abs(ax, ay, code, txt_style);
+    txt_local_x = static_cast<int16_t>(txt_local_x + DBCS_ADVANCE);
+    return 1;
+}
+
+void txt_draw_dbcs_abs(const char* pairs) {
+    if (pairs == nullptr) return;
+    for (const uint8_t* p = reinterpret_cast<const uint8_t*>(pairs); p[0] != 0 && p[1] != 0; p += 2) {
+        const uint16_t code = static_cast<uint16_t>(p[0] << 8 | p[1]);
+        txt_screen_x = static_cast<int16_t>(txt_screen_x + txt_put_dbcs_abs(txt_screen_x, txt_screen_y, code, txt_style));
+    }
+}
+
+void text_dbcs_reset_state() { std::memset(dbcs_glyph, 0, sizeof dbcs_glyph); }
+
+}  // namespace somarik

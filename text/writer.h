@@ -1,0 +1,30 @@
+// Text output at the text cursors in the current style. The absolute writers
+// draw at the absolute cursor with no clipping; the local writers draw at the
+// local cursor and drop every glyph that does not fit the clip rectangle.
+// Shift-JIS lead bytes go to the double-byte writer with the byte after them.
+#pragma once
+
+#include <cstdint>
+
+namespace somarik {
+
+extern int16_t txt_tab_width;  // blanks a tab writes in the local writer: 8
+
+void txt_draw_abs(const char* s);
+void txt_putc_abs(uint8_t c);
+void txt_spaces_abs(int16_t n);
+void txt_draw(const char* s);  // null draws nothing
+int16_t txt_putc(uint8_t c);
+void txt_spaces(int16_t n);
+// Exactly len characters and a NUL into dst: controls and bytes from 80h up
+// become blanks, short texts are padded with blanks.
+void txt_fit(const char* src, char* dst, int16_t len);
+
+// The local writers' fit test for a cell of width pixels at the local cursor:
+// 1 when it ends at least two pixels before the clip rectangle's right and
+// bottom edges and the screen's, and starts at or below the clip top and the
+// screen top (the left edge is not tested). The cell's absolute position goes
+// to *ax, *ay either way.
+int16_t txt_cell_fits(int16_t width, int16_t* ax, int16_t* ay);
+
+}  // namespace somarik

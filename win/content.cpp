@@ -1,0 +1,62 @@
+// The content area that a window procedure draws in: clearing or filling it,
+// clearing only what a hide uncovered, and the port set to it.
+#include "gfx/device.h"
+#include "gfx/prims.h"
+#include "gfx/screen.h"
+#include "win/geometry.h"
+
+namespace somarik {
+
+namespace {
+
+// The text area: the content area less a margin of two pixels.
+Rect text_area(const Window* w) {
+    const Rect c = win_content_rect(w);
+    return {win_add(c.left, 2), win_add(c.top, 2), win_add(c.right, -1), win_add(c.bottom, -1)};
+}
+
+bool no_hide_under_way() { return win_exposed.left == 0 && win_exposed.right == 0; }
+
+}  // namespace
+
+void win_clear_content(Window* w) {
+    if (w == nullptr) return;
+    gfx_clear_rect_abs(win_content_rect(w), WIN_FRAME_SINGLE);
+}
+
+void win_fill_content(Window* w, int16_t colour) {
+    if (w == nullptr) return;
+    const Rect c = win_content_rect(w);
+    gfx_fill_box_abs(c.left, c.top, c.right, c.bottom, colour, 0);
+    setcolor(0);
+    gfx_frame_rect_abs(c, WIN_FRAME_SINGLE);
+    setcolor(gfx_colour);
+}
+
+void win_clear_exposed(Window* w) {
+    if (w == nullptr) return;
+    if (no_hide_under_way()) {
+        win_clear_content(w);
+        return;
+    }
+    const Rect& r = w->rect;
+    const Rect inner = {win_add(r.left, 1), win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -2),
+                        win_add(r.bottom, -2)};
+    Rect part;
+    if (rect_intersect(&inner, &win_exposed, &part) == 0) {
+        win_clear_content(w);
+        return;
+    }
+    gfx_clear_rect_abs(part, 0);
+}
+
+void win_content_clip(Window* w) {
+    if (w == nullptr) return;
+    const Rect a = text_area(w);
+    gfx_set_clip(a.left, a.top, a.right, a.bottom);
+    gfx_set_origin(a.left, a.top);
+}
+
+void win_exposed_clip() { gfx_set_clip(win_exposed.left, win_exposed.top, win_exposed.right, win_exposed.bottom); }
+
+}  // namespace somarik

@@ -1,0 +1,98 @@
+// Events for the running window: mouse presses on its parts become commands
+// (close, move, resize, scroll), a press on a menu title or on another window
+// makes it leave; and the activation of a window by a click or by the main
+// loop.
+#include <algorithm>
+
+#include "input/event.h"
+#include "menu/menu.h"
+#include "win/geometry.h"
+#include "win/glyphs.h"
+
+namespace somarik {
+
+namespace {
+
+constexpr Event OPEN_EVENT = {EV_COMMAND, CMD_OPEN, 0, 0};
+
+Event command(int16_t code) { return Event{EV_COMMAND, code, 0, 0}; }
+
+bool is_mouse(const Event& e, int16_t code) { return e.kind == EV_MOUSE && e.code == code; }
+
+bool in(const Rect& r, const Event& e) { return rect_contains(&r, e.x, e.y) != 0; }
+
+bool in_bar(const ScrollBar& sb, const Event& e) { return in(sb.thumb, e) || in(sb.bar, e); }
+
+void draw_press_mark(const Window* w) {
+    win_put_glyph(win_add(w->close_box.left, 2), win_add(w->close_box.top, 2), WIN_GLYPH_CLOSE_MARK.data());
+}
+
+// A press outside the running window on another one activates that one and
+// makes the running window leave.
+Event pass_on(const Event& e, Window* w) {
+    if (win_click_select(e, w) != 0) {
+        ev_post_cmd(CMD_LEAVE);
+        ev_post_cmd(CMD_ENTER);
+    }
+    return e;
+}
+
+// What a mouse event on the running window's parts means to it.
+Event translate_for_window(const Event& e, Window* w) {
+    if (w == nullptr) return pass_on(e, w);
+    const bool press = is_mouse(e, MOUSE_PRESS);
+    if ((w->flags & WIN_VSCROLL) != 0 && in_bar(w->vbar, e) && press) return command(CMD_KEY_VSCROLL);
+    if ((w->flags & WIN_HSCROLL) != 0 && in_bar(w->hbar, e) && press) return command(CMD_KEY_HSCROLL);
+    if (in(w->close_box, e)) {
+        draw_press_mark(w);
+        return is_mouse(e, MOUSE_RELEASE) ? command(CMD_CLOSE) : e;
+    }
+    if (in(w->grow_box, e)) return press ? command(CMD_KEY_RESIZE) : e;
+    if (in(win_title_hit_rect(w), e)) return press ? command(CMD_KEY_MOVE) : e;
+    if (in(w->rect, e)) return e;
+    return pass_on(e, w);
+}
+
+}  // namespace
+
+int16_t win_run_active() {
+    Window* w = win_active;
+    if (w == nullptr || w->state != WIN_ACTIVE || w->proc == nullptr) return 0;
+    w->proc(OPEN_EVENT);
+    return 1;
+}
+
+Event* win_next_event(Event* out, Window* w, int16_t wait) {
+    Event e;
+    ev_get(&e, wait);
+    if (e.kind != EV_MOUSE) {
+        *out = e;
+    } else if (is_mouse(e, MOUSE_PRESS) && menu_bar_hit(e) != 0) {
+        ev_post(e.kind, e.code, e.x, e.y);  // for the main loop, once the window has left
+        *out = command(CMD_LEAVE);
+    } else {
+        *out = translate_for_window(e, w);
+    }
+    return out;
+}
+
+int16_t win_click_select(Event e, Window* except) {
+    if (!is_mouse(e, MOUSE_PRESS)) return 0;
+    for (int i = std::min<int>(win_top, WIN_STACK_SLOTS - 1); i >= 0; --i) {
+        Window* x = win_stack[i];
+        if (x == nullptr || x == except || x->state == WIN_HIDDEN) continue;
+        if (!in(win_frame_rect(x), e)) continue;
+        x->state = WIN_ACTIVE;
+        win_set_active(x);
+        return 1;
+    }
+    return 0;
+}
+
+int16_t win_click_activate(Event e) {
+    if (win_click_select(e, nullptr) == 0) return 0;
+    ev_post_cmd(CMD_ENTER);
+    return 1;
+}
+
+}  // namespace somarik

@@ -1,0 +1,51 @@
+// Inside the window manager: the rectangles derived from a window's body,
+// the scroll bar arithmetic shared by drawing and tracking, and small drawing
+// helpers.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/context.h"
+#include "win/window.h"
+
+namespace somarik {
+
+constexpr int16_t WIN_FRAME_SINGLE = 1;  // frame style: a single one-pixel line
+constexpr int16_t WIN_BAR_W = 16;  // scroll bar thickness beyond its shared edge
+constexpr int16_t SBAR_ENDS = 48;  // bar length not available to the thumb's travel
+
+inline int16_t win_add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
+
+// The frame: the body with the title bar, (L, T - 20, R, B).
+Rect win_frame_rect(const Window* w);
+// The title bar as clicks see it, (L, T - 20, R, T).
+Rect win_title_hit_rect(const Window* w);
+// (L, T, R - 1 - 16v, B - 1 - 16h).
+Rect win_content_rect(const Window* w);
+
+// Writes the title, cut and centred, in text style 0 on the title bar.
+void win_draw_title(const Window* w);
+// The title as drawn: at most WIN_TITLE_MAX characters, or its first four and
+// ".." when it is wider than the title bar allows. Returns its length.
+int16_t win_title_text(const Window* w, char out[WIN_TITLE_MAX + 1]);
+
+// A glyph at (x, y) with the copy operation, the pointer hidden meanwhile.
+void win_put_glyph(int16_t x, int16_t y, const uint8_t* glyph);
+
+// ---- scroll bar arithmetic
+// Pulls value into min..max (the max test first, then the min test).
+void sbar_pull_into_range(ScrollBar* sb);
+// Track length n of a bar: its length less 48.
+int16_t sbar_length_v(const ScrollBar* sb);
+int16_t sbar_length_h(const ScrollBar* sb);
+// Thumb offset p = (value - min) * n / (max - min) + 1, kept within 1..n + 1
+// so that the thumb never leaves its track; 1 when max equals min. The
+// vertical bar forms the product in 16 bits, the horizontal one in 32.
+int16_t sbar_offset_v(const ScrollBar* sb, int16_t n);
+int16_t sbar_offset_h(const ScrollBar* sb, int16_t n);
+// The value for a thumb dragged to distance d from the start of its travel:
+// (max - min) * d / n + min, not pulled into range. sb->value when n <= 0.
+int16_t sbar_value_at_v(const ScrollBar* sb, int16_t d, int16_t n);
+int16_t sbar_value_at_h(const ScrollBar* sb, int16_t d, int16_t n);
+
+}  // namespace somarik

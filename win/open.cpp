@@ -1,0 +1,79 @@
+// Opening a window and its two looks: the active look (frame, shadow,
+// striped title bar with the title, close box, grow box, scroll bars) and the
+// inactive look that replaces the title bar and the bars when it is left.
+#include "gfx/prims.h"
+#include "host/machine.h"
+#include "input/pointer.h"
+#include "win/geometry.h"
+
+namespace somarik {
+
+namespace {
+
+constexpr char TABLE_FULL_BEEPS[] = "\a\a";
+constexpr int16_t STRIPE_FIRST = 15;  // rows above rect.top of the first stripe
+constexpr int16_t STRIPE_LAST = 5;
+constexpr int16_t STRIPE_STEP = 2;
+
+void draw_stripes(const Window* w) {
+    const Rect& r = w->rect;
+    for (int16_t up = STRIPE_FIRST; up >= STRIPE_LAST; up = static_cast<int16_t>(up - STRIPE_STEP)) {
+        const int16_t y = win_add(r.top, -up);
+        gfx_line_abs(r.left, y, win_add(r.right, -1), y);
+    }
+}
+
+void draw_title_bar_box(const Window* w) {
+    const Rect& r = w->rect;
+    gfx_clear_box_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, WIN_FRAME_SINGLE);
+}
+
+void draw_active_look(Window* w) {
+    const Rect& r = w->rect;
+    w->grow_box = {win_add(r.right, -16), win_add(r.bottom, -16), r.right, r.bottom};
+    gfx_clear_rect_abs(w->grow_box, WIN_FRAME_SINGLE);
+    w->close_box = {win_add(r.left, 6), win_add(r.top, -16), win_add(r.left, 18), win_add(r.top, -4)};
+    const Rect outer = {r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1)};
+    gfx_frame_rect_abs(outer, WIN_FRAME_SINGLE);
+    gfx_shadow_abs(outer.left, outer.top, outer.right, outer.bottom);
+    draw_title_bar_box(w);
+    draw_stripes(w);
+    win_draw_title(w);
+    win_layout_bars(w);
+    gfx_clear_rect_abs(w->close_box, WIN_FRAME_SINGLE);
+}
+
+}  // namespace
+
+int16_t win_show(Window* w, int16_t enter) {
+    if (w == nullptr) return 0;
+    ev_idle();
+    if (enter != 0) {
+        if (win_active != nullptr && win_active != w && win_active->state == WIN_ACTIVE) win_deactivate(win_active);
+        if (win_stack_add(w) == 0) {
+            host::stdout_write(TABLE_FULL_BEEPS, sizeof TABLE_FULL_BEEPS - 1);
+            return 0;
+        }
+        win_menu_add(w);
+    }
+    draw_active_look(w);
+    w->state = WIN_ACTIVE;
+    return 1;
+}
+
+int16_t win_open(Window* w) { return win_show(w, 1); }
+
+void win_redraw_active(Window* w) { win_show(w, 0); }
+
+int16_t win_deactivate(Window* w) {
+    if (w == nullptr || w->state != WIN_ACTIVE) return 0;
+    const Rect& r = w->rect;
+    draw_title_bar_box(w);
+    gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, WIN_FRAME_SINGLE);
+    win_draw_title(w);
+    win_draw_bars_inactive(w);
+    w->state = WIN_INACTIVE;
+    return 1;
+}
+
+}  // namespace somarik

@@ -1,0 +1,140 @@
+// Tracking a scroll bar: the cursor keys (or the button held on an arrow)
+// step the value by one, the thumb can be dragged as a dotted outline; Enter,
+// another key or a release in the bar ends the tracking, Escape or a release
+// outside the bar cancels it. Only the outline is drawn; the caller redraws
+// the bar and its content when the value changed.
+#include "gfx/device.h"
+#include "gfx/prims.h"
+#include "input/drag.h"
+#include "input/event.h"
+#include "input/pointer.h"
+#include "win/geometry.h"
+
+namespace somarik {
+
+namespace {
+
+constexpr int16_t THUMB_LEN = 14;  // thumb far edge from its near edge
+constexpr int16_t GRAB_LEN = 16;  // the thumb as a press finds it
+
+// How one direction of bar differs from the other.
+struct Axis {
+    bool horizontal;
+    int16_t dec_key;  // steps the value down
+    int16_t inc_key;
+    int16_t own_command;  // the window-key mode sends it ahead of each key
+};
+
+constexpr Axis VERTICAL = {false, KEY_UP, KEY_DOWN, CMD_KEY_VSCROLL};
+constexpr Axis HORIZONTAL = {true, KEY_LEFT, KEY_RIGHT, CMD_KEY_HSCROLL};
+
+int16_t length(const Axis& a, const ScrollBar* sb) { return a.horizontal ? sbar_length_h(sb) : sbar_length_v(sb); }
+
+int16_t offset(const Axis& a, const ScrollBar* sb, int16_t n) {
+    return a.horizontal ? sbar_offset_h(sb, n) : sbar_offset_v(sb, n);
+}
+
+// The outline of the thumb at offset p, and the place a press grabs it.
+Rect outline_at(const Axis& a, const Rect& bar, int16_t p) {
+    const int16_t l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
+    if (a.horizontal) return {win_add(l, p + 16), win_add(t, 2), win_add(l, p + 16 + THUMB_LEN), win_add(b, -2)};
+    return {win_add(l, 1), win_add(t, p + 16), win_add(r, -2), win_add(t, p + 16 + THUMB_LEN)};
+}
+
+Rect grab_at(const Axis& a, const Rect& bar, int16_t p) {
+    const int16_t l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
+    if (a.horizontal) return {win_add(l, p + 16), t, win_add(l, p + 16 + GRAB_LEN), b};
+    return {l, win_add(t, p + 16), r, win_add(t, p + 16 + GRAB_LEN)};
+}
+
+Rect drag_limit(const Axis& a, const Rect& bar) {
+    const int16_t l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
+    if (a.horizontal) return {win_add(l, 16), win_add(t, 2), win_add(r, -16), win_add(b, -2)};
+    return {win_add(l, 1), win_add(t, 15), win_add(r, -2), win_add(b, -16)};
+}
+
+// The value for the thumb's outline dragged to o.
+int16_t value_for(const Axis& a, const ScrollBar* sb, const Rect& o, int16_t n) {
+    if (a.horizontal) return sbar_value_at_h(sb, win_add(o.left, -(sb->bar.left + 16)), n);
+    return sbar_value_at_v(sb, win_add(o.top, -(sb->bar.top + 15)), n);
+}
+
+// A bar that was never laid out: the no-bar marker, or the empty rectangle
+// a window without that bar has.
+bool no_bar(const Rect& bar) {
+    return bar.left == -1 || (bar.left == 0 && bar.top == 0 && bar.right == 0 && bar.bottom == 0);
+}
+
+bool in(const Rect& r, const Event& e) { return rect_contains(&r, e.x, e.y) != 0; }
+
+bool is_mouse(const Event& e, int16_t code) { return e.kind == EV_MOUSE && e.code == code; }
+
+Event key_event(int16_t code, const Event& from) { return Event{EV_KEY, code, from.x, from.y}; }
+
+void step_value(ScrollBar* sb, int delta) {
+    const int v = sb->value + delta;
+    sb->value = static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+    sbar_pull_into_range(sb);
+}
+
+enum class End { Done, Cancelled };
+
+int16_t track(const Axis& a, ScrollBar* sb) {
+    if (sb == nullptr || no_bar(sb->bar)) return 0;
+    const int16_t old = sb->value;
+    setlinestyle(DOTTED_LINE, 0, THICK_WIDTH);
+    setwritemode(XOR_PUT);
+    drag_begin(ptr_x(), ptr_y());
+    int16_t n = length(a, sb);
+    int16_t p = offset(a, sb, n);
+    const Rect grab_place = grab_at(a, sb->bar, p);
+    bool grab = rect_contains(&grab_place, ptr_x(), ptr_y()) != 0;
+    const Rect limit = drag_limit(a, sb->bar);
+    End end = End::Done;
+    for (;;) {
+        const Rect outline = outline_at(a, sb->bar, p);
+        gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
+        Event e;
+        ev_get(&e, 1);
+        gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
+        if (grab && is_mouse(e, MOUSE_HELD)) {
+            grab = false;
+            Rect o = outline;
+            if (drag_outline(&o, &limit) != 0) sb->value = value_for(a, sb, o, n);
+            e = key_event(KEY_ENTER, e);
+        }
+        if (is_mouse(e, MOUSE_HELD) && in(sb->arrow_inc, e)) e = key_event(a.inc_key, e);
+        if (is_mouse(e, MOUSE_HELD) && in(sb->arrow_dec, e)) e = key_event(a.dec_key, e);
+        if (e.kind == EV_KEY && (e.code == a.dec_key || e.code == a.inc_key)) {
+            step_value(sb, e.code == a.dec_key ? -1 : 1);
+            n = length(a, sb);
+            p = offset(a, sb, n);
+            continue;
+        }
+        if (e.kind == EV_COMMAND && e.code == a.own_command) continue;
+        if (e.kind == EV_KEY) {
+            if (e.code == KEY_ESC) end = End::Cancelled;
+            break;
+        }
+        if (is_mouse(e, MOUSE_RELEASE)) {
+            if (!in(sb->bar, e)) end = End::Cancelled;
+            break;
+        }
+    }
+    kbd_mode_reset();
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setwritemode(COPY_PUT);
+    if (end == End::Cancelled) {
+        sb->value = old;
+        return 0;
+    }
+    return sb->value != old ? 1 : 0;
+}
+
+}  // namespace
+
+int16_t win_track_vbar(ScrollBar* sb) { return track(VERTICAL, sb); }
+
+int16_t win_track_hbar(ScrollBar* sb) { return track(HORIZONTAL, sb); }
+
+}  // namespace somarik
