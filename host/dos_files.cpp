@@ -464,8 +464,8 @@ DosError DosFiles::step_into(int drive, std::string_view component, std::string*
     std::vector<DosName> names;
     DosError error = list_folder(*folder, &names);
     if (error == DosError::None) {
-        for (const DosName& e : names)
-            if (e.dos == wanted) host = e.host;
+        auto it = std::find_if(names.begin(), names.end(), [&](const DosName& e) { return e.dos == wanted; });
+        if (it != names.end()) host = it->host;
     } else if (error == DosError::AccessDenied) {
         // A folder that may be passed but not read: only its plain 8.3 names
         // (as given or lower case) can be reached.

@@ -65,6 +65,8 @@ public:
 
     // Polls in a row that got nothing new; any delivery resets it.
     uint32_t empty_polls() const { return empty_polls_; }
+    // Starts the count again (a test that looked at a waiting program goes on).
+    void restart_poll_count() { empty_polls_ = 0; }
 
 protected:
     // Nothing is waiting for the keyboard read that asked: a host may present

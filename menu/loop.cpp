@@ -49,6 +49,9 @@ int16_t menu_bar_init(Menu** list, int16_t append) {
     gfx_line_abs(0, h, max_x, h);
     menu_bar_bottom = static_cast<int16_t>(h + 2);
     int16_t end = menu_count_of(list);
+    // A second set-up of the same list must not append the menu twice: the
+    // list only has room for one more entry.
+    if (end > 0 && list[end - 1] == &win_menu) --end;
     list[end] = &win_menu;
     list[end + 1] = nullptr;
     if (append == 0) list[end] = nullptr;

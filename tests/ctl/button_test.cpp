@@ -102,8 +102,10 @@ TEST_F(ButtonTest, EveryStyleHasItsRectangleAndLook) {
     const Rect text_rect = {20, 20, 77, 45};
     const LookCase cases[] = {
         {BTN_PLAIN, text_rect, {{0, 0, 0}, {0, 12, 0}, {28, 0, 0}, {57, 25, 0}}, true},
-        {BTN_ROUND, text_rect, {{0, 0, 0}, {0, 12, 1}, {1, 12, 0}, {28, 0, 1}, {28, 1, 0}, {57, 12, 1}, {28, 25, 1}}, true},
-        {BTN_ROUND_BOLD, text_rect, {{0, 0, 0}, {0, 12, 1}, {1, 12, 1}, {2, 12, 0}, {28, 1, 1}, {28, 2, 0}, {56, 12, 1}}, true},
+        {BTN_ROUND, text_rect,
+         {{0, 0, 0}, {0, 12, 1}, {1, 12, 0}, {28, 0, 1}, {28, 1, 0}, {57, 12, 1}, {28, 25, 1}}, true},
+        {BTN_ROUND_BOLD, text_rect,
+         {{0, 0, 0}, {0, 12, 1}, {1, 12, 1}, {2, 12, 0}, {28, 1, 1}, {28, 2, 0}, {56, 12, 1}}, true},
         {BTN_FRAME, text_rect, {{0, 0, 1}, {57, 25, 1}, {0, 12, 1}, {1, 12, 0}, {2, 12, 0}}, true},
         {BTN_FRAME2, text_rect, {{0, 0, 1}, {1, 12, 0}, {2, 12, 1}, {3, 12, 0}, {2, 2, 1}, {55, 23, 1}}, true},
         {BTN_FRAME3, text_rect, {{0, 0, 1}, {1, 12, 0}, {2, 12, 1}, {3, 12, 1}, {4, 12, 0}, {54, 22, 1}}, true},

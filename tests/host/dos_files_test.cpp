@@ -295,6 +295,21 @@ TEST_F(DosFilesTest, FolderThatCannotBeReadIsSkippedQuietly) {
     EXPECT_EQ(g_handler.calls, 0);  // a subfolder is no drive failure
 }
 
+TEST_F(DosFilesTest, FolderThatCanBePassedButNotReadLeadsToItsPlainNames) {
+    file("pass/inner/f.txt");
+    file("pass/Long Inner/g.txt");
+    fs::permissions(drive_ / "pass", fs::perms::owner_write | fs::perms::owner_exec);
+    if (access((drive_ / "pass").c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads every folder";
+    DosFiles dos(settings(drive_ / "pass" / "Long Inner"));
+    EXPECT_EQ(names(dos, "D:\\*.*", 0x10), Strings{});  // not listed
+    EXPECT_EQ(names(dos, "D:\\PASS\\INNER\\*.*"), (Strings{"F.TXT"}));
+    char cwd[256];
+    ASSERT_EQ(dos.getcwd(cwd, sizeof cwd), 1);
+    EXPECT_STREQ(cwd, "C:\\PASS\\LONGIN~1");
+    EXPECT_EQ(dos.getcurdir(3, nullptr, 0), 0);
+    EXPECT_EQ(names(dos, "C:*.*"), (Strings{"G.TXT"}));  // its own directory can still be read
+}
+
 // ---- paths that would leave the drive
 
 TEST_F(DosFilesTest, PathsCannotLeaveTheDrive) {

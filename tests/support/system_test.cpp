@@ -111,6 +111,7 @@ bool waits_for_more_input(const std::function<void()>& fn) {
         fn();
     } catch (const host::ScriptEnded& end) {
         EXPECT_FALSE(end.stuck) << "input left unread at script line " << end.line;
+        host::current().restart_poll_count();
         return true;
     }
     return false;
