@@ -23,7 +23,8 @@ constexpr int16_t VF_REAL = 4;  // single-precision real in the field's format
 constexpr int16_t VF_CHOICE = 5;  // one text of a list, by index from 0
 constexpr int16_t VF_SWITCH = 6;  // "ON " or "OFF"
 
-// A 4-byte slot of a field, read through the member of the field's kind:
+// A slot of a field: 4 bytes of number, or the choice list. It is read
+// through the member of the field's kind:
 //   min    i (VF_INT), u (VF_HEX), r (VF_REAL), choices (VF_CHOICE)
 //   max    i (VF_INT, VF_CHOICE: the highest index), u (VF_HEX), r (VF_REAL)
 //   value  i (VF_INT, VF_CHOICE, VF_SWITCH), u (VF_HEX), l (VF_LONG), r (VF_REAL)

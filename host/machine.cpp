@@ -229,7 +229,15 @@ bool kanji_window_read(uint32_t address, uint8_t* dest, uint16_t count) {
     return current().dbcs.kanji_window_read(address, dest, count);
 }
 
-void dos_set_critical_error_handler(CriticalErrorHandler handler) { current().critical_error_handler = handler; }
+void dos_set_critical_error_handler(CriticalErrorHandler handler) { current().dos.set_critical_error_handler(handler); }
+int16_t dos_getdisk() { return current().dos.getdisk(); }
+int16_t dos_setdisk(int16_t drive) { return current().dos.setdisk(drive); }
+int16_t dos_getcurdir(int16_t drive, char* dir, size_t dir_size) { return current().dos.getcurdir(drive, dir, dir_size); }
+int16_t dos_getcwd(char* buf, size_t size) { return current().dos.getcwd(buf, size); }
+int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
+    return current().dos.findfirst(path, find, attribute);
+}
+int16_t dos_findnext(DosFind* find) { return current().dos.findnext(find); }
 
 void abort_program(const char* message) { throw ProgramAborted{message}; }
 

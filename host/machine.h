@@ -90,3 +90,5 @@ void dos_set_critical_error_handler(CriticalErrorHandler handler);
 
 // The driver's font-read routine, the BIOS font service and the kanji service.
 #include "host/dbcs_services.h"
+// Drives, directories and the find-first/find-next search.
+#include "host/dos_services.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/dbcs_sources.h"
+#include "host/dos_files.h"
 #include "host/feed.h"
 #include "host/heap.h"
 #include "host/machine.h"
@@ -39,12 +40,12 @@ public:
     Heap heap;
     MouseDriver mouse;
     DbcsSources dbcs;  // the double-byte font sources
+    DosFiles dos;  // drives and directories on the host's file system
 
     std::vector<VideoEvent> video_events;
     std::vector<Tone> tones;
     std::string stdout_bytes;  // everything written to standard output
     bool echo_stdout = true;  // also pass standard output through to the process
-    CriticalErrorHandler critical_error_handler = nullptr;
     bool interrupts_enabled = true;
     uint32_t interrupt_disables = 0;
 

@@ -58,6 +58,9 @@ void configure_machine(Machine& machine, const HostOptions& options) {
     DbcsSettings fonts;
     fonts.font = options.font;
     machine.dbcs.configure(fonts);
+    DosFilesSettings files;
+    files.drives = options.drives;
+    machine.dos.configure(files);
 }
 
 int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry entry, const char* program) {

@@ -30,10 +30,11 @@ struct Items {
         for (const std::string& s : texts) ptrs.push_back(s.c_str());
         ptrs.push_back(nullptr);
     }
-    // n items, each a letter run of its own length: "Item 0", "Item 1 b", ...
+    // n items of different lengths: "Item 0", "Item 1x", "Item 2xx", ...
     static Items numbered(int n) {
         std::vector<std::string> t;
-        for (int i = 0; i < n; ++i) t.push_back("Item " + std::to_string(i) + std::string(static_cast<size_t>(i % 9), 'x'));
+        for (int i = 0; i < n; ++i)
+            t.push_back("Item " + std::to_string(i) + std::string(static_cast<size_t>(i % 9), 'x'));
         return Items(t);
     }
 };

@@ -150,7 +150,8 @@ TEST_F(SliderTest, DrawingTwiceRemovesTheKnobAndLeavesTheTrack) {
         .......###.......
     )"));
     ctl_slider_draw_knob(s, 0);
-    EXPECT_EQ(testing::count_set(ax(SX) - 7, ay(SY) + 48, ax(SX) + 7, ay(SY) + 52), 13 + 5 + 15 + 5 + 13) << "knob back";
+    EXPECT_EQ(testing::count_set(ax(SX) - 7, ay(SY) + 48, ax(SX) + 7, ay(SY) + 52), 13 + 5 + 15 + 5 + 13)
+        << "the knob is back";
 }
 
 TEST_F(SliderTest, HoldingOnTheUpArrowAtMaxKeepsMaxHighlightedUntilTheRelease) {
@@ -251,6 +252,7 @@ TEST_F(SliderTest, ADragTakesTheValueFromWhereTheKnobEnds) {
         EXPECT_EQ(run(s, press(kx, ky) + c.moves), 1);
         EXPECT_EQ(s->value, c.end);
         EXPECT_EQ(txt_style, 0);
+        EXPECT_EQ(ev_queue_read, ev_queue_write) << "the event that ended the drag is consumed";
         EXPECT_TRUE(looks_freshly_drawn(s)) << "no outline, no second knob";
         gfx_clear_box_abs(0, 0, 639, 199, 0);
     }
