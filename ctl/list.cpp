@@ -119,6 +119,7 @@ void press_up(ListBox* l) {
         }
         l->top = index8(top);
     }
+    if (selected < 0) selected = 0;  // an owner's negative selection
     l->selected = index8(selected);
     if (scrolls) draw_rows(l, false);
     draw_selected_inverse(l);
@@ -129,7 +130,7 @@ void press_down(ListBox* l) {
     gfx_invert_rect(l->down_rect);
     ctl_list_draw_item(l, l->selected);
     txt_set_style(0);
-    int selected = l->selected + 1;
+    int selected = l->selected < 0 ? 0 : l->selected + 1;
     if (selected >= l->count) {
         selected = l->count - 1;
         l->selected = index8(selected);

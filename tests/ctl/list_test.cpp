@@ -274,6 +274,12 @@ TEST_F(ListTest, DrawingCorrectsSelectionAndTopAboveTheCount) {
     ctl_list_draw(&negative);
     EXPECT_EQ(negative.selected, 0);
     EXPECT_EQ(negative.top, 0);
+    // Set negative by the owner after the draw: the arrows still land on an item.
+    for (bool up : {true, false}) {
+        negative.selected = -128;
+        offer(&negative, up ? on_up_arrow(negative) : on_down_arrow(negative));
+        EXPECT_EQ(negative.selected, 0) << (up ? "up" : "down");
+    }
 }
 
 TEST_F(ListTest, AnEmptyListDrawsItsBoxAndTakesNoPress) {

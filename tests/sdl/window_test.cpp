@@ -31,49 +31,54 @@ constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 200;
 constexpr int WINDOW_APPEARS_MS = 30000;
 constexpr int RUN_ENDS_MS = 60000;  // the sanitizer build starts slowly
-constexpr int FOCUS_SETTLES_MS = 300;  // an Alt press this soon after the focus came would be taken for part of it
+constexpr int FOCUS_SETTLES_MS = 300;
+constexpr int IDLE_QUIET_MS = 700;  // no CPU used for this long: the program waits for input  // an Alt press this soon after the focus came would be taken for part of it
 
 // One step of a path. `window` is what xdotool does:
 //   "key NAME..."   key presses, by xdotool's (X keysym) names
 //   "click X Y"     the pointer to screen pixel (X, Y), then a left click
-//   "pause MS"      nothing happens for MS milliseconds
+//   "pause MS"      nothing happens for MS milliseconds (a click soon after
+//                   another would be a double press)
 // `script` is the same input in the headless script's lines ("" for none).
 struct PathStep {
     const char* window;
     const char* script;
 };
 
-// The path of the program as it is today: it opens the screen, waits for one key
-// and closes.
-const std::vector<PathStep> kStartupPath = {
-    {"key Return", "key Enter"},
+// A path, and whether the program ends at its end by itself. A path that
+// leaves the program running ends with a quit request once the program is
+// idle, the way closing the window ends it; the headless run ends when its
+// script is used up. Either way the screenshot shows the screen at the end.
+struct Path {
+    std::vector<PathStep> steps;
+    bool program_ends = false;
 };
 
-// The whole demonstration's path. It needs the full demonstration program
-// (app/entry.cpp now only opens the screen and waits for one key); enable
-// DISABLED_TheWholeDemonstrationPathInAWindowIsTheHeadlessRun when it has
-// landed, and check the two click positions (the close box of " Message - 1 "
-// after its move, and the OK button of the Quit box) against its layout.
-const std::vector<PathStep> kDemonstrationPath = {
+// The start-up: the About box, closed with a key.
+const Path kStartupPath = {{
+    {"key Return", "key Enter"},
+}};
+
+// The whole demonstration: close the About box, open " Message - 1 " from
+// " What? " with the keys, move it with Alt and Right, click its close box,
+// open the Quit box and answer with a click on OK.
+const Path kDemonstrationPath = {{
     {"key Return", "key Enter"},  // close the About box
     {"key Right", "key Right"},  // to " What? "
     {"key Down", "key Down"},  // open its menu
     {"key Down", "key Down"},  // to " Message - 1 "
     {"key Return", "key Enter"},  // open the window
-    {"pause 400", "wait 400"},
     {"key alt", "alt"},  // window-key mode A: cursor keys move the window
     {"key Right Right Right", "key Right\nkey Right\nkey Right"},
     {"key Return", "key Enter"},  // confirm the move
     {"pause 400", "wait 400"},
-    {"click 21 33", "move 21 33\npress 21 33\nrelease 21 33"},  // the window's close box
-    {"pause 400", "wait 400"},
-    {"key Right", "key Right"},  // " What? " again, to its last entry: Quit
-    {"key Down", "key Down"},
+    {"click 51 40", "move 51 40\npress 51 40\nrelease 51 40"},  // the moved window's close box
+    {"key Down", "key Down"},  // " What? " again, up to its last entry: Quit
     {"key Up", "key Up"},
     {"key Return", "key Enter"},  // "Quit OK ?"
     {"pause 400", "wait 400"},
-    {"click 290 120", "move 290 120\npress 290 120\nrelease 290 120"},  // OK
-};
+    {"click 229 121", "move 229 121\npress 229 121\nrelease 229 121"},  // OK
+}, true};
 
 struct WindowRun {
     std::optional<int> status;  // nothing: it did not end in time
@@ -95,9 +100,9 @@ std::string slurp(const std::string& path) {
 }
 
 // The headless run of the same steps; its screenshot goes to `shot`.
-ProcessResult run_headless(const std::vector<PathStep>& path, const std::string& folder, const std::string& shot) {
+ProcessResult run_headless(const Path& path, const std::string& folder, const std::string& shot) {
     std::string lines;
-    for (const PathStep& step : path)
+    for (const PathStep& step : path.steps)
         if (*step.script != 0) lines += std::string(step.script) + "\n";
     std::string script = write_file(folder, "path.script", lines);
     return run_process(kDemo, {"--headless", "--script", script, "--screenshot", shot});
@@ -201,21 +206,27 @@ protected:
         return run;
     }
 
-    void signal_demo(int sig) { demo_.signal(sig); }
-
-    // The path in a window; the run's screenshot goes to `shot`.
-    WindowRun run_in_window(const std::vector<PathStep>& path, const std::string& folder, const std::string& shot) {
-        start_demo(folder, {"--scale", "1", "--screenshot", shot});
-        if (::testing::Test::HasFatalFailure()) return {};
-        for (const PathStep& step : path) {
-            play(step);
-            if (::testing::Test::HasFatalFailure()) return {};
-        }
+    // Once the program has taken all input (it sleeps, waiting for more), the
+    // quit request that closing the window also makes.
+    WindowRun quit_when_idle() {
+        EXPECT_TRUE(demo_.wait_until_idle(IDLE_QUIET_MS, RUN_ENDS_MS)) << "the program never settled";
+        demo_.signal(SIGTERM);
         return finish();
     }
 
+    // The path in a window; the run's screenshot goes to `shot`.
+    WindowRun run_in_window(const Path& path, const std::string& folder, const std::string& shot) {
+        start_demo(folder, {"--scale", "1", "--screenshot", shot});
+        if (HasFatalFailure()) return {};
+        for (const PathStep& step : path.steps) {
+            play(step);
+            if (HasFatalFailure()) return {};
+        }
+        return path.program_ends ? finish() : quit_when_idle();
+    }
+
     // The path in a window and headless: the same picture, and exit status 0.
-    void expect_window_run_is_headless_run(const std::vector<PathStep>& path, const std::string& name) {
+    void expect_window_run_is_headless_run(const Path& path, const std::string& name) {
         std::string folder = temp_folder(name);
         std::string window_shot = folder + "/window.png";
         std::string headless_shot = folder + "/headless.png";
@@ -223,6 +234,10 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(w.status.has_value()) << "the window run did not end\n" << w.err;
         EXPECT_EQ(*w.status, 0) << w.err;
+        if (path.program_ends)
+            EXPECT_NE(w.err.find("program exited with code 0"), std::string::npos) << w.err;
+        else
+            EXPECT_NE(w.err.find("window closed"), std::string::npos) << w.err;
         ProcessResult h = run_headless(path, folder, headless_shot);
         ASSERT_EQ(h.status, 0) << h.err;
         EXPECT_TRUE(same_pixels(window_shot, headless_shot));
@@ -240,32 +255,30 @@ TEST_F(WindowTest, TheStartupPathInAWindowIsTheHeadlessRun) {
     expect_window_run_is_headless_run(kStartupPath, "window_startup");
 }
 
-TEST_F(WindowTest, DISABLED_TheWholeDemonstrationPathInAWindowIsTheHeadlessRun) {
+TEST_F(WindowTest, TheWholeDemonstrationPathInAWindowIsTheHeadlessRun) {
     expect_window_run_is_headless_run(kDemonstrationPath, "window_demonstration");
 }
 
 TEST_F(WindowTest, TheScreenshotKeyWritesTheScreenIntoTheCurrentFolder) {
     std::string folder = temp_folder("window_f12");
     std::string shot = folder + "/final.png";
-    WindowRun run = run_in_window({{"key F12", ""}, {"pause 300", ""}, {"key F12", ""}, {"key Return", ""}}, folder,
-                                  shot);
+    WindowRun run = run_in_window({{{"key F12", ""}, {"pause 300", ""}, {"key F12", ""}}}, folder, shot);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(run.status.has_value()) << run.err;
     EXPECT_EQ(*run.status, 0) << run.err;
     EXPECT_NE(run.err.find("screenshot written to ./somarik-001.png"), std::string::npos) << run.err;
+    // The host's key never reached the program: the About box still waits.
     EXPECT_TRUE(same_pixels(folder + "/somarik-001.png", shot));
     EXPECT_TRUE(same_pixels(folder + "/somarik-002.png", shot));
     EXPECT_FALSE(std::filesystem::exists(folder + "/somarik-003.png"));
 }
 
 TEST_F(WindowTest, AQuitRequestEndsTheRunWithStatusZeroAndItsScreenshot) {
-    // Closing the window and a quit request from outside both end the run.
     std::string folder = temp_folder("window_quit");
     std::string shot = folder + "/final.png";
     start_demo(folder, {"--screenshot", shot});
     if (HasFatalFailure()) return;
-    signal_demo(SIGTERM);
-    WindowRun run = finish();
+    WindowRun run = quit_when_idle();
     ASSERT_TRUE(run.status.has_value()) << run.err;
     EXPECT_EQ(*run.status, 0) << run.err;
     EXPECT_NE(run.err.find("window closed"), std::string::npos) << run.err;

@@ -138,6 +138,38 @@ std::optional<int> Child::wait(int ms) {
     }
 }
 
+long long Child::cpu_ticks() const {
+    if (pid_ <= 0) return -1;
+    std::string stat = slurp("/proc/" + std::to_string(pid_) + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoll(field);
+        if (i == 15) stime = std::stoll(field);
+    }
+    return utime + stime;
+}
+
+bool Child::wait_until_idle(int quiet_ms, int timeout_ms) const {
+    constexpr int STEP_MS = 100;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    long long last = cpu_ticks();
+    int quiet = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(STEP_MS));
+        long long now = cpu_ticks();
+        if (now < 0) return false;
+        quiet = now == last ? quiet + STEP_MS : 0;
+        last = now;
+        if (quiet >= quiet_ms) return true;
+    }
+    return false;
+}
+
 void Child::signal(int sig) {
     if (pid_ > 0) ::kill(pid_, sig);
 }

@@ -38,6 +38,11 @@ public:
     std::optional<int> wait(int ms);
     void signal(int sig);
     bool running() const { return pid_ > 0; }
+    // CPU time used so far (utime + stime), in clock ticks; -1 when unknown.
+    long long cpu_ticks() const;
+    // Waits until the child has used no CPU for quiet_ms (it is waiting for
+    // input), at most timeout_ms; false if it never settled.
+    bool wait_until_idle(int quiet_ms, int timeout_ms) const;
 
 private:
     pid_t pid_ = -1;
