@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # How much CPU the window host uses while the program sits waiting for input:
-# starts somarik-demo in a window on a virtual display (Xvfb), lets it settle,
-# reads the process's CPU time (utime + stime from /proc/PID/stat) over a
-# span of seconds and prints it as a percentage of one core.
+# starts somarik-demo in a window on a virtual display (Xvfb), closes its
+# About box with Enter (through xdotool, when it is installed) so that it sits
+# at the menu bar, lets it settle, reads the process's CPU time (utime + stime
+# from /proc/PID/stat) over a span of seconds and prints it as a percentage of
+# one core.
 #
 #   bench/idle_cpu.sh [DEMO]        DEMO defaults to build/somarik-demo
 #   SETTLE=3 SPAN=10 bench/idle_cpu.sh build/somarik-demo
@@ -50,6 +52,19 @@ display=":$(tr -d '[:space:]' <"$work/display")"
 DISPLAY=$display SDL_VIDEODRIVER=x11 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
   "$demo" >"$work/demo.out" 2>"$work/demo.err" &
 demo_pid=$!
+if command -v xdotool >/dev/null 2>&1; then
+  # Wait for the window, then Enter closes the About box.
+  if window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name '^SOMARIK Window System$' | head -1) &&
+    [ -n "$window" ]; then
+    DISPLAY=$display xdotool windowfocus --sync "$window" key Return
+    where="at the menu bar"
+  else
+    echo "idle_cpu: the window did not appear" >&2
+    exit 1
+  fi
+else
+  where="at its About box (xdotool is missing)"
+fi
 sleep "$settle"
 if ! kill -0 "$demo_pid" 2>/dev/null; then
   echo "idle_cpu: the demo ended before it could be measured:" >&2
@@ -65,4 +80,5 @@ sleep "$span"
 after=$(cpu_ticks)
 hz=$(getconf CLK_TCK)
 awk -v d="$((after - before))" -v hz="$hz" -v s="$span" \
-  'BEGIN { printf "idle CPU: %.2f%% of one core over %d s (%d ticks at %d Hz)\n", 100 * d / hz / s, s, d, hz }'
+  -v where="$where" \
+  'BEGIN { printf "idle CPU %s: %.2f%% of one core over %d s (%d ticks at %d Hz)\n", where, 100 * d / hz / s, s, d, hz }'

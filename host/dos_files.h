@@ -92,6 +92,7 @@ public:
     int16_t findnext(DosFind* find);
 
     void set_critical_error_handler(CriticalErrorHandler handler) { handler_ = handler; }
+    CriticalErrorHandler critical_error_handler() const { return handler_; }
     DosError last_error() const { return last_error_; }
     uint32_t critical_errors() const { return critical_errors_; }  // critical conditions met so far
 
