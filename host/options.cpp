@@ -43,7 +43,9 @@ std::string options_usage(const char* program) {
            "  --font FILE         16x16 double-byte font to use\n"
            "  --clock HH:MM:SS    start time of the headless clock (default 09:00:00)\n"
            "  --scale N           window scale (1 to 8)\n"
-           "  --drive X=DIR       map DOS drive X to the folder DIR (C: is / unless mapped)\n";
+           "  --drive X=DIR       map DOS drive X to the folder DIR (C: is / unless mapped)\n"
+           "In a window: F12 writes a screenshot into the current folder; Shift+Insert or\n"
+           "Ctrl+Shift+V types the clipboard's text.\n";
 }
 
 bool parse_options(int argc, const char* const* argv, HostOptions* out, std::string* error) {
@@ -86,6 +88,7 @@ bool parse_options(int argc, const char* const* argv, HostOptions* out, std::str
             if (!value(&v)) return false;
             if (!parse_clock(v, &o.clock_ms))
                 return *error = std::string("--clock ") + v + ": expected HH:MM:SS, such as 09:00:00", false;
+            o.clock_given = true;
         } else if (opt == "--scale") {
             if (!value(&v)) return false;
             uint32_t s = 0;

@@ -21,6 +21,7 @@ struct HostOptions {
     uint32_t heap = 262144;
     std::string font;  // 16x16 double-byte font file
     uint32_t clock_ms = 9u * 3600u * 1000u;  // headless start time of day
+    bool clock_given = false;  // --clock was given (a window host otherwise uses the local time)
     int scale = 0;  // window scale, 0 = host default
     std::vector<DriveMap> drives;
     bool help = false;

@@ -23,7 +23,7 @@ struct SdlLibrary {
 
 // --clock sets the start time; without it the clock shows the local time.
 RealClock start_clock(const HostOptions& options) {
-    if (options.clock_ms != HostOptions{}.clock_ms) return RealClock(options.clock_ms);
+    if (options.clock_given) return RealClock(options.clock_ms);
     return RealClock::local();
 }
 

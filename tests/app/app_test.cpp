@@ -112,7 +112,9 @@ TEST(DemoTextsTest, EveryLineFitsItsWindowWithoutLosingACharacter) {
                 continue;
             }
             int w = txt_is_lead_byte(*p) ? 16 : 8;
-            if (*p != ' ') EXPECT_LT(x + w, c.text_area_width) << "a character would be cut off";
+            if (*p != ' ') {
+                EXPECT_LT(x + w, c.text_area_width) << "a character would be cut off";
+            }
             if (w == 16) ++p;
             x += w;
         }

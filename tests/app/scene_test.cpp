@@ -77,7 +77,7 @@ TEST_P(SceneTest, MatchesItsGoldenScreens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, SceneTest, ::testing::ValuesIn(scene_names()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& scene) { return scene.param; });
 
 }  // namespace
 }  // namespace somarik

@@ -20,6 +20,7 @@ TEST(OptionsTest, DefaultsAndEveryOption) {
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.heap, 262144u);
     EXPECT_EQ(o.clock_ms, 9u * 3600u * 1000u);
+    EXPECT_FALSE(o.clock_given);
 
     ASSERT_TRUE(parse({"--headless", "--script", "-", "--screenshot", "x.pbm", "--no-mouse", "--heap", "4096",
                        "--font", "f.pcf.gz", "--clock", "23:59:58", "--scale", "3", "--drive", "d=/tmp"},
@@ -32,6 +33,7 @@ TEST(OptionsTest, DefaultsAndEveryOption) {
     EXPECT_EQ(o.heap, 4096u);
     EXPECT_EQ(o.font, "f.pcf.gz");
     EXPECT_EQ(o.clock_ms, (23u * 3600u + 59u * 60u + 58u) * 1000u);
+    EXPECT_TRUE(o.clock_given);
     EXPECT_EQ(o.scale, 3);
     ASSERT_EQ(o.drives.size(), 1u);
     EXPECT_EQ(o.drives[0].letter, 'D');
