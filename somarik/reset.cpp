@@ -2,6 +2,7 @@
 
 #include "ctl/value.h"
 #include "dlg/dialog.h"
+#include "dlg/filesel.h"
 #include "gfx/context.h"
 #include "gfx/device.h"
 #include "gfx/save.h"
@@ -36,6 +37,7 @@ void somarik_reset() {
     win_reset_state();
     ctl_controls_reset_state();
     dlg_reset_state();
+    dlg_filesel_reset_state();
 }
 
 }  // namespace somarik

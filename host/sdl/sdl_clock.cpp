@@ -23,9 +23,9 @@ RealClock::RealClock(uint32_t start_ms_of_day)
 
 RealClock RealClock::local() { return RealClock(local_ms_of_day()); }
 
-uint64_t RealClock::elapsed_ms() const {
+uint64_t RealClock::elapsed_us() const {
     auto d = std::chrono::steady_clock::now() - start_;
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
 }
 
 TimeOfDay RealClock::time_of_day() const { return time_of_day_at(start_ms_of_day_ + elapsed_ms()); }

@@ -17,8 +17,9 @@ public:
     static RealClock local();
 
     TimeOfDay time_of_day() const;
-    // Milliseconds since the clock started.
-    uint64_t elapsed_ms() const;
+    // Time since the clock started.
+    uint64_t elapsed_ms() const { return elapsed_us() / 1000; }
+    uint64_t elapsed_us() const;
 
 private:
     uint32_t start_ms_of_day_;

@@ -55,8 +55,8 @@ HostAction SdlInput::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         mouse_button(e.button.x, e.button.y, e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
         return HostAction::None;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: return HostAction::Redraw;
+    case SDL_RENDER_TARGETS_RESET: return HostAction::Redraw;
+    case SDL_RENDER_DEVICE_RESET: return HostAction::RendererReset;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             const Uint8* keys = SDL_GetKeyboardState(nullptr);

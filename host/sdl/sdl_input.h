@@ -25,6 +25,7 @@ enum class HostAction : uint8_t {
     Screenshot,
     Paste,
     Redraw,  // the window's size changed or it was uncovered
+    RendererReset,  // the renderer lost its textures
     Close,  // the user closed the window
 };
 

@@ -70,6 +70,7 @@ void SdlMachine::carry_out(HostAction action) {
         presenter_.invalidate();
         break;
     }
+    case HostAction::RendererReset: presenter_.renderer_reset(); break;
     case HostAction::Screenshot: save_screenshot(); break;
     case HostAction::Paste: paste_clipboard(); break;
     }
@@ -133,11 +134,11 @@ void SdlMachine::present_now() {
 }
 
 void SdlMachine::wait_real(uint32_t ms) {
-    uint64_t end = now_ms() + ms;
+    uint64_t end_us = clock_.elapsed_us() + uint64_t{ms} * 1000;
     present_now();  // so that what the program drew before waiting is seen (a flash)
-    for (uint64_t now = now_ms(); now < end; now = now_ms()) {
+    for (uint64_t now = clock_.elapsed_us(); now < end_us; now = clock_.elapsed_us()) {
         uint32_t owed = present_if_due();  // the window may need drawing again meanwhile
-        auto left = static_cast<uint32_t>(end - now);
+        auto left = static_cast<uint32_t>((end_us - now + 999) / 1000);
         pump(owed > 0 ? std::min(owed, left) : left);
     }
 }

@@ -75,7 +75,8 @@ bool Presenter::ensure_texture(int w, int h) {
     if (texture_ && texture_w_ == w && texture_h_ == h) return true;
     texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     if (!texture_) {
-        std::fprintf(stderr, "somarik: cannot make the screen texture: %s\n", SDL_GetError());
+        if (!texture_failed_) std::fprintf(stderr, "somarik: cannot make the screen texture: %s\n", SDL_GetError());
+        texture_failed_ = true;  // said once; every present tries again
         return false;
     }
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);  // sharp pixels at every scale

@@ -36,6 +36,11 @@ public:
     const View& view() const { return view_; }
     // The window must be drawn again (an expose, a resize).
     void invalidate() { shown_valid_ = false; }
+    // The renderer lost its textures: make them again at the next present.
+    void renderer_reset() {
+        texture_.reset();
+        invalidate();
+    }
 
     bool changed(const FrameView& frame, const PointerLook& pointer) const;
     // Milliseconds until a present is allowed (0: now).
@@ -49,6 +54,7 @@ private:
     SDL_Renderer* renderer_;
     SdlTextureHandle texture_;
     int texture_w_ = 0, texture_h_ = 0;
+    bool texture_failed_ = false;
     std::vector<uint32_t> picture_;
     View view_;
     uint32_t refresh_ms_;

@@ -7,6 +7,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -298,11 +303,44 @@ TEST_F(SdlMachineTest, InputNobodyReadsDoesNotHoldBackTheKeysBehindIt) {
 
 TEST_F(SdlMachineTest, WithoutAudioATonePassesSilently) {
     auto start = std::chrono::steady_clock::now();
-    snd_tone(440, 500);
-    snd_tone(880, 500);
-    EXPECT_LT(ms_since(start), 400u) << "queued, never waited for";
+    snd_tone(440, 1000);
+    snd_tone(880, 1000);
+    EXPECT_LT(ms_since(start), 900u) << "never waited for";
     ASSERT_EQ(machine().tones.size(), 2u);
     EXPECT_EQ(machine().tones[1].hz, 880);
+}
+
+TEST_F(SdlMachineTest, AToneIsASquareWaveOnTheAudioDevice) {
+    // SDL's disk audio driver plays into a file.
+    std::string file = ::testing::TempDir() + "somarik_tone.raw";
+    std::remove(file.c_str());
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+    auto start = std::chrono::steady_clock::now();
+    snd_tone(1000, 1500);
+    EXPECT_LT(ms_since(start), 1000u) << "the program does not wait for the tone";
+    // Read what has played until the tone is over (no more loud samples come).
+    std::vector<int16_t> samples;
+    int loud = 0, last_loud = -1;
+    for (int tries = 0; tries < 50 && (loud == 0 || loud != last_loud); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        samples.assign(bytes.size() / 2, 0);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        last_loud = loud;
+        loud = 0;
+        for (int16_t v : samples) loud += v > 1000 || v < -1000;
+    }
+    int high = 0, low = 0, rises = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        high += samples[i] > 1000;
+        low += samples[i] < -1000;
+        if (i > 0) rises += samples[i - 1] < -1000 && samples[i] > 1000;
+    }
+    EXPECT_GT(high, 30000);
+    EXPECT_NEAR(high, low, high / 20) << "as long high as low";
+    EXPECT_NEAR(rises, 1499, 3) << "1500 periods in 1500 ms";
 }
 
 }  // namespace

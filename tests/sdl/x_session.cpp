@@ -138,33 +138,49 @@ std::optional<int> Child::wait(int ms) {
     }
 }
 
-long long Child::cpu_ticks() const {
-    if (pid_ <= 0) return -1;
-    std::string stat = slurp("/proc/" + std::to_string(pid_) + "/stat");
+namespace {
+
+struct ProcessState {
+    char state = '?';  // R running or runnable, S sleeping ...
+    long long cpu_ticks = -1;  // utime + stime of all its threads
+};
+
+ProcessState process_state(pid_t pid) {
+    ProcessState p;
+    std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
+    if (close == std::string::npos) return p;
     std::istringstream fields(stat.substr(close + 2));
     std::string field;
     long long utime = 0, stime = 0;
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    // After the name: the state is field 3; utime and stime are fields 14 and 15.
     for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 3) p.state = field[0];
         if (i == 14) utime = std::stoll(field);
         if (i == 15) stime = std::stoll(field);
     }
-    return utime + stime;
+    p.cpu_ticks = utime + stime;
+    return p;
 }
+
+}  // namespace
+
+long long Child::cpu_ticks() const { return pid_ > 0 ? process_state(pid_).cpu_ticks : -1; }
 
 bool Child::wait_until_idle(int quiet_ms, int timeout_ms) const {
     constexpr int STEP_MS = 100;
+    if (pid_ <= 0) return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     long long last = cpu_ticks();
     int quiet = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(STEP_MS));
-        long long now = cpu_ticks();
-        if (now < 0) return false;
-        quiet = now == last ? quiet + STEP_MS : 0;
-        last = now;
+        ProcessState now = process_state(pid_);
+        if (now.cpu_ticks < 0) return false;
+        // Asleep and no CPU used: waiting. Runnable but not run (a busy
+        // machine) does not count.
+        quiet = now.cpu_ticks == last && now.state == 'S' ? quiet + STEP_MS : 0;
+        last = now.cpu_ticks;
         if (quiet >= quiet_ms) return true;
     }
     return false;

@@ -1,0 +1,199 @@
+// The file selector's dialog: the box with its title and buttons over a
+// saved screen area, the listing repeated after every change of directory or
+// drive, and what a chosen entry means (go up, go in, or the answer).
+#include "dlg/filesel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dlg/filesel_internal.h"
+#include "gfx/prims.h"
+#include "gfx/save.h"
+#include "text/style.h"
+#include "text/writer.h"
+
+namespace somarik {
+
+namespace {
+
+constexpr int16_t BOX_FRAME = 3;
+constexpr int16_t BOX_WIDTH = FS_BOX_RIGHT - FS_BOX_LEFT;  // 240
+constexpr int16_t TITLE_Y = 82;
+// A title wider than the box starts here, just inside the box's frame, and
+// is cut to the width inside it.
+constexpr int16_t TITLE_MARGIN = 4;
+constexpr int16_t NAME_BOX_LEFT = 200;
+constexpr int16_t NAME_BOX_TOP = 284;
+constexpr int16_t NAME_BOX_RIGHT = 400;
+constexpr int16_t NAME_BOX_BOTTOM = 308;
+constexpr int16_t NAME_BOX_FRAME = 1;
+constexpr char DEFAULT_PATTERN[] = "*.*";
+
+inline int16_t at(int v) { return static_cast<int16_t>(v); }
+
+void draw_title(const char* title) {
+    if (title == nullptr) title = "";
+    const int room = (BOX_WIDTH - 2 * TITLE_MARGIN) / txt_char_w;  // characters inside the frame
+    char shown[FS_TEXT_SIZE];
+    fs_copy(shown, std::min(static_cast<size_t>(room) + 1, sizeof shown), title);
+    const int spare = BOX_WIDTH - static_cast<int>(std::strlen(title)) * txt_char_w;
+    const int x = spare < 2 * TITLE_MARGIN ? FS_BOX_LEFT + TITLE_MARGIN : FS_BOX_LEFT + spare / 2;
+    txt_goto_abs(at(x), TITLE_Y);
+    txt_draw_abs(shown);
+}
+
+void draw_name_box() {
+    gfx_frame_abs(NAME_BOX_LEFT, NAME_BOX_TOP, NAME_BOX_RIGHT, NAME_BOX_BOTTOM, NAME_BOX_FRAME);
+    txt_goto_abs(FS_NAME_X, FS_NAME_Y);
+    txt_set_style(FS_TEXT_INVERSE);
+    txt_draw_abs(fs_name);
+    txt_set_style(FS_TEXT_NORMAL);
+}
+
+// The box over a saved screen area (null when there was no memory to save
+// it: the box is drawn all the same).
+void* open_box(const char* title, int16_t save) {
+    txt_set_style(FS_TEXT_NORMAL);
+    const int16_t bottom = save != 0 ? FS_BOX_BOTTOM_SAVE : FS_BOX_BOTTOM_OPEN;
+    void* under = gfx_save_under_abs(FS_BOX_LEFT, FS_BOX_TOP, FS_BOX_RIGHT, bottom);
+    gfx_clear_box_abs(FS_BOX_LEFT, FS_BOX_TOP, FS_BOX_RIGHT, bottom, BOX_FRAME);
+    if (save != 0) draw_name_box();
+    draw_title(title);
+    gfx_full_port();
+    for (Button& b : fs_buttons) ctl_button_show(&b);
+    return under;
+}
+
+// The header of the next listing: the directory with its trailing backslash.
+// Should the text not fit, the previous header stays.
+void refresh_dir(char* dir) {
+    if (dlg_file_dir_text(dir, FS_DIR_TEXT_MAX) == 0) return;
+    const size_t n = std::strlen(dir);
+    if (n > 0 && dir[n - 1] != '\\' && n < static_cast<size_t>(FS_DIR_TEXT_MAX)) {
+        dir[n] = '\\';
+        dir[n + 1] = 0;
+    }
+}
+
+// One level up: "C:\A\B" becomes "C:\A", "C:\A" becomes "C:\".
+void go_up() {
+    char dir[FS_DIR_TEXT_MAX + 1];
+    if (dlg_file_dir_text(dir, FS_DIR_TEXT_MAX) == 0) return;
+    const size_t n = std::strlen(dir);
+    if (n > 0 && dir[n - 1] != '\\') {
+        char* last = std::strrchr(dir + 1, '\\');
+        if (last != nullptr) *last = 0;
+    }
+    if (std::strlen(dir) < 3) {
+        dir[2] = '\\';
+        dir[3] = 0;
+    }
+    dlg_file_set_dir(dir);
+}
+
+// Into the subdirectory whose entry is chosen ("SUB\" and blanks), unless
+// its text would pass the dialog's limit: then the dialog stays where it is.
+void go_into(const char* dir, const char* chosen) {
+    char name[FS_TEXT_SIZE];
+    fs_copy(name, sizeof name, chosen);
+    for (size_t i = 1; i < sizeof name && name[i] != 0; ++i)
+        if (name[i] == '\\') name[i] = 0;
+    // The new text with its trailing backslash: dir + name + "\".
+    if (std::strlen(dir) + std::strlen(name) + 1 > static_cast<size_t>(FS_DIR_TEXT_MAX)) return;
+    char path[FS_DIR_TEXT_MAX + 1];
+    fs_copy(path, sizeof path, dir);
+    std::strcat(path, name);
+    dlg_file_set_dir(path);
+}
+
+void write_outputs(const char* chosen_name, const char* dir_text, char* name, char* dir, char* drive) {
+    const char drive_text[] = {static_cast<char>('A' + fs_drive), ':', '\\', 0};
+    fs_copy(name, FS_OUT_NAME_SIZE, chosen_name);
+    fs_copy(dir, FS_OUT_DIR_SIZE, dir_text);
+    fs_copy(drive, FS_OUT_DRIVE_SIZE, drive_text);
+}
+
+// A name the caller can be given: its joined path fits the path buffer.
+bool path_fits(const char* name) {
+    char path[FS_OUT_PATH_SIZE];
+    return fs_join_path(path, name) != 0;
+}
+
+}  // namespace
+
+int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save) {
+    if (pattern == nullptr || pattern[0] == 0) pattern = DEFAULT_PATTERN;
+    void* under = open_box(title, save);
+    char dir_text[FS_DIR_TEXT_MAX + 1] = "";
+    char answer[FS_NAME_SIZE] = "";
+    int16_t result = 0;
+    for (;;) {
+        refresh_dir(dir_text);
+        FileListing listing;
+        fs_listing_build(&listing, pattern);
+        int16_t r = dlg_file_list(FS_LIST_X, FS_LIST_Y, listing.entries, listing.types, listing.n, dir_text,
+                                  fs_drive_count, save);
+        if (r > listing.n) r = listing.n;
+        char chosen[FS_TEXT_SIZE] = "";
+        uint8_t type = 0;
+        if (r >= 1) {
+            fs_copy(chosen, sizeof chosen, listing.entries[r - 1]);
+            type = listing.types[r - 1];
+        }
+        const bool empty = listing.empty != 0;
+        fs_listing_free(&listing);
+        if (r == 0) break;
+        if (r == FS_LIST_AGAIN || r < FS_NAME_ENTERED || (r >= 1 && empty)) continue;
+        if (r == FS_NAME_ENTERED) {
+            if (!path_fits(fs_name)) continue;
+            fs_copy(answer, sizeof answer, fs_name);
+            result = 1;
+            break;
+        }
+        if (std::strncmp(chosen, "..", 2) == 0) go_up();
+        if (chosen[0] == '.') continue;
+        if (type == FS_TYPE_DIRECTORY) {
+            go_into(dir_text, chosen);
+            continue;
+        }
+        if (!path_fits(chosen)) continue;
+        fs_copy(answer, sizeof answer, chosen);
+        if (save != 0) fs_copy(fs_name, sizeof fs_name, chosen);
+        result = 1;
+        break;
+    }
+    gfx_restore_under(FS_BOX_LEFT, FS_BOX_TOP, under);
+    if (result == 1) write_outputs(answer, dir_text, name, dir, drive);
+    return result;
+}
+
+namespace {
+
+// The answer of either entry point: the name and its joined path, for 1 only.
+int16_t deliver(int16_t result, const char* chosen, char* name, char* path) {
+    if (result != 1) return 0;
+    fs_copy(name, FS_OUT_NAME_SIZE, chosen);
+    if (path != nullptr) fs_join_path(path, chosen);
+    return 1;
+}
+
+}  // namespace
+
+int16_t dlg_file_open(const char* title, const char* pattern, char* name, char* drive, char* dir, char* path) {
+    dlg_file_init();
+    char chosen[FS_NAME_SIZE] = "";
+    return deliver(dlg_file_run(title, pattern, chosen, dir, drive, 0), chosen, name, path);
+}
+
+int16_t dlg_file_save(const char* title, const char* pattern, char* name, char* drive, char* dir, char* path) {
+    dlg_file_init();
+    if (name != nullptr) {
+        fs_copy(fs_name, sizeof fs_name, name);
+        dlg_file_pad(fs_name, FS_NAME_WIDTH);
+        fs_copy(fs_name_edit, sizeof fs_name_edit, fs_name);
+    }
+    char chosen[FS_NAME_SIZE] = "";
+    return deliver(dlg_file_run(title, pattern, chosen, dir, drive, 1), chosen, name, path);
+}
+
+}  // namespace somarik

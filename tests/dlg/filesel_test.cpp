@@ -1,0 +1,955 @@
+// The file selector on a folder tree that each test builds in the temporary
+// folder and maps as drives C: and D:. The dialog is driven by input scripts;
+// what it shows is read back from the screen cell by cell against the font.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dlg/filesel.h"
+#include "gfx/device.h"
+#include "gfx/prims.h"
+#include "gfx/save.h"
+#include "host/dos_files.h"
+#include "host/screenshot.h"
+#include "input/event.h"
+#include "input/pointer.h"
+#include "tests/support/system_test.h"
+#include "text/font.h"
+#include "text/glyph.h"
+#include "text/style.h"
+
+namespace somarik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::frame_copy;
+using testing::frame_difference;
+using testing::pixel;
+using testing::waits_for_more_input;
+using Strings = std::vector<std::string>;
+
+// ---- the layout on the screen
+constexpr int ROW_X = 208;  // the list's rows
+constexpr int ROW_Y = 134;
+constexpr int ROW_H = 16;
+constexpr int HEADER_X = 200;
+constexpr int HEADER_Y = 102;
+constexpr int NAME_X = 208;  // the save variant's name box
+constexpr int NAME_Y = 288;
+constexpr int BOX_L = 180;
+constexpr int BOX_T = 72;
+constexpr int BOX_R = 420;
+
+// The outputs in heap blocks of exactly the smallest sizes a caller may
+// pass, filled with a mark, so that a byte written past them is caught and
+// an output left alone is seen.
+struct Outputs {
+    static constexpr char MARK = '#';
+    std::unique_ptr<char[]> name = filled(FS_OUT_NAME_SIZE);
+    std::unique_ptr<char[]> drive = filled(FS_OUT_DRIVE_SIZE);
+    std::unique_ptr<char[]> dir = filled(FS_OUT_DIR_SIZE);
+    std::unique_ptr<char[]> path = filled(FS_OUT_PATH_SIZE);
+
+    static std::unique_ptr<char[]> filled(size_t n) {
+        auto p = std::make_unique<char[]>(n);
+        std::memset(p.get(), MARK, n);
+        return p;
+    }
+    // The output as written, or "(untouched)" when no byte of it changed.
+    static std::string text(const char* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (p[i] == 0) return std::string(p, i);
+        for (size_t i = 0; i < n; ++i)
+            if (p[i] != MARK) return "(not terminated)";
+        return "(untouched)";
+    }
+    std::string name_text() const { return text(name.get(), FS_OUT_NAME_SIZE); }
+    std::string drive_text() const { return text(drive.get(), FS_OUT_DRIVE_SIZE); }
+    std::string dir_text() const { return text(dir.get(), FS_OUT_DIR_SIZE); }
+    std::string path_text() const { return text(path.get(), FS_OUT_PATH_SIZE); }
+    Strings all() const { return {name_text(), drive_text(), dir_text(), path_text()}; }
+};
+
+const Strings UNTOUCHED = {"(untouched)", "(untouched)", "(untouched)", "(untouched)"};
+
+// One character cell of the screen, read against the built-in font.
+struct Cell {
+    char c;  // '?' when no printable character matches
+    bool inverse;
+};
+
+Cell read_cell(int x, int y) {
+    for (int inverse = 0; inverse < 2; ++inverse)
+        for (int ch = 0x20; ch < 0x7F; ++ch) {
+            bool same = true;
+            for (int r = 0; r < 16 && same; ++r) {
+                const uint8_t row = txt_font.glyphs[ch][GLYPH_HEADER_BYTES + r];
+                for (int b = 0; b < 8 && same; ++b) {
+                    const int want = ((row >> (7 - b)) & 1) ^ inverse;
+                    same = pixel(x + b, y + r) == want;
+                }
+            }
+            if (same) return {static_cast<char>(ch), inverse != 0};
+        }
+    return {'?', false};
+}
+
+std::string screen_text(int x, int y, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += read_cell(x + 8 * i, y).c;
+    return out;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string row_text(int row) { return screen_text(ROW_X, ROW_Y + ROW_H * row, 14); }
+// The rows as they read, blanks at the end cut, empty rows at the end left out.
+Strings rows() {
+    Strings out;
+    for (int k = 0; k < 8; ++k) out.push_back(trimmed(row_text(k)));
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+// The row shown inverse (all 14 cells), or -1.
+int selected_row() {
+    for (int k = 0; k < 8; ++k) {
+        bool all = true;
+        for (int i = 0; i < 14; ++i) all = all && read_cell(ROW_X + 8 * i, ROW_Y + ROW_H * k).inverse;
+        if (all) return k;
+    }
+    return -1;
+}
+std::string header() { return trimmed(screen_text(HEADER_X, HEADER_Y, 24)); }
+std::string name_box(int n = 18) { return screen_text(NAME_X, NAME_Y, n); }
+
+// Script lines that press and release the mouse at a point.
+std::string click(int x, int y) {
+    return "wait 1000\npress " + std::to_string(x) + " " + std::to_string(y) + "\nrelease\n";
+}
+std::string click_row(int row) { return click(250, ROW_Y + ROW_H * row + 8); }
+
+constexpr int BUTTON_X = 360;
+constexpr int OK_Y = 138;
+constexpr int PGDN_Y = 228;
+constexpr int DRIVE_Y = 258;
+
+class FileSelTest : public testing::SystemTest {
+protected:
+    void SetUp() override {
+        SystemTest::SetUp();
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::temp_directory_path() /
+                ("fs" + std::to_string(getpid()) + "_" + std::to_string(std::hash<std::string>{}(test) & 0xFFFFFF));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "c");
+        fs::create_directories(root_ / "d");
+        root_ = fs::canonical(root_);
+        c_ = root_ / "c";
+        d_ = root_ / "d";
+        open_screen(platform());
+        txt_set_style(0);
+    }
+    // The layout reaches y 322: the 640x400 screen.
+    virtual uint8_t platform() const { return 0; }
+    void TearDown() override {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+        SystemTest::TearDown();
+    }
+
+    void file(const fs::path& rel, const fs::path& drive = {}) {
+        const fs::path p = (drive.empty() ? c_ : drive) / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+    void dir(const fs::path& rel) { fs::create_directories(c_ / rel); }
+
+    // C: and D: are the test's folders (more drives may be added); C:'s
+    // current directory is process_dir (its root by default).
+    void map_drives(const fs::path& process_dir = {}, std::vector<host::DriveMap> more = {}) {
+        host::DosFilesSettings s;
+        s.drives = {{'C', c_.string()}, {'D', d_.string()}};
+        for (const host::DriveMap& m : more) s.drives.push_back(m);
+        s.process_dir = (process_dir.empty() ? c_ : process_dir).string();
+        s.report = false;
+        ASSERT_TRUE(machine().dos.configure(s));
+    }
+
+    int16_t open(Outputs& o, const char* pattern = "*.*") {
+        return dlg_file_open("Open a file", pattern, o.name.get(), o.drive.get(), o.dir.get(), o.path.get());
+    }
+    // The save variant with a proposal copied into the name buffer.
+    int16_t save(Outputs& o, const char* proposal) {
+        std::strcpy(o.name.get(), proposal);
+        return dlg_file_save("Save as", "*.*", o.name.get(), o.drive.get(), o.dir.get(), o.path.get());
+    }
+    // Runs the open variant and reports whether it is left waiting for input.
+    bool open_waits(Outputs& o, const char* pattern = "*.*") {
+        return waits_for_more_input([&] { open(o, pattern); });
+    }
+    bool save_waits(Outputs& o, const char* proposal) {
+        return waits_for_more_input([&] { save(o, proposal); });
+    }
+
+    static bool running_as_root() { return geteuid() == 0; }
+    static bool readable(const fs::path& p) { return access(p.c_str(), R_OK) == 0; }
+
+    fs::path root_;
+    fs::path c_;
+    fs::path d_;
+};
+
+// A directory name of n characters made of one letter (8.3 form when short).
+std::string name_of(char letter, size_t n) { return std::string(n, letter); }
+
+// ---- listing
+
+TEST_F(FileSelTest, ListsPlainDirectoriesFirstThenTheFilesInDosOrder) {
+    file("b.txt");
+    file("a.txt");
+    file("readme");
+    file(".profile");  // hidden: not found by a file search
+    dir("zeta");
+    dir("alpha");
+    dir(".git");  // hidden directory: 0x12
+    dir("ro");  // read-only directory: 0x11
+    fs::permissions(c_ / "ro", fs::perms::owner_write, fs::perm_options::remove);
+    map_drives();
+    Outputs o;
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\");
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "ZETA\\", "A.TXT", "B.TXT", "README"}));
+    EXPECT_EQ(selected_row(), 0);
+    EXPECT_EQ(o.all(), UNTOUCHED);
+
+    // The pattern chooses the files only; every plain directory stays.
+    EXPECT_TRUE(open_waits(o, "*.TXT"));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "ZETA\\", "A.TXT", "B.TXT"}));
+}
+
+TEST_F(FileSelTest, EmptyDirectoryShowsPlaceholdersThatChooseNothing) {
+    map_drives();
+    Outputs o;
+    script("key Enter\nkey Down\nkey Enter\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(rows(), Strings{"* NO files *"});
+    EXPECT_EQ(row_text(1), std::string(14, ' '));
+    EXPECT_EQ(selected_row(), 0);  // listed again: the selection is back on the first row
+    EXPECT_EQ(o.all(), UNTOUCHED);
+
+    // In the save variant neither row fills the name box nor can be chosen.
+    script("key Down\nkey Up\nkey Enter\nkey Down\nkey Enter\n");
+    EXPECT_TRUE(save_waits(o, "KEEP.TXT"));
+    EXPECT_EQ(name_box(14), "KEEP.TXT      ");
+    EXPECT_STREQ(fs_name_edit, "KEEP.TXT      ");
+    EXPECT_EQ(selected_row(), 0);
+}
+
+// ---- walking the tree, and the outputs
+
+TEST_F(FileSelTest, EntersSubdirectoriesAndGoesBackUp) {
+    file("doc/readme.txt");
+    file("doc/inner/deep.txt");
+    file("top.txt");
+    map_drives();
+    Outputs o;
+    script("key Enter\n");  // DOC
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\DOC\\");
+    EXPECT_EQ(rows(), (Strings{".\\  this dir", "..\\ prev dir", "INNER\\", "README.TXT"}));
+
+    script("key Enter\n");  // this dir: the same listing again
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\DOC\\");
+    EXPECT_EQ(rows(), (Strings{".\\  this dir", "..\\ prev dir", "INNER\\", "README.TXT"}));
+
+    script("key Down\nkey Down\nkey Enter\n");  // INNER
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\DOC\\INNER\\");
+    EXPECT_EQ(rows(), (Strings{".\\  this dir", "..\\ prev dir", "DEEP.TXT"}));
+
+    script("key Down\nkey Enter\n");  // up to C:\DOC
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\DOC\\");
+    script("key Down\nkey Enter\n");  // up to the root: no such rows there
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\");
+    EXPECT_EQ(rows(), (Strings{"DOC\\", "TOP.TXT"}));
+    EXPECT_EQ(o.all(), UNTOUCHED);
+
+    script("key Enter\nkey Down\nkey Down\nkey Down\nkey Enter\n");  // DOC, then README.TXT
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.all(), (Strings{"README.TXT    ", "C:\\", "C:\\DOC\\", "C:\\DOC\\README.TXT    "}));
+}
+
+TEST_F(FileSelTest, OutputsAreWrittenExactlyAndNotAtAllOnCancel) {
+    file("abcdefgh.txt");
+    file("x");
+    map_drives();
+    Outputs o;
+    script("key Down\nkey Esc\n");
+    EXPECT_EQ(open(o), 0);
+    EXPECT_EQ(o.all(), UNTOUCHED);
+
+    script("key Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.all(), (Strings{"ABCDEFGH.TXT  ", "C:\\", "C:\\", "C:\\ABCDEFGH.TXT  "}));
+    // Nothing past the terminating zero was touched.
+    EXPECT_EQ(o.name[15], Outputs::MARK);
+    EXPECT_EQ(o.dir[4], Outputs::MARK);
+    EXPECT_EQ(o.path[18], Outputs::MARK);
+
+    script("key Down\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "X             ");
+    EXPECT_EQ(o.path_text(), "C:\\X             ");
+}
+
+TEST_F(FileSelTest, LongNamesAreShownAndReturnedAsTheirAliases) {
+    file("longname_one.txt");
+    file("longname_two.txt");
+    file("My Documents/inner file.txt");
+    map_drives();
+    Outputs o;
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(rows(), (Strings{"MYDOCU~1\\", "LONGNA~1.TXT", "LONGNA~2.TXT"}));
+
+    script("key Enter\nkey Down\nkey Down\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.all(), (Strings{"INNERF~1.TXT  ", "C:\\", "C:\\MYDOCU~1\\", "C:\\MYDOCU~1\\INNERF~1.TXT  "}));
+
+    script("key Down\nkey Enter\nkey Down\nkey Down\nkey Enter\n");  // up, then LONGNA~2.TXT
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "LONGNA~2.TXT  ");
+    EXPECT_EQ(o.path_text(), "C:\\LONGNA~2.TXT  ");
+}
+
+TEST_F(FileSelTest, KeepsItsDirectoryBetweenCallsWithoutMovingTheProcess) {
+    file("start/sub/s.txt");
+    file("start/f.txt");
+    file("d.txt", d_);
+    map_drives(c_ / "start");
+    Outputs o;
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\START\\");  // the process's directory at first
+
+    script("key Down\nkey Down\nkey Enter\nkey Esc\n");  // into SUB, then cancel
+    EXPECT_EQ(open(o), 0);
+    EXPECT_EQ(o.all(), UNTOUCHED);
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\START\\SUB\\");
+
+    script("key d\nkey Esc\n");
+    EXPECT_EQ(open(o), 0);
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "D:\\");
+
+    // The process's own drive and directory never moved.
+    char cwd[256];
+    ASSERT_EQ(host::dos_getcwd(cwd, sizeof cwd), 1);
+    EXPECT_STREQ(cwd, "C:\\START");
+    EXPECT_EQ(host::dos_getdisk(), 2);
+}
+
+// ---- paging
+
+class FileSelPagingTest : public FileSelTest {
+protected:
+    void SetUp() override {
+        FileSelTest::SetUp();
+        for (int i = 0; i < 30; ++i) {
+            char n[16];
+            std::snprintf(n, sizeof n, "f%02d.txt", i);
+            file(n);
+        }
+        map_drives();
+    }
+    static std::string entry(int i) {
+        char n[16];
+        std::snprintf(n, sizeof n, "F%02d.TXT", i);
+        return n;
+    }
+    // The entry in the selected row.
+    static std::string selected() { return trimmed(row_text(selected_row())); }
+};
+
+TEST_F(FileSelPagingTest, PagingMovesBySevenRowsAndStopsAtTheEnds) {
+    // Keys paced as typed one after the other, so that no scroll drops the next.
+    const std::string pgdn5 = "key PgDn\nkey PgDn\nkey PgDn\nkey PgDn\nkey PgDn\n";
+    struct Case {
+        std::string keys;
+        int first_row;
+        int selected;
+    };
+    const Case cases[] = {
+        {"key PgDn\n", 0, 7},  // to the last row: no scroll yet
+        {"key PgDn\nkey PgDn\n", 7, 14},
+        {"key PgDn\nkey PgDn\nkey PgDn\nkey PgDn\n", 21, 28},
+        {pgdn5, 22, 29},  // the end
+        {pgdn5 + "key Down\n", 22, 29},
+        {pgdn5 + "key PgUp\n", 22, 22},  // to the first row: no scroll
+        {pgdn5 + "key PgUp\nkey PgUp\n", 15, 15},
+        {pgdn5 + "key PgUp\nkey PgUp\nkey Up\n", 14, 14},
+        {"key Down\nkey Down\n", 0, 2},
+        {"key Up\nkey PgUp\n", 0, 0},  // the top
+        {"key End\nkey Right\nkey Left\nkey Down\n", 0, 1},  // other keys do not move
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Outputs o;
+        paced(c.keys);
+        EXPECT_TRUE(open_waits(o));
+        EXPECT_EQ(trimmed(row_text(0)), entry(c.first_row));
+        EXPECT_EQ(selected(), entry(c.selected));
+    }
+    Outputs o;
+    paced(pgdn5 + "key Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), entry(29) + "       ");
+}
+
+TEST_F(FileSelPagingTest, ScrollDropsKeysTypedAhead) {
+    Outputs o;
+    script("key PgDn\nkey Up\nkey Enter\n");  // no scroll: nothing dropped
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), entry(6) + "       ");
+
+    script("key PgDn\nkey Down\nkey Down\nkey Enter\n");  // the first Down scrolls
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(trimmed(row_text(0)), entry(1));
+    EXPECT_EQ(selected(), entry(8));
+    EXPECT_EQ(o.name_text(), entry(6) + "       ");  // nothing chosen
+    EXPECT_TRUE(machine().feed.empty());
+}
+
+TEST_F(FileSelPagingTest, CursorKeysPageInTheResizeMode) {
+    kbd_flag_move = 1;
+    kbd_flag_resize = 1;  // mode S: each cursor key comes after CMD_KEY_RESIZE
+    Outputs o;
+    script("key Down\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected(), entry(7));
+    script("key Down\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), entry(7) + "       ");
+    kbd_flag_move = 0;
+    kbd_flag_resize = 0;
+    script("key Down\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), entry(1) + "       ");
+}
+
+TEST_F(FileSelPagingTest, HoldingThePageDownButtonRepeatsThePage) {
+    ptr_init();
+    Outputs o;
+    // The press and two held samples: three pages.
+    script("wait 1000\npress " + std::to_string(BUTTON_X) + " " + std::to_string(PGDN_Y) +
+           "\nhold 2\nrelease\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), entry(21) + "       ");
+
+    script(click(BUTTON_X, PGDN_Y) + click(BUTTON_X, PGDN_Y - 30) + "key Enter\n");  // PgDn, then PgUp
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), entry(0) + "       ");
+}
+
+// ---- the mouse in the list
+
+TEST_F(FileSelTest, APressSelectsAndASecondPressOnTheSameRowChooses) {
+    file("a");
+    file("b");
+    file("c");
+    map_drives();
+    ptr_init();
+    Outputs o;
+    script(click_row(1));
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected_row(), 1);
+    EXPECT_EQ(o.all(), UNTOUCHED);
+
+    script(click_row(1) + click_row(2) + click_row(2));
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "C             ");
+
+    // Soon after each other (a double press) as well.
+    script("press 250 174\nrelease\nwait 100\npress 250 174\nrelease\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "C             ");
+
+    script(click_row(0));  // the first row starts selected: one press chooses it
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "A             ");
+
+    // The list's top margin counts as the first row; a press below the last
+    // entry, or beside the list, does nothing.
+    script(click_row(2) + click(250, 127));
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected_row(), 0);
+    script(click_row(2) + click_row(5) + click(330, ROW_Y + 2 * ROW_H + 8));
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected_row(), 2);
+}
+
+TEST_F(FileSelTest, OkAndCancelButtonsAnswerAsEnterAndEscape) {
+    file("a");
+    file("b");
+    map_drives();
+    ptr_init();
+    Outputs o;
+    script("key Down\n" + click(BUTTON_X, OK_Y));
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "B             ");
+    script(click(BUTTON_X, OK_Y + 30));
+    EXPECT_EQ(open(o), 0);
+}
+
+// ---- drives
+
+TEST_F(FileSelTest, DriveLettersSwitchToReadableDrivesOnly) {
+    file("doc/readme.txt");
+    file("dfile.txt", d_);
+    map_drives(c_ / "doc");
+    Outputs o;
+    struct Case {
+        const char* keys;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"key d\n", "D:\\"},
+        {"key c\n", "C:\\"},  // another drive's root
+        {"key D\nkey e\n", "D:\\"},  // E: is within the drive count but not mapped
+        {"key z\nkey A\n", "D:\\"},  // beyond the drive count; A: not mapped
+        {"key c\nkey c\n", "C:\\"},
+        {"key Enter\nkey c\n", "C:\\DOC\\"},  // the dialog's own drive: it stays
+        {"key r\n", "C:\\DOC\\"},  // a file's first letter chooses nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        script(c.keys);
+        EXPECT_TRUE(open_waits(o));
+        EXPECT_EQ(header(), c.header);
+    }
+    EXPECT_EQ(o.all(), UNTOUCHED);
+    EXPECT_EQ(fs_drive_count, 4);
+
+    script("key d\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.all(), (Strings{"DFILE.TXT     ", "D:\\", "D:\\", "D:\\DFILE.TXT     "}));
+}
+
+TEST_F(FileSelTest, DriveButtonGoesRoundTheReadableDrives) {
+    fs::create_directories(root_ / "f");
+    std::ofstream(root_ / "f" / "ffile") << "x";
+    map_drives({}, {{'F', (root_ / "f").string()}});
+    ptr_init();
+    Outputs o;
+    const char* expected[] = {"D:\\", "F:\\", "C:\\", "D:\\"};  // E:, G:, A:, B: are not mapped
+    for (const char* h : expected) {
+        SCOPED_TRACE(h);
+        script(click(BUTTON_X, DRIVE_Y));
+        EXPECT_TRUE(open_waits(o));
+        EXPECT_EQ(header(), h);
+    }
+    EXPECT_EQ(fs_drive_count, 6);
+}
+
+TEST_F(FileSelTest, UnreadableFoldersAreSkippedOrShownEmpty) {
+    file("secret/x.txt");
+    file("doc/y.txt");
+    file("other.txt");
+    fs::create_directories(root_ / "e");
+    map_drives({}, {{'E', (root_ / "e").string()}});
+    fs::permissions(root_ / "e", fs::perms::none);
+    fs::permissions(c_ / "secret", fs::perms::none);
+    if (readable(c_ / "secret")) GTEST_SKIP() << "this user reads every folder";
+    ptr_init();
+    Outputs o;
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(rows(), (Strings{"DOC\\", "OTHER.TXT"}));  // SECRET is not listed
+
+    // The drive button and the letter pass over E:.
+    script(click(BUTTON_X, DRIVE_Y) + click(BUTTON_X, DRIVE_Y) + "key e\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\");
+
+    // The dialog's directory became unreadable between two uses: it shows
+    // no entries; the drive button still leads out.
+    script("key Enter\nkey Esc\n");
+    EXPECT_EQ(open(o), 0);
+    fs::permissions(c_ / "doc", fs::perms::none);
+    script("key Enter\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\DOC\\");
+    EXPECT_EQ(rows(), Strings{"* NO files *"});
+    script(click(BUTTON_X, DRIVE_Y) + "key c\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\");
+}
+
+// ---- the save variant
+
+TEST_F(FileSelTest, SaveNameBoxCommitsWithEnter) {
+    file("old.txt");
+    map_drives();
+    Outputs o;
+    EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
+    EXPECT_EQ(name_box(14), "REPORT.TXT    ");
+    EXPECT_TRUE(read_cell(NAME_X, NAME_Y).inverse);
+
+    script("key Tab\nkey Space\ntype NEW.TXT\nkey Enter\n");
+    EXPECT_EQ(save(o, "REPORT.TXT"), 1);
+    EXPECT_EQ(o.all(), (Strings{"NEW.TXT       ", "C:\\", "C:\\", "C:\\NEW.TXT       "}));
+    EXPECT_STREQ(fs_name, "NEW.TXT       ");
+
+    // The proposal of 18 characters comes back whole.
+    script("key Tab\nkey Enter\n");
+    EXPECT_EQ(save(o, "UNTITLE           "), 1);
+    EXPECT_EQ(o.name_text(), "UNTITLE           ");
+    EXPECT_EQ(o.path_text(), "C:\\UNTITLE           ");
+}
+
+TEST_F(FileSelTest, SaveNameBoxEscapeKeepsTheCommittedName) {
+    file("old.txt");
+    map_drives();
+    ptr_init();
+    Outputs o;
+    script("key Tab\ntype XYZ\nkey Esc\n");
+    EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
+    EXPECT_STREQ(fs_name, "REPORT.TXT    ");
+    EXPECT_STREQ(fs_name_edit, "XYZORT.TXT    ");  // the working copy keeps what was typed
+    EXPECT_EQ(o.all(), (Strings{"REPORT.TXT", "(untouched)", "(untouched)", "(untouched)"}));
+
+    // A press on the name box edits it too; Escape there, then cancel.
+    script(click(260, 296) + "type Q\nkey Esc\nkey Esc\n");
+    EXPECT_EQ(save(o, "REPORT.TXT"), 0);
+    EXPECT_EQ(o.name_text(), "REPORT.TXT");  // the proposal as the caller left it
+    EXPECT_STREQ(fs_name_edit, "QEPORT.TXT    ");
+}
+
+TEST_F(FileSelTest, SaveChoosingAFileFillsTheNameBox) {
+    file("alpha.txt");
+    file("beta.txt");
+    file("sub/inner.txt");
+    map_drives();
+    Outputs o;
+    script("key Down\nkey Down\n");  // past SUB\ onto ALPHA.TXT, then BETA.TXT
+    EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
+    EXPECT_EQ(name_box(14), "BETA.TXT      ");
+    EXPECT_STREQ(fs_name_edit, "BETA.TXT      ");
+    EXPECT_STREQ(fs_name, "REPORT.TXT    ");
+
+    script("key Down\nkey Up\n");  // the directory row leaves the box alone
+    EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
+    EXPECT_EQ(name_box(14), "ALPHA.TXT     ");
+    EXPECT_STREQ(fs_name_edit, "ALPHA.TXT     ");
+
+    script("key Down\nkey Down\nkey Up\nkey Enter\n");
+    EXPECT_EQ(save(o, "REPORT.TXT"), 1);
+    EXPECT_EQ(o.all(), (Strings{"ALPHA.TXT     ", "C:\\", "C:\\", "C:\\ALPHA.TXT     "}));
+    EXPECT_STREQ(fs_name, "ALPHA.TXT     ");
+
+    script("key Down\nkey Tab\nkey Enter\n");  // a moved-to file, then the name box as it is
+    EXPECT_EQ(save(o, "REPORT.TXT"), 1);
+    EXPECT_EQ(o.name_text(), "ALPHA.TXT     ");
+}
+
+// ---- limits
+
+// A tree whose directory texts reach the limit of 63 characters: six levels
+// of eight letters give "C:\AAAAAAAA\...\FFFFFFFF\" (57 characters).
+class FileSelDeepTest : public FileSelTest {
+protected:
+    void SetUp() override {
+        FileSelTest::SetUp();
+        for (int i = 0; i < 6; ++i) deep_ /= name_of(static_cast<char>('a' + i), 8);
+        fs::create_directories(c_ / deep_ / "ggggg" / "h");  // 63 with GGGGG\, then too deep
+        fs::create_directories(c_ / deep_ / "gggggg");  // 64: too long
+        deep_text_ = "C:\\";
+        for (int i = 0; i < 6; ++i) deep_text_ += name_of(static_cast<char>('A' + i), 8) + "\\";
+    }
+    fs::path deep_;
+    std::string deep_text_;
+};
+
+TEST_F(FileSelDeepTest, RefusesToEnterADirectoryBeyondTheLimit) {
+    map_drives(c_ / deep_);
+    ASSERT_EQ(deep_text_.size(), 57u);
+    Outputs o;
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(rows(), (Strings{".\\  this dir", "..\\ prev dir", "GGGGG\\", "GGGGGG\\"}));
+    // A header wider than its place keeps the drive and the deepest part.
+    EXPECT_EQ(header(), "C:\\..." + deep_text_.substr(57 - 18));
+
+    script("key Down\nkey Down\nkey Down\nkey Enter\nkey Esc\n");  // GGGGGG: refused
+    EXPECT_EQ(open(o), 0);
+    EXPECT_EQ(std::string(fs_dir_str), deep_text_.substr(2));
+
+    script("key Down\nkey Down\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Esc\n");  // GGGGG, then H: refused
+    EXPECT_EQ(open(o), 0);
+    EXPECT_EQ(std::string(fs_dir_str), deep_text_.substr(2) + "GGGGG\\");
+
+    script("key Enter\n");  // this directory's own row: the limit is no matter
+    EXPECT_TRUE(open_waits(o));
+    // Choosing in the deepest directory: 63 + 14 characters of path.
+    file(deep_ / "ggggg" / "z.txt");
+    script("key Down\nkey Down\nkey Down\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.dir_text(), deep_text_ + "GGGGG\\");
+    EXPECT_EQ(o.dir_text().size(), 63u);
+    EXPECT_EQ(o.path_text(), deep_text_ + "GGGGG\\Z.TXT         ");
+    EXPECT_EQ(o.path_text().size(), 77u);
+}
+
+TEST_F(FileSelDeepTest, StartsAtTheDeepestAncestorThatFits) {
+    map_drives(c_ / deep_ / "ggggg" / "h");
+    Outputs o;
+    script("key Esc\n");
+    EXPECT_EQ(open(o), 0);
+    EXPECT_EQ(std::string(fs_drive_str) + fs_dir_str, deep_text_ + "GGGGG\\");
+}
+
+TEST_F(FileSelDeepTest, SavePathBeyondTheLimitLosesPaddingOrIsRefused) {
+    map_drives(c_ / deep_ / "ggggg");
+    Outputs o;
+    // 63 + 18 characters: the path loses two of the name's trailing blanks.
+    script("key Tab\nkey Enter\n");
+    EXPECT_EQ(save(o, "UNTITLE           "), 1);
+    EXPECT_EQ(o.name_text(), "UNTITLE           ");
+    EXPECT_EQ(o.path_text(), deep_text_ + "GGGGG\\UNTITLE         ");
+    EXPECT_EQ(o.path_text().size(), 79u);
+
+    // A name with no blanks to lose would not fit: the dialog stays open.
+    script("key Tab\nkey Enter\n");
+    EXPECT_TRUE(save_waits(o, "ABCDEFGHIJKLMNOPQR"));
+    EXPECT_EQ(o.name_text(), "ABCDEFGHIJKLMNOPQR");  // as the caller left it
+    EXPECT_EQ(o.path_text(), deep_text_ + "GGGGG\\UNTITLE         ");
+}
+
+TEST_F(FileSelTest, StateOperationsKeepToTheirLimits) {
+    map_drives();
+    dlg_file_init();
+    EXPECT_STREQ(fs_drive_str, "C:");
+    EXPECT_STREQ(fs_dir_str, "\\");
+    char out[FS_DIR_TEXT_MAX + 1] = "previous";
+    EXPECT_EQ(dlg_file_dir_text(out, FS_DIR_TEXT_MAX), 1);
+    EXPECT_STREQ(out, "C:");
+
+    const std::string dir62 = "C:\\" + std::string(59, 'X');  // 63 with its backslash
+    EXPECT_EQ(dlg_file_set_dir(dir62.c_str()), 1);
+    EXPECT_EQ(dlg_file_dir_text(out, FS_DIR_TEXT_MAX), 1);
+    EXPECT_EQ(out, dir62);
+    EXPECT_EQ(dlg_file_dir_text(out, 62), 0);  // a tighter limit: out stays
+    EXPECT_EQ(out, dir62);
+    const std::string dir63 = dir62 + "Y";
+    EXPECT_EQ(dlg_file_set_dir(dir63.c_str()), 0);
+    EXPECT_EQ(dlg_file_set_dir("NODRIVE"), 0);
+    EXPECT_EQ(dlg_file_dir_text(out, FS_DIR_TEXT_MAX), 1);
+    EXPECT_EQ(out, dir62);  // nothing changed
+
+    EXPECT_EQ(dlg_file_set_dir("D:\\SUB"), 1);
+    EXPECT_STREQ(fs_drive_str, "D:");
+    EXPECT_STREQ(fs_dir_str, "\\SUB\\");
+    EXPECT_EQ(dlg_file_set_dir("C:\\"), 1);
+    EXPECT_STREQ(fs_dir_str, "\\");
+
+    // Drives: beyond the count or the dialog's own leave everything alone.
+    fs_drive = 2;
+    std::strcpy(fs_dir_str, "\\DOC\\");
+    EXPECT_EQ(dlg_file_set_drive(5), 4);
+    EXPECT_EQ(dlg_file_set_drive(2), 4);
+    EXPECT_STREQ(fs_dir_str, "\\DOC\\");
+    EXPECT_EQ(dlg_file_set_drive(3), 4);
+    EXPECT_EQ(fs_drive, 3);
+    EXPECT_STREQ(fs_drive_str, "D:");
+    EXPECT_STREQ(fs_dir_str, "\\");
+
+    char text[FS_TEXT_SIZE] = "ABC";
+    dlg_file_pad(text, 14);
+    EXPECT_STREQ(text, "ABC           ");
+    std::strcpy(text, "FIFTEEN-LETTERS");
+    dlg_file_pad(text, 14);
+    EXPECT_STREQ(text, "FIFTEEN-LETTERS");
+
+    file("r.txt");
+    std::strcpy(fs_drive_str, "C:");
+    std::strcpy(fs_dir_str, "\\\\");
+    host::DosFind f;
+    EXPECT_EQ(dlg_file_find_first("*.*", &f, 0), 0);
+    EXPECT_STREQ(f.name, "R.TXT");
+    EXPECT_STREQ(fs_dir_str, "\\");
+    const std::string long_pattern(200, '?');
+    EXPECT_EQ(dlg_file_find_first(long_pattern.c_str(), &f, 0), -1);
+}
+
+// ---- the screen, the port and the heap
+
+TEST_F(FileSelTest, PutsTheScreenBackAndLeavesTheWholeScreenAsPort) {
+    file("doc/a.txt");
+    map_drives();
+    gfx_pattern_box_abs(0, 0, 639, 399, 12);  // the desktop under the box
+    gfx_set_port(100, 50, 500, 300);
+    const size_t blocks = machine().heap.blocks();
+    const auto before = frame_copy();
+    Outputs o;
+    script("key Enter\nkey Down\nkey Esc\n");
+    EXPECT_EQ(open(o), 0);
+    EXPECT_EQ(frame_difference(before, frame_copy()), "");
+    EXPECT_EQ(gfx_origin_x, 0);
+    EXPECT_EQ(gfx_origin_y, 0);
+    EXPECT_EQ(gfx_clip.right, 639);
+    EXPECT_EQ(gfx_clip.bottom, 399);
+    EXPECT_EQ(machine().heap.blocks(), blocks);
+    EXPECT_EQ(txt_style, 0u);
+
+    script("key Tab\nkey Enter\n");
+    EXPECT_EQ(save(o, "NEW.TXT"), 1);
+    EXPECT_EQ(frame_difference(before, frame_copy()), "");
+    EXPECT_EQ(machine().heap.blocks(), blocks);
+}
+
+// The first row as the idle hook saw it, whenever it read as text (blank
+// while the box is drawn).
+Strings g_first_rows;
+int16_t note_first_row() {
+    const std::string text = trimmed(row_text(0));
+    if (!text.empty() && text.find('?') == std::string::npos && (g_first_rows.empty() || g_first_rows.back() != text))
+        g_first_rows.push_back(text);
+    return 0;
+}
+
+TEST_F(FileSelTest, WithoutMemoryTheDialogStillWorks) {
+    file("a.txt");
+    map_drives();
+    const auto before = frame_copy();
+    const size_t blocks = machine().heap.blocks();
+    const uint32_t image = imagesize(BOX_L, BOX_T, BOX_R, 292);
+    Outputs o;
+
+    // Room for the saved area but not for the listing: a placeholder row
+    // says so, and the screen comes back.
+    machine().heap.set_budget(machine().heap.used() + image + 16);
+    g_first_rows.clear();
+    ev_set_idle(note_first_row);
+    script("key Enter\nkey Down\nkey Esc\n");
+    EXPECT_EQ(open(o), 0);
+    ev_set_idle(nullptr);
+    EXPECT_EQ(g_first_rows, Strings{"* NO memory *"});
+    EXPECT_EQ(frame_difference(before, frame_copy()), "");
+    EXPECT_EQ(o.all(), UNTOUCHED);
+    EXPECT_EQ(machine().heap.blocks(), blocks);
+
+    // No memory at all: nothing is saved, the box stays on the screen, and
+    // the save variant can still be given a name.
+    machine().heap.set_budget(machine().heap.used());
+    script("key Esc\n");
+    EXPECT_EQ(open(o), 0);
+    EXPECT_NE(frame_difference(before, frame_copy()), "");
+    EXPECT_EQ(screen_text(ROW_X, ROW_Y, 13), "* NO memory *");
+    EXPECT_EQ(pixel(BOX_L + 3, BOX_T + 10), 1);  // the box is drawn all the same
+    script("key Tab\nkey Space\ntype LOW.TXT\nkey Enter\n");
+    EXPECT_EQ(save(o, "X"), 1);
+    EXPECT_EQ(o.all(), (Strings{"LOW.TXT       ", "C:\\", "C:\\", "C:\\LOW.TXT       "}));
+    EXPECT_EQ(machine().heap.blocks(), blocks);
+
+    // With memory again the listing is back.
+    machine().heap.set_budget(host::Heap::DEFAULT_BUDGET);
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(rows(), Strings{"A.TXT"});
+}
+
+// ---- the layout
+
+TEST_F(FileSelTest, LayoutOfBothVariants) {
+    file("doc/readme.txt");
+    file("notes.txt");
+    file("longer_name.txt");
+    map_drives();
+    Outputs o;
+    EXPECT_TRUE(waits_for_more_input(
+        [&] { dlg_file_open("Open a file", "*.*", o.name.get(), o.drive.get(), o.dir.get(), o.path.get()); }));
+    // Title centred over 240 pixels: 11 characters at 180 + (240 - 88) / 2.
+    EXPECT_EQ(screen_text(256, 82, 11), "Open a file");
+    const struct {
+        int y;
+        const char* label;
+    } labels[] = {{126, "  OK  "}, {156, "cancel"}, {186, " PgUp "}, {216, " PgDn "}, {246, "drive "}};
+    for (const auto& l : labels) EXPECT_EQ(screen_text(345, l.y + 5, 6), l.label) << l.label;
+    EXPECT_EQ(pixel(BOX_L, BOX_T), 1);  // the box's triple frame
+    EXPECT_EQ(pixel(BOX_L + 2, BOX_T + 10), 1);
+    EXPECT_EQ(pixel(BOX_L + 3, BOX_T + 10), 1);
+    EXPECT_EQ(pixel(BOX_R, 292), 1);
+    EXPECT_EQ(pixel(200, 126), 1);  // the list's double frame
+    EXPECT_EQ(pixel(202, 128), 1);
+    EXPECT_EQ(pixel(328, 270), 1);
+    EXPECT_EQ(pixel(300, 284), 0);  // no name box
+    std::string error;
+    EXPECT_TRUE(host::write_screenshot(std::string(SOMARIK_BINARY_DIR) + "/filesel_open.png", &error)) << error;
+
+    EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
+    EXPECT_EQ(screen_text(272, 82, 7), "Save as");
+    EXPECT_EQ(name_box(14), "REPORT.TXT    ");
+    EXPECT_EQ(pixel(200, 284), 1);  // the name box's frame
+    EXPECT_EQ(pixel(400, 308), 1);
+    EXPECT_EQ(pixel(BOX_R, 322), 1);
+    EXPECT_TRUE(host::write_screenshot(std::string(SOMARIK_BINARY_DIR) + "/filesel_save.png", &error)) << error;
+
+    // While the name is edited: its first 14 characters and a blank drawn
+    // normal, the caret under the third; the rest of the 18 stays inverse.
+    script("key Tab\ntype AB\n");
+    EXPECT_TRUE(save_waits(o, "UNTITLE           "));
+    EXPECT_EQ(screen_text(NAME_X, NAME_Y, 2), "AB");
+    EXPECT_EQ(read_cell(NAME_X + 16, NAME_Y).c, '?');  // T with the caret
+    EXPECT_EQ(screen_text(NAME_X + 24, NAME_Y, 12), "ITLE        ");
+    EXPECT_FALSE(read_cell(NAME_X, NAME_Y).inverse);
+    EXPECT_TRUE(read_cell(NAME_X + 15 * 8, NAME_Y).inverse);
+    EXPECT_TRUE(host::write_screenshot(std::string(SOMARIK_BINARY_DIR) + "/filesel_save_edit.png", &error)) << error;
+}
+
+TEST_F(FileSelTest, TitleWiderThanTheBoxStaysInsideIt) {
+    map_drives();
+    gfx_pattern_box_abs(0, 0, 639, 399, 12);
+    const auto before = frame_copy();
+    const std::string title(40, 'W');
+    script("key Esc\n");
+    EXPECT_EQ(dlg_file_open(title.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(frame_difference(before, frame_copy()), "");  // nothing drawn outside the saved area
+
+    EXPECT_TRUE(waits_for_more_input([&] { dlg_file_open(title.c_str(), "*.*", nullptr, nullptr, nullptr, nullptr); }));
+    EXPECT_EQ(screen_text(184, 82, 29), std::string(29, 'W'));  // just inside the frame
+    EXPECT_EQ(read_cell(184 + 29 * 8, 82).c, '?');  // the frame, not a 30th letter
+}
+
+class FileSelShortScreenTest : public FileSelTest {
+protected:
+    uint8_t platform() const override { return 1; }
+};
+
+TEST_F(FileSelShortScreenTest, WorksOnTheShortScreenToo) {
+    file("a.txt");
+    map_drives();
+    gfx_pattern_box_abs(0, 0, 639, 199, 12);
+    const auto before = frame_copy();
+    Outputs o;
+    script("key Enter\n");
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "A.TXT         ");
+    EXPECT_EQ(frame_difference(before, frame_copy()), "");
+}
+
+}  // namespace
+}  // namespace somarik
