@@ -17,8 +17,13 @@ namespace somarik::host {
 
 namespace {
 
+// The graphics kernel gave the display back (on the 640x400 path the video
+// switches of the shut-down follow that event).
 bool text_mode_restored(const Machine& m) {
-    return !m.video_events.empty() && m.video_events.back().kind == VideoEvent::TextModeRestored;
+    if (device_frame().graphics) return false;
+    for (const VideoEvent& e : m.video_events)
+        if (e.kind == VideoEvent::TextModeRestored) return true;
+    return false;
 }
 
 void write_final_screenshot(const HostOptions& options, const char* program) {

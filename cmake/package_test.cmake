@@ -1,0 +1,160 @@
+# The package's tests, one step per run:
+#
+#   cmake -DSTEP=<step> -DSOURCE=<tree> -DWORK=<folder> -DGENERATOR=<generator>
+#         -DCXX=<compiler> -DC=<compiler> -P package_test.cmake
+#
+#   install  a fresh Release build of the tree in WORK/build (no tests, no
+#            sanitizers), its libraries built and installed into WORK/prefix
+#   hello    examples/hello built against WORK/prefix, run headless with its
+#            tour script: it must quit by itself with exit status 0
+#   headers  every installed header compiled on its own against WORK/prefix
+#   gallery  a copy of gallery/ outside the tree (so that only the installed
+#            headers can be found) built against WORK/prefix and run headless
+#   subdirectory  a project that adds the tree with add_subdirectory and
+#            builds examples/hello in it, run headless like the installed one
+cmake_minimum_required(VERSION 3.20)
+
+foreach(var STEP SOURCE WORK GENERATOR CXX C)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "package_test.cmake needs -D${var}=...")
+  endif()
+endforeach()
+set(PREFIX ${WORK}/prefix)
+cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${status}):\n${out}\n${err}")
+  endif()
+endfunction()
+
+function(expect_files)
+  foreach(f ${ARGN})
+    if(NOT EXISTS ${PREFIX}/${f})
+      message(FATAL_ERROR "the install left out ${f}")
+    endif()
+  endforeach()
+endfunction()
+
+# Configures and builds the project in source_dir against the installed
+# package, and makes sure that it was the installed package it found.
+function(build_consumer source_dir build_dir)
+  file(REMOVE_RECURSE ${build_dir})
+  run("configuring ${source_dir}" ${CMAKE_COMMAND} -S ${source_dir} -B ${build_dir} -G ${GENERATOR}
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${PREFIX})
+  file(STRINGS ${build_dir}/CMakeCache.txt found REGEX "^somarik_DIR:")
+  string(FIND "${found}" "=${PREFIX}/" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${source_dir} found SOMARIK somewhere else: ${found}")
+  endif()
+  run("building ${source_dir}" ${CMAKE_COMMAND} --build ${build_dir} -j ${JOBS})
+endfunction()
+
+# Runs a program headless with a script; its status and standard error come back.
+function(run_headless program script folder status_var err_var)
+  execute_process(COMMAND ${program} --headless --script ${script} WORKING_DIRECTORY ${folder}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  set(${status_var} "${status}" PARENT_SCOPE)
+  set(${err_var} "${err}" PARENT_SCOPE)
+endfunction()
+
+# hello's tour, with its two screenshots: the bar alone, then the window open over it.
+function(run_hello_tour program folder)
+  run_headless(${program} ${SOURCE}/examples/hello/tour.script ${folder} status err)
+  expect_quit("hello" "${status}" "${err}")
+  if(NOT err MATCHES "display given back in text mode")
+    message(FATAL_ERROR "hello left the display in graphics mode:\n${err}")
+  endif()
+  foreach(shot hello-bar.pbm hello-window.pbm)
+    if(NOT EXISTS ${folder}/${shot})
+      message(FATAL_ERROR "hello's tour did not write ${shot}")
+    endif()
+  endforeach()
+  file(SHA256 ${folder}/hello-bar.pbm bar)
+  file(SHA256 ${folder}/hello-window.pbm window)
+  if(bar STREQUAL window)
+    message(FATAL_ERROR "hello's window did not appear: the screen did not change")
+  endif()
+endfunction()
+
+function(expect_quit what status err)
+  if(NOT status EQUAL 0 OR NOT err MATCHES "program exited with code 0")
+    message(FATAL_ERROR "${what} did not quit by itself with status 0 (status ${status}):\n${err}")
+  endif()
+endfunction()
+
+if(STEP STREQUAL "install")
+  file(REMOVE_RECURSE ${WORK})
+  run("configuring the library" ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G ${GENERATOR}
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_C_COMPILER=${C}
+      -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SANITIZE=OFF)
+  run("building the library" ${CMAKE_COMMAND} --build ${WORK}/build --target somarik_libraries -j ${JOBS})
+  run("installing the library" ${CMAKE_COMMAND} --install ${WORK}/build --prefix ${PREFIX})
+  expect_files(lib/libsomarik.a lib/cmake/somarik/somarikConfig.cmake
+    lib/cmake/somarik/somarikConfigVersion.cmake lib/cmake/somarik/somarikTargets.cmake
+    include/somarik/win/window.h include/somarik/gfx/device.h include/somarik/host/main.h
+    include/somarik/host/runner.h include/somarik/dlg/dialog.h include/somarik/somarik/reset.h)
+  foreach(internal win/geometry.h gfx/device_internal.h ctl/glyphs.h)
+    if(EXISTS ${PREFIX}/include/somarik/${internal})
+      message(FATAL_ERROR "the install put the internal header ${internal} in the package")
+    endif()
+  endforeach()
+
+elseif(STEP STREQUAL "hello")
+  build_consumer(${SOURCE}/examples/hello ${WORK}/hello)
+  run_hello_tour(${WORK}/hello/hello ${WORK}/hello)
+
+elseif(STEP STREQUAL "headers")
+  set(project ${WORK}/headers)
+  file(REMOVE_RECURSE ${project})
+  file(GLOB_RECURSE headers RELATIVE ${PREFIX}/include/somarik ${PREFIX}/include/somarik/*.h)
+  list(LENGTH headers count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "no headers installed")
+  endif()
+  set(sources)
+  foreach(h ${headers})
+    string(MAKE_C_IDENTIFIER ${h} id)
+    # Twice: the second include must add nothing.
+    file(WRITE ${project}/${id}.cpp "#include \"${h}\"\n#include \"${h}\"\n")
+    list(APPEND sources ${id}.cpp)
+  endforeach()
+  file(WRITE ${project}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(somarik_headers LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+find_package(somarik REQUIRED)
+add_library(every_header OBJECT ${sources})
+target_link_libraries(every_header PRIVATE somarik::main)
+")
+  build_consumer(${project} ${project}/build)
+
+elseif(STEP STREQUAL "gallery")
+  set(copy ${WORK}/gallery-copy)
+  file(REMOVE_RECURSE ${copy})
+  file(COPY ${SOURCE}/gallery DESTINATION ${copy})
+  build_consumer(${copy}/gallery ${WORK}/gallery)
+  # Leave the controls window, then Quit from " File " and confirm.
+  file(WRITE ${WORK}/gallery/quit.script "key Esc\nkey Right\nkey Down\nkey Up\nkey Enter\nkey Enter\n")
+  run_headless(${WORK}/gallery/somarik-gallery ${WORK}/gallery/quit.script ${WORK}/gallery status err)
+  expect_quit("somarik-gallery" "${status}" "${err}")
+
+elseif(STEP STREQUAL "subdirectory")
+  set(project ${WORK}/outer)
+  file(REMOVE_RECURSE ${project})
+  file(WRITE ${project}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(outer LANGUAGES C CXX)
+add_subdirectory(${SOURCE} somarik)
+add_executable(hello ${SOURCE}/examples/hello/hello.cpp)
+target_link_libraries(hello PRIVATE somarik::main)
+")
+  run("configuring a project around the tree" ${CMAKE_COMMAND} -S ${project} -B ${project}/build -G ${GENERATOR}
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_C_COMPILER=${C}
+      -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SANITIZE=OFF)
+  run("building hello in it" ${CMAKE_COMMAND} --build ${project}/build --target hello -j ${JOBS})
+  run_hello_tour(${project}/build/hello ${project}/build)
+
+else()
+  message(FATAL_ERROR "unknown STEP ${STEP}")
+endif()

@@ -1,0 +1,42 @@
+// The gallery's controls window: one control of every kind, each answering the
+// mouse, with the list box also stepped by the Up and Down keys. Its procedure
+// follows the window protocol: it is also the menu command that opens it.
+#pragma once
+
+#include <cstdint>
+
+#include "ctl/button.h"
+#include "ctl/list.h"
+#include "ctl/slider.h"
+#include "ctl/textfield.h"
+#include "ctl/value.h"
+#include "input/event.h"
+#include "win/window.h"
+
+namespace somarik {
+
+// What the window holds. The records are made on the window's first call and
+// live for the rest of the run.
+struct GalleryControls {
+    Window* window;
+    ValueField* decimal;
+    ValueField* hex;
+    ValueField* real;
+    ValueField longint;
+    ValueField choice;
+    ValueField power;
+    Slider* volume;
+    Slider* balance;
+    ListBox elements;
+    TextField name;
+    Button* hints;  // check box; its spare field holds the mark (1 shown)
+    Button* picture;  // picture button: a notice when it is clicked
+};
+
+extern GalleryControls gallery_controls;
+
+int16_t gallery_controls_window(Event e);
+
+void gallery_controls_reset_state();
+
+}  // namespace somarik

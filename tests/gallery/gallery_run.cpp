@@ -1,0 +1,155 @@
+#include "tests/gallery/gallery_run.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "gallery/controls_window.h"
+#include "gallery/gallery.h"
+#include "host/machine_core.h"
+#include "host/runner.h"
+#include "host/script.h"
+#include "tests/support/run_process.h"
+#include "tests/support/system_test.h"
+#include "text/style.h"
+#include "text/writer.h"
+
+namespace somarik::gallerytest {
+
+namespace {
+
+// The message boxes of the dialog layer: (180, 40) to (434, 148).
+constexpr int BOX_LEFT = 180;
+constexpr int BOX_TOP = 40;
+constexpr int BOX_W = 254;
+constexpr int BOX_BOTTOM = 148;
+constexpr int NOTICE_TEXT_Y = BOX_TOP + 24;
+constexpr int CELL_W = 8;
+constexpr int CELL_H = 16;
+// Where notice_shows draws its reference text: the screen's last text row.
+constexpr int SCRATCH_Y = 384;
+
+}  // namespace
+
+bool GalleryRun::quit() const {
+    if (status != 0) return false;
+    for (const host::VideoEvent& v : machine->video_events)
+        if (v.kind == host::VideoEvent::TextModeRestored) return true;
+    return false;
+}
+
+GalleryRun run_gallery(std::string_view script, const RunOptions& options) {
+    GalleryRun run;
+    host::HostOptions host_options;
+    host_options.headless = true;
+    host_options.heap = options.heap;
+    host_options.drives = options.drives;
+    run.machine = std::make_unique<host::HeadlessMachine>(host_options.clock_ms);
+    host::configure_machine(*run.machine, host_options);
+    run.machine->echo_stdout = false;
+    std::vector<host::InputTransition> input;
+    host::ScriptError error;
+    EXPECT_TRUE(host::parse_script(script, &input, &error)) << "script line " << error.line << ": " << error.message;
+    for (host::InputTransition& t : input) run.machine->feed.push(std::move(t));
+    run.status = host::run_on_machine(*run.machine, host_options, gallery_main, "somarik-gallery");
+    return run;
+}
+
+Rect to_screen(Rect local, Point origin) {
+    return {static_cast<int16_t>(local.left + origin.x), static_cast<int16_t>(local.top + origin.y),
+            static_cast<int16_t>(local.right + origin.x), static_cast<int16_t>(local.bottom + origin.y)};
+}
+
+Point centre(const Rect& r) {
+    return {static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+}
+
+const Layout& layout() {
+    static const Layout probed = [] {
+        Layout l{};
+        GalleryRun run = run_gallery("wait 10\n");
+        const GalleryControls& c = gallery_controls;
+        EXPECT_NE(c.window, nullptr) << "the controls window did not open at start";
+        if (c.window == nullptr) return l;
+        l.body = c.window->rect;
+        l.content = {static_cast<int16_t>(c.window->rect.left + 2), static_cast<int16_t>(c.window->rect.top + 2)};
+        const ValueField* fields[] = {c.decimal, c.hex, &c.longint, c.real, &c.choice, &c.power};
+        for (int i = 0; i < 6; ++i) {
+            l.value_up[i] = to_screen(fields[i]->up_rect, l.content);
+            l.value_down[i] = to_screen(fields[i]->down_rect, l.content);
+        }
+        l.volume_up = to_screen(c.volume->up_rect, l.content);
+        l.volume_down = to_screen(c.volume->down_rect, l.content);
+        l.volume_knob = to_screen(c.volume->knob_rect, l.content);
+        l.balance_up = to_screen(c.balance->up_rect, l.content);
+        l.balance_down = to_screen(c.balance->down_rect, l.content);
+        l.list_up = to_screen(c.elements.up_rect, l.content);
+        l.list_down = to_screen(c.elements.down_rect, l.content);
+        // Item row r starts a line and a separator below the box's top.
+        for (int r = 0; r < 3; ++r)
+            l.list_row[r] = {static_cast<int16_t>(l.content.x + c.elements.x + 40),
+                             static_cast<int16_t>(l.content.y + c.elements.y + CELL_H + 6 + r * CELL_H + 8)};
+        l.text = to_screen(c.name.frame_rect, l.content);
+        l.hints = to_screen(c.hints->rect, l.content);
+        l.picture = to_screen(c.picture->rect, l.content);
+        return l;
+    }();
+    return probed;
+}
+
+std::string press(Point p) { return "press " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
+std::string release(Point p) { return "release " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
+// The pause after each keeps the next press from counting as a double press.
+std::string click(Point p) { return press(p) + release(p) + "wait 400\n"; }
+std::string held(Point p, int samples) {
+    if (samples == 0) return click(p);
+    return press(p) + "hold " + std::to_string(samples) + "\n" + release(p) + "wait 400\n";
+}
+
+// After Escape the bar's current menu is the first one; " File " is next to it.
+// Down opens a menu, a second Down highlights its first command, and Up from
+// the top goes round to the last one.
+const char* const LEAVE_WINDOW = "key Esc\n";
+const char* const MENU_OPEN = "key Esc\nkey Right\nkey Down\nkey Down\nkey Enter\n";
+const char* const MENU_SAVE_AS = "key Esc\nkey Right\nkey Down\nkey Down\nkey Down\nkey Enter\n";
+const char* const MENU_QUIT = "key Esc\nkey Right\nkey Down\nkey Up\nkey Enter\n";
+
+::testing::AssertionResult notice_shows(const GalleryRun& run, const std::string& text) {
+    if (no_notice()) return ::testing::AssertionFailure() << "no notice is open";
+    const int width = static_cast<int>(text.size()) * CELL_W;
+    const int x = BOX_LEFT + (BOX_W - width) / 2;
+    host::set_current(run.machine.get());  // the writer hides the run's pointer while it draws
+    txt_set_style(0);
+    txt_goto_abs(0, SCRATCH_Y);
+    txt_draw_abs(text.c_str());
+    host::set_current(nullptr);
+    const std::string want = testing::region_art(0, SCRATCH_Y, width - 1, SCRATCH_Y + CELL_H - 1);
+    const std::string got = testing::region_art(x, NOTICE_TEXT_Y, x + width - 1, NOTICE_TEXT_Y + CELL_H - 1);
+    if (want == got) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the notice does not show \"" << text << "\"; its text row:\n"
+                                         << testing::region_art(BOX_LEFT, NOTICE_TEXT_Y, BOX_LEFT + BOX_W,
+                                                                NOTICE_TEXT_Y + CELL_H - 1);
+}
+
+// A box's edge: a line all round (180, 40) to (434, 148). (Without memory
+// to save the area under it, the box is drawn over the screen as it is.)
+bool no_notice() {
+    for (int y = BOX_TOP; y <= BOX_BOTTOM; ++y)
+        if (testing::pixel(BOX_LEFT, y) != 1 || testing::pixel(BOX_LEFT + BOX_W, y) != 1) return true;
+    for (int x = BOX_LEFT; x <= BOX_LEFT + BOX_W; ++x)
+        if (testing::pixel(x, BOX_TOP) != 1 || testing::pixel(x, BOX_BOTTOM) != 1) return true;
+    return false;
+}
+
+std::string make_tree(const std::string& name) {
+    namespace fs = std::filesystem;
+    const std::string root = testing::temp_folder(name);
+    fs::create_directories(fs::path(root) / "DOCS");
+    fs::create_directories(fs::path(root) / "GAMES");
+    testing::write_file(root, "AUTOEXEC.BAT", "@echo off\n");
+    testing::write_file(root, "CONFIG.SYS", "files=20\n");
+    testing::write_file(root + "/DOCS", "README.TXT", "read me\n");
+    testing::write_file(root + "/DOCS", "NOTES.TXT", "notes\n");
+    return root;
+}
+
+}  // namespace somarik::gallerytest

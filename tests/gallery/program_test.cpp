@@ -1,0 +1,38 @@
+// somarik-gallery as a program: its main, the host options it shares with
+// the demo, and its screen of 640 x 400 pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/screenshot.h"
+#include "tests/gallery/gallery_run.h"
+#include "tests/support/run_process.h"
+
+namespace somarik::gallerytest {
+namespace {
+
+TEST(GalleryProgram, QuitsWithStatusZeroAndShowsA640x400Screen) {
+    const std::string folder = testing::temp_folder("gallery_program");
+    const std::string tree = make_tree("gallery_program_tree");
+    const std::string script =
+        testing::write_file(folder, "quit.script", std::string(MENU_QUIT) + "key Enter\n");
+    const std::string shot = folder + "/last.png";
+    testing::ProcessResult r = testing::run_process(
+        SOMARIK_GALLERY_PATH, {"--headless", "--drive", "C=" + tree, "--script", script, "--screenshot", shot});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("program exited with code 0"), std::string::npos) << r.err;
+    host::Screen screen;
+    std::string error;
+    ASSERT_TRUE(host::read_image(shot, &screen, &error)) << error;
+    EXPECT_EQ(screen.width, 640);
+    EXPECT_EQ(screen.height, 400);
+}
+
+TEST(GalleryProgram, RefusesABadOptionBeforeItStarts) {
+    testing::ProcessResult r = testing::run_process(SOMARIK_GALLERY_PATH, {"--headless", "--no-such-option"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--no-such-option"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace somarik::gallerytest
