@@ -3,8 +3,21 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 1800
+SOAK_TRANSITIONS ?= 1000000
+BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+# Debian's emscripten runs its tools under node, which needs Debian's node modules.
+EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 
 .PHONY: deps build run test clean
+.PHONY: gallery install
+.PHONY: fuzz soak
+.PHONY: bench
+.PHONY: web serve bench-web
 
 deps:
 	@scripts/deps.sh
@@ -17,11 +30,54 @@ build: deps
 run: build
 	./$(BUILD)/somarik-demo $(ARGS)
 
+# Runs the gallery of controls on the 640x400 screen (host options with ARGS="...").
+gallery: build
+	./$(BUILD)/gallery/somarik-gallery $(ARGS)
+
+# Installs the library, its headers and its CMake package under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j$(JOBS)
+	fuzz/run_fuzz.sh $(FUZZ_BUILD) 60
+
+# The fuzz targets for FUZZ_SECONDS each (side by side), going on from the corpus earlier runs left.
+fuzz: deps
+	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# A seeded random walk of SOAK_TRANSITIONS input transitions through each program, with the invariants checked.
+soak: build
+	./$(BUILD)/fuzz/somarik-soak --transitions $(SOAK_TRANSITIONS) --out $(BUILD)
+
+# The benchmark suite in Release without sanitizers, in its own build (plus the demonstration
+# built without the window host, for the memory figure), then the window host's idle CPU and
+# input-to-screen latency under Xvfb. Benchmark options with ARGS="...". See docs/performance.md.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target somarik-bench
+	cmake -S . -B $(BENCH_BUILD)/no-sdl -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SDL=OFF
+	cmake --build $(BENCH_BUILD)/no-sdl -j$(JOBS) --target somarik-demo
+	$(BENCH_BUILD)/bench/somarik-bench --demo-no-sdl=$(BENCH_BUILD)/no-sdl/somarik-demo $(ARGS)
+	-bench/idle_cpu.sh $(BENCH_BUILD)/somarik-demo
+	-bench/sdl_latency.sh $(BENCH_BUILD)/bench/somarik-latency
+
+# The demonstration and the gallery as WebAssembly for the browser, built with Debian's
+# emscripten into a folder of static files: $(WEB_BUILD)/web (see docs/browser.md).
+web: deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSOMARIK_TESTS=OFF -DSOMARIK_SDL=OFF -DSOMARIK_BENCH=OFF
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target somarik-web
+
+# Serves the page on 127.0.0.1:WEB_PORT for a local look (Ctrl+C stops it).
+serve: web
+	node web/serve.mjs $(WEB_BUILD)/web $(WEB_PORT)
+
+# The browser's CPU use while the page sits idle at the menu bar, in headless Chromium.
+bench-web: web
+	bench/web_idle_cpu.sh $(WEB_BUILD)/web
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -7,6 +7,7 @@
 // 0 and never reach the screen.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,43 @@ void put_row(uint8_t* dst, const uint8_t* src, const Placement& p) {
     edge(b1, byte_mask(0, p.vx1 & 7));
 }
 
+// Narrow images (glyphs, icons): rows of at most this many bytes take the
+// word path below, one instance for each row size.
+constexpr int NARROW_ROW_BYTES = 4;
+
+inline uint64_t load_msb_first(const uint8_t* p) { return to_msb_first(load_native(p)); }
+inline void store_msb_first(uint8_t* p, uint64_t v) { store_native(p, to_msb_first(v)); }
+
+// Whether the 8 screen bytes from `p` lie inside the frame buffer.
+inline bool word_fits(const uint8_t* p) {
+    const uint8_t* end = device_state.frame.data() + device_state.frame.size();
+    return end - p >= static_cast<std::ptrdiff_t>(sizeof(uint64_t));
+}
+
+// Each row of a narrow image becomes one 64-bit word lined up with the
+// screen bytes from the first visible one (its most significant bit is that
+// byte's leftmost pixel) and is combined with those bytes in one 8-byte
+// load and store; the mask of the visible pixels leaves every other pixel of
+// the 8 bytes as it was. No per-byte bounds checks: the clip already holds
+// the visible pixels inside the image and on the screen.
+template <PutOp op, int row_bytes>
+void put_narrow_rows(const Placement& p) {
+    const int b0 = p.vx0 >> 3;
+    // Image pixel 0 falls on bit 63 - lead of the word: lead is 0..7 when
+    // the image starts inside byte b0, negative when it starts left of it.
+    const int lead = p.x - 8 * b0;
+    const int first = p.vx0 - 8 * b0, last = p.vx1 - 8 * b0;  // at most 7 and 38
+    const uint64_t mask = (~0ull >> first) & (~0ull << (63 - last));
+    const uint8_t* src = p.src;
+    uint8_t* dst = device_row(p.vy0) + b0;
+    for (int y = p.vy0; y <= p.vy1; ++y, src += row_bytes, dst += DEVICE_STRIDE) {
+        uint64_t bits = 0;
+        for (int i = 0; i < row_bytes; ++i) bits |= uint64_t{src[i]} << (56 - 8 * i);
+        bits = lead >= 0 ? bits >> lead : bits << -lead;
+        store_msb_first(dst, combine<op, uint64_t>(load_msb_first(dst), bits, mask));
+    }
+}
+
 template <PutOp op>
 void put_rows(const Placement& p) {
     const int rows = p.vy1 - p.vy0 + 1;
@@ -143,6 +181,14 @@ void put_rows(const Placement& p) {
         // Whole screen rows from whole image rows: one run of bytes.
         blend_run<op>(device_row(p.vy0), p.src, rows * DEVICE_STRIDE, 0);
         return;
+    }
+    if (p.n <= NARROW_ROW_BYTES && word_fits(device_row(p.vy1) + (p.vx0 >> 3))) {
+        switch (p.n) {
+        case 1: put_narrow_rows<op, 1>(p); return;
+        case 2: put_narrow_rows<op, 2>(p); return;
+        case 3: put_narrow_rows<op, 3>(p); return;
+        default: put_narrow_rows<op, 4>(p); return;
+        }
     }
     const uint8_t* src = p.src;
     for (int y = p.vy0; y <= p.vy1; ++y, src += p.n) put_row<op>(device_row(y), src, p);

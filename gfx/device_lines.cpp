@@ -14,8 +14,11 @@
 // drawing it twice with XOR_PUT leaves the screen as it was.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "gfx/device_internal.h"
 
@@ -61,84 +64,146 @@ bool visible_steps(const Walk& w, int major_lo, int major_hi, int minor_lo, int 
     return true;
 }
 
-// Where the inner loop starts.
+// Where the walk starts: the first visible step of the line.
 struct Cursor {
-    uint8_t* p;
-    uint8_t mask;
+    int x, y;  // the pixel
     int count;  // pixels to visit
     int error;  // Bresenham remainder, 0 .. two_n - 1
     int two_num, two_n;
-    int minor_step;  // x-major: +-stride bytes; y-major: +-1 pixel
-    uint16_t pattern;  // bit 15 = the current pixel
+    int minor_dir;  // +1 or -1
+    uint16_t pattern;  // absolute along the major axis: bit 15 - (c % 16) for coordinate c
 };
 
-// An x-major line gathers the pixels that fall into one byte and writes
-// them together when it leaves the byte.
-template <PixelOp op, bool patterned>
-void walk_x_major(Cursor c) {
-    uint8_t gathered = 0;
-    for (;;) {
-        if (!patterned || (c.pattern & 0x8000u)) gathered |= c.mask;
-        if (--c.count == 0) break;
-        if constexpr (patterned) c.pattern = std::rotl(c.pattern, 1);
-        c.mask = std::rotr(c.mask, 1);
-        c.error += c.two_num;
-        const bool minor = c.error >= c.two_n;
-        if (minor || c.mask == 0x80) {
-            apply_mask<op>(c.p, gathered);
-            gathered = 0;
-            c.p += c.mask >> 7;  // wrapped into the next byte
-            if (minor) {
-                c.error -= c.two_n;
-                c.p += c.minor_step;
-            }
-        }
-    }
-    apply_mask<op>(c.p, gathered);
+// A mask of 64 pixels, the most significant bit leftmost, in the byte order
+// of the frame in memory.
+inline uint64_t to_memory_order(uint64_t msb_first) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(msb_first);
+    return msb_first;
 }
 
+// The op on the pixels of a 64-pixel mask from byte p on (the mask's
+// pixels never lie past the frame; its 8 bytes may, at the very end).
+template <PixelOp op>
+inline void apply_word(uint8_t* p, uint64_t msb_first_mask, const uint8_t* frame_end) {
+    if (frame_end - p < static_cast<std::ptrdiff_t>(sizeof(uint64_t))) {
+        for (int i = 0; i < frame_end - p; ++i) apply_mask<op>(p + i, static_cast<uint8_t>(msb_first_mask >> (56 - 8 * i)));
+        return;
+    }
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    const uint64_t m = to_memory_order(msb_first_mask);
+    if constexpr (op == PixelOp::Set) v |= m;
+    if constexpr (op == PixelOp::Clear) v &= ~m;
+    if constexpr (op == PixelOp::Flip) v ^= m;
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Where an x-major line's next pixel is: the byte, the pixel's bit in it
+// counted from the left, and the pattern as a 64-bit word whose most
+// significant byte is the pattern byte of the even screen bytes.
+struct RunPen {
+    uint8_t* p;
+    int bit;
+    uint64_t pattern_word;
+    const uint8_t* frame;
+    const uint8_t* frame_end;
+};
+
+// k pixels from the pen rightwards, at most 64 - bit of them per masked
+// word (one word for all but the longest runs); the pen moves past them.
+template <PixelOp op, bool patterned>
+inline void put_run(RunPen& pen, int k) {
+    for (;;) {
+        const int n = std::min(k, 64 - pen.bit);
+        uint64_t m = (~0ull >> pen.bit) & (~0ull << (64 - pen.bit - n));
+        if constexpr (patterned) {
+            const bool odd_byte = ((pen.p - pen.frame) & 1) != 0;  // rows have an even number of bytes
+            m &= odd_byte ? std::rotl(pen.pattern_word, 8) : pen.pattern_word;
+        }
+        apply_word<op>(pen.p, m, pen.frame_end);
+        pen.bit += n;
+        pen.p += pen.bit >> 3;
+        pen.bit &= 7;
+        k -= n;
+        if (k == 0) return;
+    }
+}
+
+// An x-major line is a series of horizontal runs, one for each row it
+// crosses, walked rightwards. The first run ends where the remainder first
+// wraps; after it the remainder stays below two_num, and each run is `base`
+// or `base + 1` pixels long as the remainder lies at or above `extra` or
+// below it. These are exactly the pixels of the step-by-step walk, with one
+// decision per run instead of one per pixel. The pattern runs along x, so it
+// is laid onto each run as onto a span.
+template <PixelOp op, bool patterned>
+void walk_x_runs(Cursor c) {
+    RunPen pen{device_row(c.y) + (c.x >> 3), c.x & 7, c.pattern * 0x0001000100010001ull, device_state.frame.data(),
+               device_state.frame.data() + device_state.frame.size()};
+    const int row_step = c.minor_dir * DEVICE_STRIDE;
+    const int base = c.two_n / c.two_num;
+    const int extra = c.two_n - base * c.two_num;
+    // The first run: the steps until error + k * two_num reaches two_n.
+    int k = (c.two_n - c.error + c.two_num - 1) / c.two_num;
+    int error = c.error + k * c.two_num - c.two_n;
+    for (int left = c.count;;) {
+        if (k >= left) {
+            put_run<op, patterned>(pen, left);
+            return;
+        }
+        put_run<op, patterned>(pen, k);
+        left -= k;
+        pen.p += row_step;
+        k = base + (error < extra ? 1 : 0);
+        error += k * c.two_num - c.two_n;
+    }
+}
+
+// A y-major line has one pixel a row. The walk takes its sideways steps
+// without branching on them (the remainder decides them at random, which a
+// branch predictor cannot follow), and the pattern bit of each row turns
+// its pixel's mask on or off.
 template <PixelOp op, bool patterned, bool rightwards>
 void walk_y_major(Cursor c) {
+    uint8_t* p = device_row(c.y) + (c.x >> 3);
+    uint8_t mask = static_cast<uint8_t>(0x80u >> (c.x & 7));
+    uint16_t bits = std::rotl(c.pattern, c.y & 15);  // bit 15 = the current row
     for (;;) {
-        if (!patterned || (c.pattern & 0x8000u)) apply_mask<op>(c.p, c.mask);
+        const uint8_t drawn = patterned ? static_cast<uint8_t>(-(bits >> 15)) : uint8_t{0xFF};
+        apply_mask<op>(p, static_cast<uint8_t>(mask & drawn));
         if (--c.count == 0) return;
-        if constexpr (patterned) c.pattern = std::rotl(c.pattern, 1);
-        c.p += DEVICE_STRIDE;
+        if constexpr (patterned) bits = std::rotl(bits, 1);
+        p += DEVICE_STRIDE;
         c.error += c.two_num;
-        if (c.error >= c.two_n) {
-            c.error -= c.two_n;
-            if constexpr (rightwards) {
-                c.mask = std::rotr(c.mask, 1);
-                c.p += c.mask >> 7;
-            } else {
-                c.mask = std::rotl(c.mask, 1);
-                c.p -= c.mask & 1;
-            }
+        const int side = c.error >= c.two_n ? 1 : 0;
+        c.error -= c.two_n & -side;
+        if constexpr (rightwards) {
+            mask = std::rotr(mask, side);
+            p += (mask >> 7) & side;
+        } else {
+            mask = std::rotl(mask, side);
+            p -= mask & side;
         }
-    }
-}
-
-template <PixelOp op, bool patterned>
-void walk(bool x_major, const Cursor& c) {
-    if (x_major) {
-        walk_x_major<op, patterned>(c);
-    } else if (c.minor_step > 0) {
-        walk_y_major<op, patterned, true>(c);
-    } else {
-        walk_y_major<op, patterned, false>(c);
     }
 }
 
 template <PixelOp op>
-void walk(bool x_major, bool patterned, const Cursor& c) {
-    patterned ? walk<op, true>(x_major, c) : walk<op, false>(x_major, c);
+void walk(bool x_major, const Cursor& c) {
+    const bool patterned = c.pattern != 0xFFFF;
+    if (x_major) {
+        patterned ? walk_x_runs<op, true>(c) : walk_x_runs<op, false>(c);
+    } else if (c.minor_dir > 0) {
+        patterned ? walk_y_major<op, true, true>(c) : walk_y_major<op, false, true>(c);
+    } else {
+        patterned ? walk_y_major<op, true, false>(c) : walk_y_major<op, false, false>(c);
+    }
 }
 
-void walk_line(PixelOp op, bool x_major, bool patterned, const Cursor& c) {
+void walk_line(PixelOp op, bool x_major, const Cursor& c) {
     switch (op) {
-        case PixelOp::Set: walk<PixelOp::Set>(x_major, patterned, c); break;
-        case PixelOp::Clear: walk<PixelOp::Clear>(x_major, patterned, c); break;
-        case PixelOp::Flip: walk<PixelOp::Flip>(x_major, patterned, c); break;
+        case PixelOp::Set: walk<PixelOp::Set>(x_major, c); break;
+        case PixelOp::Clear: walk<PixelOp::Clear>(x_major, c); break;
+        case PixelOp::Flip: walk<PixelOp::Flip>(x_major, c); break;
         case PixelOp::Keep: break;
     }
 }
@@ -171,15 +236,15 @@ void sloped_line(PixelOp op, int x1, int y1, int x2, int y2, uint16_t pattern) {
     const int minor = w.minor0 + w.minor_dir * q;
     const int x = x_major ? major : minor, y = x_major ? minor : major;
     Cursor c{};
-    c.p = device_row(y) + (x >> 3);
-    c.mask = static_cast<uint8_t>(0x80u >> (x & 7));
+    c.x = x;
+    c.y = y;
     c.count = last - first + 1;
     c.error = static_cast<int>(t % (2 * w.n));
     c.two_num = 2 * w.num;
     c.two_n = 2 * w.n;
-    c.minor_step = x_major ? w.minor_dir * DEVICE_STRIDE : w.minor_dir;
-    c.pattern = std::rotl(along, major & 15);
-    walk_line(op, x_major, along != 0xFFFF, c);
+    c.minor_dir = w.minor_dir;
+    c.pattern = along;
+    walk_line(op, x_major, c);
 }
 
 void thin_line(PixelOp op, int x1, int y1, int x2, int y2, uint16_t pattern) {

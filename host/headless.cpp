@@ -13,7 +13,15 @@ TimeOfDay HeadlessMachine::time_of_day() {
     return {static_cast<uint32_t>(ms / 1000), static_cast<uint16_t>(ms % 1000)};
 }
 
+void HeadlessMachine::idle() {
+    if (input_source) input_source();
+}
+
 void HeadlessMachine::starved() {
+    if (input_source && input_source()) {
+        restart_poll_count();
+        return;
+    }
     const InputTransition* head = feed.head();
     throw ScriptEnded{head != nullptr, head != nullptr ? head->line : 0};
 }

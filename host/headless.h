@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "host/machine_core.h"
 
@@ -17,7 +18,16 @@ public:
     TimeOfDay time_of_day() override;
     uint64_t clock_ms() const { return clock_ms_; }
 
+    // Input given a step at a time (a fuzzer, a soak run): asked for more
+    // when the feed has run dry while the program waits for a key, and when
+    // the program has gone unanswered for many polls (the feed may then hold
+    // a transition nobody reads). It may push into the feed or change it, and
+    // returns true when it did; false means it has nothing more, and the run
+    // ends as a used-up script does. Unset: the feed is all the input there is.
+    std::function<bool()> input_source;
+
 protected:
+    void idle() override;
     void starved() override;
     void advance_clock(uint32_t ms) override { clock_ms_ += ms; }
     void program_delay(uint16_t ms) override { clock_ms_ += ms; }

@@ -1,9 +1,12 @@
 #include "host/pcf_font.h"
 
+#ifdef SOMARIK_HAVE_ZLIB
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -476,6 +479,7 @@ const GlyphRows* pcf_glyph(const PcfFont& font, uint16_t code) {
     return font.present[slot] ? &font.cells[slot] : nullptr;
 }
 
+#ifdef SOMARIK_HAVE_ZLIB
 bool read_packed_file(const std::string& path, size_t max_bytes, std::vector<uint8_t>* out, std::string* error) {
     out->clear();
     errno = 0;
@@ -515,6 +519,37 @@ bool read_packed_file(const std::string& path, size_t max_bytes, std::vector<uin
     *out = std::move(bytes);
     return true;
 }
+#else
+// A build without zlib (the browser build) reads plain files only; a
+// gzip-packed one is refused with a message that says so.
+bool read_packed_file(const std::string& path, size_t max_bytes, std::vector<uint8_t>* out, std::string* error) {
+    out->clear();
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return fail(error, std::string("cannot open: ") + std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> chunk(65536);
+    bool ok = true;
+    for (;;) {
+        size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
+        if (n > max_bytes - bytes.size()) {
+            *error = "the file is larger than " + std::to_string(max_bytes) + " bytes";
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+        if (n < chunk.size()) break;
+    }
+    if (ok && std::ferror(file)) *error = std::string("cannot read: ") + std::strerror(errno), ok = false;
+    std::fclose(file);
+    constexpr uint8_t GZIP_MAGIC[2] = {0x1F, 0x8B};
+    if (ok && bytes.size() >= 2 && bytes[0] == GZIP_MAGIC[0] && bytes[1] == GZIP_MAGIC[1])
+        *error = "the file is gzip-packed and this build has no zlib: unpack it first (gzip -dk)", ok = false;
+    if (!ok) return false;
+    *out = std::move(bytes);
+    return true;
+}
+#endif
 
 bool pcf_load(const std::string& path, PcfFont* out, std::string* error) {
     *out = PcfFont{};

@@ -1,6 +1,8 @@
 #include "host/screenshot.h"
 
+#ifdef SOMARIK_HAVE_PNG
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -80,6 +82,7 @@ bool write_pbm(const std::string& path, const Screen& s, std::string* error) {
     return true;
 }
 
+#ifdef SOMARIK_HAVE_PNG
 bool write_png(const std::string& path, const Screen& s, std::string* error, const PixelAspect* aspect) {
     File f = open_file(path, "wb", error);
     if (!f) return false;
@@ -153,6 +156,18 @@ bool read_png(const std::string& path, Screen* out, std::string* error) {
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
+#else
+// A build without libpng (the browser build) writes and reads PBM only.
+constexpr char NO_PNG[] = "this build has no PNG support (built without libpng); use a .pbm file";
+bool write_png(const std::string&, const Screen&, std::string* error, const PixelAspect*) {
+    if (error) *error = NO_PNG;
+    return false;
+}
+bool read_png(const std::string&, Screen*, std::string* error) {
+    if (error) *error = NO_PNG;
+    return false;
+}
+#endif
 
 bool read_pbm(const std::string& path, Screen* out, std::string* error) {
     File f = open_file(path, "rb", error);

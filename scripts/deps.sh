@@ -11,7 +11,14 @@ packages=(
   libsdl2-dev                        # the window host
   xfonts-intl-japanese unifont       # 16x16 double-byte glyphs, read at run time
   xvfb xdotool                       # the window host's test in a virtual display
+  emscripten chromium                # the browser build (make web) and its test in headless Chromium
+  clang libclang-rt-14-dev           # the fuzz targets (libFuzzer and the sanitizers' runtime)
 )
+
+# node and npm for the browser test's driver, unless a node with its npm is
+# installed already (a node from elsewhere bundles npm and conflicts with
+# Debian's npm package).
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,136 @@
+// somarik-bench: runs every benchmark group (Google Benchmark), then the
+// headless demonstration as a child process for its peak resident memory,
+// and prints one table: each figure, its ratio to the memory floor measured
+// in the same run, its budget, and PASS or MISS. A missed budget is a
+// finding, not a failure: the exit status is 0 whenever the run completed.
+//
+// Google Benchmark's own options work as usual (--benchmark_filter=...), and
+// --demo-no-sdl=PATH adds the peak memory of a demonstration built without
+// the window host. Unless given, the run takes 5 repetitions of each
+// benchmark, interleaved in random order, of at least 0.1 s each, and
+// takes the fastest of them as the figure.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/groups.h"
+#include "bench/peak_rss.h"
+#include "bench/report.h"
+
+namespace somarik::bench {
+
+namespace {
+
+const std::vector<BudgetRule> BUDGETS = {
+    {"kernel/bar/", Budget::RatioToMemcpy, 5},
+    {"kernel/getimage", Budget::RatioToMemcpy, 5},
+    {"kernel/putimage/copy", Budget::RatioToMemcpy, 5},
+    {"kernel/putimage/", Budget::RatioToXor, 5},
+    {"kernel/line/", Budget::NsPerUnit, 1.5},
+    {"kernel/rectangle", Budget::NsPerUnit, 1.0},
+    {"text/char/", Budget::NsPerUnit, 60},
+    {"text/line80/", Budget::MicrosPerIteration, 6},
+    {"system/menu/what", Budget::MicrosPerIteration, 20},
+    {"system/window/message1", Budget::MicrosPerIteration, 60},
+    {"system/window/hide-under-five", Budget::MicrosPerIteration, 250},
+    {"system/demo/", Budget::UnitsPerSecond, 100000},
+    {"demo/peak-rss/", Budget::Megabytes, 8},
+};
+
+// Google Benchmark's defaults are made for longer kernels and a quiet
+// machine; these keep the whole suite well under two minutes and give each
+// figure five interleaved samples.
+const std::vector<std::pair<std::string, std::string>> DEFAULT_FLAGS = {
+    {"--benchmark_repetitions", "5"},
+    {"--benchmark_min_time", "0.1"},
+    {"--benchmark_enable_random_interleaving", "true"},
+};
+
+std::string cpu_model() {
+    std::ifstream in("/proc/cpuinfo");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("model name", 0) != 0) continue;
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) return line.substr(colon + 2);
+    }
+    return "unknown CPU";
+}
+
+// The demonstration as built (with the window host linked in, even when it
+// runs headless), and, when given, a build of it without the window host.
+std::vector<ExternalFigure> peak_rss_figures(const std::string& demo_without_window_host) {
+    std::vector<std::pair<std::string, std::string>> demos = {{"", SOMARIK_DEMO_PATH}};
+    if (!demo_without_window_host.empty()) demos.push_back({"/no-sdl", demo_without_window_host});
+    std::vector<ExternalFigure> out;
+    for (const auto& [suffix, demo] : demos) {
+        for (const char* scene : {"typical_keys", "typical_mouse"}) {
+            const PeakRss r = demo_peak_rss(demo, scene_path(scene));
+            ExternalFigure f;
+            f.name = std::string("demo/peak-rss/") + scene + suffix;
+            f.value = static_cast<double>(r.kilobytes) * 1024.0 / 1e6;
+            f.unit = "MB";
+            f.error = r.error;
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+constexpr const char* NO_SDL_DEMO_OPTION = "--demo-no-sdl=";
+
+}  // namespace
+
+}  // namespace somarik::bench
+
+int main(int argc, char** argv) {
+    using namespace somarik::bench;
+    // Our own option first; the rest is Google Benchmark's.
+    std::vector<std::string> args;
+    std::string demo_without_window_host;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind(NO_SDL_DEMO_OPTION, 0) == 0)
+            demo_without_window_host = a.substr(std::strlen(NO_SDL_DEMO_OPTION));
+        else
+            args.push_back(a);
+    }
+    for (const auto& [flag, value] : DEFAULT_FLAGS) {
+        bool given = false;
+        for (const std::string& a : args) given = given || a.rfind(flag + "=", 0) == 0;
+        if (!given) args.push_back(flag + "=" + value);
+    }
+    std::vector<char*> arg_ptrs;
+    for (std::string& a : args) arg_ptrs.push_back(a.data());
+    int n = static_cast<int>(arg_ptrs.size());
+    benchmark::Initialize(&n, arg_ptrs.data());
+    if (benchmark::ReportUnrecognizedArguments(n, arg_ptrs.data())) return 2;
+
+    register_floor_benchmarks();
+    register_kernel_benchmarks();
+    register_text_benchmarks();
+    register_system_benchmarks();
+
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    TableInput table;
+    table.results = &collector.results();
+    table.order = &registered_names();
+    table.rules = &BUDGETS;
+    table.external = peak_rss_figures(demo_without_window_host);
+
+    std::printf("\nSOMARIK benchmarks on %s (%d logical CPUs)\n", cpu_model().c_str(), collector.cpus());
+    std::printf("CPU time per iteration, the fastest of the repetitions (interference only ever adds time;\n"
+                "\"median\" says how far the median of the repetitions lay above it). Ratios against the memory\n"
+                "floor of one 640x200 frame (16,000 bytes) measured in this run: memcpy, or the word-wise\n"
+                "exclusive-or.\n\n");
+    const int missed = print_table(table);
+    std::printf("\n%d budget%s missed.\n", missed, missed == 1 ? "" : "s");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,74 @@
+// Collecting the figures of a run and printing them as one table: every
+// figure as a ratio to the memory floor measured in the same run, with its
+// budget and whether it was met.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace somarik::bench {
+
+// One benchmark's repetitions.
+struct Measured {
+    std::vector<double> cpu_ns;  // CPU time per iteration of each repetition
+    double units = 0;  // what one iteration counts (pixels, glyphs, ...)
+    std::string unit;
+    std::string error;
+    double fastest_ns() const;  // the figure: interference only ever adds time
+    double median_ns() const;
+};
+
+// Keeps every repetition of every benchmark and prints one line per
+// repetition to standard error as the run goes.
+class Collector : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override;
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    const std::map<std::string, Measured>& results() const { return results_; }
+    int cpus() const { return cpus_; }
+
+private:
+    std::map<std::string, Measured> results_;
+    int cpus_ = 0;
+};
+
+// How a figure is held to its budget.
+enum class Budget {
+    None,
+    RatioToMemcpy,  // time per iteration <= limit x memcpy of the frame
+    RatioToXor,  // time per iteration <= limit x the exclusive-or floor
+    NsPerUnit,  // nanoseconds per unit <= limit
+    MicrosPerIteration,  // microseconds per iteration <= limit
+    UnitsPerSecond,  // units per second > limit
+    Megabytes,  // a size in 10^6 bytes < limit
+};
+
+struct BudgetRule {
+    const char* prefix;  // applies to every benchmark whose name starts so
+    Budget kind;
+    double limit;
+};
+
+// A figure measured outside Google Benchmark (a child process, a script).
+struct ExternalFigure {
+    std::string name;
+    double value = 0;
+    std::string unit;  // printed after the value
+    std::string error;
+};
+
+struct TableInput {
+    const std::map<std::string, Measured>* results;
+    const std::vector<std::string>* order;  // benchmark names, in the order to print them
+    const std::vector<BudgetRule>* rules;
+    std::vector<ExternalFigure> external;
+};
+
+// Prints the table to standard output; returns the number of budgets missed.
+int print_table(const TableInput& in);
+
+}  // namespace somarik::bench

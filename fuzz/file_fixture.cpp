@@ -1,0 +1,60 @@
+#include "fuzz/file_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace somarik::fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int PAGE_FILLERS = 30;
+
+void touch(const fs::path& p) { std::ofstream(p) << p.filename().string() << '\n'; }
+
+void make_tree(const fs::path& root) {
+    fs::create_directories(root / "DOCS" / "SUB" / "DEEPER");
+    fs::create_directories(root / "EMPTY");
+    fs::create_directories(root / "A folder with a long name");
+    for (const char* name : {"README.TXT", "notes.txt", "A very long file name.document", "UPPER.DAT",
+                             "two.dots.here", ".hidden", "DOCS/LETTER.DOC", "DOCS/SUB/DEEP.TXT"})
+        touch(root / name);
+    for (int i = 0; i < PAGE_FILLERS; ++i) touch(root / ("F" + std::to_string(100 + i) + ".TXT"));
+    std::error_code ignored;
+    fs::create_directory_symlink(".", root / "SELF", ignored);
+}
+
+class Fixture {
+public:
+    Fixture() {
+        std::random_device random;
+        root_ = fs::temp_directory_path() / ("somarik-fuzz-files-" + std::to_string(random()));
+        make_tree(root_);
+        files_.drive_c = root_.string();
+        files_.drive_d = (root_ / "DOCS").string();
+    }
+    ~Fixture() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    const FileFixture& files() const { return files_; }
+
+private:
+    fs::path root_;
+    FileFixture files_;
+};
+
+}  // namespace
+
+const FileFixture& file_fixture() {
+    static const Fixture fixture;
+    return fixture.files();
+}
+
+}  // namespace somarik::fuzz

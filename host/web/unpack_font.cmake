@@ -1,0 +1,10 @@
+# Unpacks a gzip-packed font file: cmake -DIN=font.pcf.gz -DOUT=font.pcf -P unpack_font.cmake
+find_program(GZIP gzip REQUIRED)
+get_filename_component(out_dir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${out_dir})
+execute_process(COMMAND ${GZIP} -dc ${IN} OUTPUT_FILE ${OUT}.part RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  file(REMOVE ${OUT}.part)
+  message(FATAL_ERROR "cannot unpack ${IN}: gzip says ${status}")
+endif()
+file(RENAME ${OUT}.part ${OUT})

@@ -1,0 +1,40 @@
+// The page as the browser host's machine sees it: a few plain functions. In
+// the browser the page's script provides them (web_page.cpp); tests provide
+// fakes, so the machine's rules are tested without a browser.
+#pragma once
+
+#include <cstdint>
+
+#include "host/web/web_input.h"
+#include "host/web/web_picture.h"
+
+namespace somarik::host {
+
+// Why the machine waits; the page shows it to its tests (the program is
+// settled when it waits for input with nothing owed).
+enum class WaitReason : uint8_t {
+    Idle = 0,  // the program waits for input and the frame shown is up to date
+    PresentOwed = 1,  // waiting for the next display refresh to present
+    Delay = 2,  // the program's own delay
+    Yield = 3,  // a busy program gives the page its turn
+};
+
+struct WebBridge {
+    // Takes the page's next event into *out; false when none is waiting.
+    bool (*next_event)(WebEvent* out) = nullptr;
+    // Returns once an event is waiting or timeout_ms have passed (at once when
+    // one is waiting; after the page's turn for a timeout of 0). The program
+    // is suspended meanwhile and the page runs.
+    void (*wait)(uint32_t timeout_ms, WaitReason why) = nullptr;
+    double (*now_ms)() = nullptr;  // a steady clock in milliseconds
+    uint32_t (*local_ms_of_day)() = nullptr;  // the local time of day now
+    // A new frame for the screen's canvas: width * height pixels.
+    void (*present)(const uint32_t* pixels, int width, int height) = nullptr;
+    void (*show_pointer)(const PointerPatch& patch) = nullptr;
+    // The browser's own cursor over the screen (hidden while the driver's pointer is drawn).
+    void (*system_cursor)(bool hidden) = nullptr;
+    void (*tone)(uint16_t hz, uint16_t ms) = nullptr;  // plays without waiting
+    void (*ended)(int status) = nullptr;  // the program's run is over
+};
+
+}  // namespace somarik::host

@@ -1,0 +1,80 @@
+// The page's events into the input feed, by the same rules as the window
+// host: keys become key words (web_keys.h); Alt presses go through the
+// AltFilter and arrive as AltDown, AltUp (so Alt used with another key, or
+// around a change of focus, never steps the window-key mode); the mouse
+// becomes one sample per button change, in order, plus motion (the motions
+// between two other transitions merged into the last); a focus loss lets go
+// of a held button. Characters the page pastes arrive one by one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/feed.h"
+#include "host/mouse_driver.h"
+#include "host/sdl/sdl_alt.h"
+
+namespace somarik::host {
+
+enum class WebEventKind : uint8_t {
+    None,
+    KeyDown,
+    KeyUp,
+    Char,  // one pasted character
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Leave,  // the pointer left the screen
+    FocusIn,  // the screen got the keyboard focus
+    FocusOut,
+};
+
+// One event as the page reports it.
+struct WebEvent {
+    WebEventKind kind = WebEventKind::None;
+    std::string key;  // KeyDown, KeyUp: the DOM `key` and `code`
+    std::string code;
+    uint8_t mods = 0;  // dom_mod bits
+    bool repeat = false;
+    bool host_key = false;  // a press the page acted on itself (screenshot, paste)
+    uint32_t code_point = 0;  // Char
+    int16_t x = 0, y = 0;  // mouse events: the screen pixel, kept inside the screen
+    bool inside = false;  // the pointer lies on the screen
+    uint8_t button = 0;  // DOM numbering: 0 left, 1 middle, 2 right
+    uint32_t ms = 0;  // the event's time stamp
+};
+
+class WebInput {
+public:
+    static constexpr uint8_t DOM_LEFT = 0;
+    static constexpr uint8_t DOM_RIGHT = 2;
+
+    WebInput(InputFeed& feed, const MouseDriver& driver);
+
+    void handle(const WebEvent& event);
+    // The end of one batch of events: what was held back goes into the feed.
+    void end_batch() { settle(); }
+    bool pointer_over_screen() const { return over_screen_; }
+
+private:
+    void key_down(const WebEvent& e);
+    void key_up(const WebEvent& e);
+    void paste_char(uint32_t code_point);
+    void mouse_motion(const WebEvent& e);
+    void mouse_button(const WebEvent& e, bool down);
+    void focus_lost();
+    void settle();
+    void push(InputTransition t);
+    void mouse_sample(int16_t x, int16_t y, uint8_t buttons);
+
+    InputFeed& feed_;
+    const MouseDriver& driver_;
+    AltFilter alt_;
+    uint8_t buttons_ = 0;  // as fed so far
+    int16_t last_x_ = 0, last_y_ = 0;
+    std::optional<InputTransition> motion_;  // a motion not yet fed
+    bool over_screen_ = false;
+};
+
+}  // namespace somarik::host

@@ -1,0 +1,124 @@
+#include "host/web/web_keys.h"
+
+#include <array>
+
+#include "host/keys.h"
+
+namespace somarik::host {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    uint16_t word;
+};
+
+// Keys that type no character, by their `key` names. The keypad's keys
+// arrive under these names too while Num Lock is off.
+constexpr std::array<NamedKey, 14> kNamedKeys = {{
+    {"Enter", key::ENTER}, {"Escape", key::ESC}, {"Backspace", key::BACKSPACE}, {"Tab", key::TAB},
+    {"ArrowUp", key::UP}, {"ArrowDown", key::DOWN}, {"ArrowLeft", key::LEFT}, {"ArrowRight", key::RIGHT},
+    {"PageUp", key::PGUP}, {"PageDown", key::PGDN}, {"Home", key::HOME}, {"End", key::END},
+    {"Insert", key::INS}, {"Delete", key::DEL},
+}};
+
+struct CodeChar {
+    std::string_view code;
+    char c;
+};
+
+// The punctuation keys of a US keyboard, by their `code` names.
+constexpr std::array<CodeChar, 11> kPunctuationCodes = {{
+    {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"BracketRight", ']'}, {"Backslash", '\\'},
+    {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Comma", ','}, {"Period", '.'}, {"Slash", '/'},
+}};
+
+constexpr uint16_t SHIFT_TAB = 0x0F00;
+constexpr uint16_t F11 = 0x8500;
+constexpr int FUNCTION_KEYS = 10;  // F1 to F10 are 0x3B00 to 0x4400
+constexpr uint16_t ALT_TOP_ROW_FIRST_SCAN = 0x78;  // Alt+1 .. Alt+= are 78h .. 83h
+constexpr std::string_view kTopRow = "1234567890-=";
+
+bool has(uint8_t mods, uint8_t bit) { return (mods & bit) != 0; }
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::optional<uint16_t> named_word(std::string_view name) {
+    for (const NamedKey& k : kNamedKeys)
+        if (k.name == name) return k.word;
+    if (name == "F11") return F11;
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int n = 0;
+        for (char c : name.substr(1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (n >= 1 && n <= FUNCTION_KEYS) return static_cast<uint16_t>(key::F1 + ((n - 1) << 8));
+    }
+    return std::nullopt;
+}
+
+uint16_t scan_only(uint16_t word) { return static_cast<uint16_t>(word & 0xFF00); }
+
+std::optional<uint16_t> alt_word(char us) {
+    size_t top = kTopRow.find(us);
+    if (top != std::string_view::npos) return static_cast<uint16_t>((ALT_TOP_ROW_FIRST_SCAN + top) << 8);
+    std::optional<uint16_t> plain = key_for_char(static_cast<uint8_t>(us));
+    if (!plain) return std::nullopt;
+    return scan_only(*plain);
+}
+
+}  // namespace
+
+std::optional<uint32_t> single_code_point(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+    uint8_t lead = byte(0);
+    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || s.size() != length) return std::nullopt;
+    uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        cp = cp << 6 | (byte(i) & 0x3Fu);
+    }
+    constexpr std::array<uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return cp;
+}
+
+std::optional<uint16_t> key_word_for_code_point(uint32_t cp) {
+    constexpr uint32_t HALF_WIDTH_FIRST = 0xFF61;  // U+FF61..U+FF9F are the bytes A1h..DFh
+    constexpr uint32_t HALF_WIDTH_LAST = 0xFF9F;
+    constexpr uint32_t HALF_WIDTH_BYTE = 0xA1;
+    if (cp >= 0x20 && cp <= 0x7E) return key_for_char(static_cast<uint8_t>(cp));
+    if (cp >= HALF_WIDTH_FIRST && cp <= HALF_WIDTH_LAST)
+        return key_for_char(static_cast<uint8_t>(cp - HALF_WIDTH_FIRST + HALF_WIDTH_BYTE));
+    return std::nullopt;
+}
+
+char us_char_for_code(std::string_view code) {
+    if (starts_with(code, "Key") && code.size() == 4 && code[3] >= 'A' && code[3] <= 'Z')
+        return static_cast<char>(code[3] - 'A' + 'a');
+    if (starts_with(code, "Digit") && code.size() == 6 && code[5] >= '0' && code[5] <= '9') return code[5];
+    for (const CodeChar& k : kPunctuationCodes)
+        if (k.code == code) return k.c;
+    return 0;
+}
+
+bool is_alt_key(const DomKey& press) { return press.key == "Alt" && starts_with(press.code, "Alt"); }
+bool is_right_alt(const DomKey& press) { return press.code == "AltRight"; }
+
+std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held) {
+    bool alt_graph = has(press.mods, dom_mod::ALT_GRAPH);
+    if ((has(press.mods, dom_mod::CTRL) || has(press.mods, dom_mod::META)) && !alt_graph) return std::nullopt;
+    if (press.key == "Tab" && has(press.mods, dom_mod::SHIFT)) return SHIFT_TAB;
+    if (std::optional<uint16_t> w = named_word(press.key)) return w;
+    if (alt_held && !alt_graph) {
+        char us = us_char_for_code(press.code);
+        return us != 0 ? alt_word(us) : std::nullopt;
+    }
+    std::optional<uint32_t> cp = single_code_point(press.key);
+    return cp ? key_word_for_code_point(*cp) : std::nullopt;
+}
+
+}  // namespace somarik::host

@@ -1,0 +1,127 @@
+#include "host/web/web_machine.h"
+
+#include <algorithm>
+
+#include "gfx/device.h"
+
+namespace somarik::host {
+
+namespace {
+constexpr uint64_t MS_PER_DAY = 24ull * 3600ull * 1000ull;
+}
+
+WebMachine::WebMachine(const WebBridge& bridge, uint32_t start_ms_of_day)
+    : bridge_(bridge), input_(feed, mouse), start_now_ms_(bridge.now_ms()), start_ms_of_day_(start_ms_of_day) {}
+
+uint64_t WebMachine::now_ms() const {
+    double elapsed = bridge_.now_ms() - start_now_ms_;
+    return elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0;
+}
+
+TimeOfDay WebMachine::time_of_day() {
+    uint64_t ms = (start_ms_of_day_ + now_ms()) % MS_PER_DAY;
+    return {static_cast<uint32_t>(ms / 1000), static_cast<uint16_t>(ms % 1000)};
+}
+
+void WebMachine::idle() {
+    pump(0, WaitReason::Idle);
+    if (!feed.empty()) return;  // input came: hand it out before anything else
+    uint32_t owed = present_if_due();
+    if (owed > 0)
+        pump(owed, WaitReason::PresentOwed);
+    else
+        pump(mouse.installed && (feed.mouse_buttons() & 1) != 0 ? HELD_WAIT_MS : IDLE_WAIT_MS, WaitReason::Idle);
+}
+
+void WebMachine::starved() {
+    // Polled many times without a wait: the page must still get its turn.
+    if (now_ms() - last_turn_ms_ >= BUSY_YIELD_MS) pump(0, WaitReason::Yield);
+    // Acts once per run of STARVED_POLLS empty polls.
+    uint32_t polls = empty_polls();
+    if (polls < handled_at_polls_) handled_at_polls_ = 0;  // something was handed out since
+    if (polls - handled_at_polls_ < STARVED_POLLS) return;
+    handled_at_polls_ = polls;
+    const InputTransition* head = feed.head();
+    if (head == nullptr || head->kind == InputKind::Key) return;  // a key waits for the next key read
+    // A mouse or Alt change that nothing samples (the program does not poll
+    // the mouse now) takes effect, so that the keys behind it get through.
+    feed.apply(feed.pop());
+}
+
+void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
+    if (wait_ms > 0 || why == WaitReason::Yield) {
+        bridge_.wait(wait_ms, why);
+        last_turn_ms_ = now_ms();
+    }
+    WebEvent e;
+    while (bridge_.next_event(&e)) {
+        input_.handle(e);
+        e = WebEvent{};
+    }
+    input_.end_batch();
+    update_system_cursor();
+}
+
+void WebMachine::update_system_cursor() {
+    // The host draws the driver's pointer over the screen; the browser's own
+    // cursor shows there only when the program uses no mouse.
+    int hidden = mouse.installed && mouse.resets > 0 ? 1 : 0;
+    if (hidden == cursor_hidden_) return;
+    bridge_.system_cursor(hidden != 0);
+    cursor_hidden_ = hidden;
+}
+
+PointerLook WebMachine::pointer() const {
+    // Where the driver has the pointer: inside the screen, as mouse_status reports it.
+    FrameView f = device_frame();
+    int max_x = f.width - 1;
+    int max_y = (f.graphics ? f.height : 200) - 1;
+    auto x = static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x));
+    auto y = static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y));
+    return pointer_look(mouse, x, y);
+}
+
+uint32_t WebMachine::present_if_due() {
+    FrameView f = device_frame();
+    bool frame_changed = !frame_shown_ || f.generation != shown_generation_ || f.width != shown_w_ ||
+                         f.height != shown_h_;
+    PointerPatch patch = pointer_patch(f, pointer());
+    bool patch_changed = !patch_shown_ || !(patch == shown_patch_);
+    if (!frame_changed && !patch_changed) return 0;
+    uint64_t now = now_ms();
+    if (has_presented_ && now < last_present_ms_ + REFRESH_MS)
+        return static_cast<uint32_t>(last_present_ms_ + REFRESH_MS - now);
+    has_presented_ = true;
+    last_present_ms_ = now;
+    if (frame_changed) {
+        picture_.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
+        frame_canvas(f, picture_);
+        bridge_.present(picture_.data(), f.width, f.height);
+        frame_shown_ = true;
+        shown_generation_ = f.generation;
+        shown_w_ = f.width;
+        shown_h_ = f.height;
+    }
+    if (patch_changed) {
+        bridge_.show_pointer(patch);
+        patch_shown_ = true;
+        shown_patch_ = patch;
+    }
+    return 0;
+}
+
+void WebMachine::present_now() {
+    for (uint32_t owed = present_if_due(); owed > 0; owed = present_if_due()) pump(owed, WaitReason::PresentOwed);
+}
+
+void WebMachine::wait_real(uint32_t ms) {
+    uint64_t end = now_ms() + ms;
+    present_now();  // so that what the program drew before waiting is seen (a flash)
+    for (uint64_t now = now_ms(); now < end; now = now_ms()) {
+        uint32_t owed = present_if_due();  // the pointer may move meanwhile
+        auto left = static_cast<uint32_t>(end - now);
+        pump(owed > 0 ? std::min(owed, left) : left, WaitReason::Delay);
+    }
+}
+
+}  // namespace somarik::host

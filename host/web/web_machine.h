@@ -1,0 +1,75 @@
+// The machine of the browser host. Input comes from the page's events; the
+// clock is real; the frame is presented when the program finds no input
+// waiting and before every delay, at most once per display refresh, and while
+// nothing is pending the machine waits for the page's next event (or a short
+// timeout) with the program suspended, so an idle page costs next to no CPU.
+// A program busy for long without waiting still gives the page its turn now
+// and then, so the page never freezes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/machine_core.h"
+#include "host/web/web_bridge.h"
+#include "host/web/web_input.h"
+#include "host/web/web_picture.h"
+
+namespace somarik::host {
+
+class WebMachine : public Machine {
+public:
+    static constexpr uint32_t IDLE_WAIT_MS = 100;  // longest wait before the program polls again
+    // While the left button is held the program follows the pointer and
+    // repeats what the button does (scroll arrows) once per mouse sample, one
+    // poll in 64: a short wait per poll keeps that near 15 samples a second.
+    static constexpr uint32_t HELD_WAIT_MS = 1;
+    static constexpr uint32_t REFRESH_MS = 16;  // one display refresh at 60 Hz
+    static constexpr uint32_t BUSY_YIELD_MS = 50;  // a program busy this long gives the page its turn
+
+    // The clock starts at start_ms_of_day.
+    WebMachine(const WebBridge& bridge, uint32_t start_ms_of_day);
+
+    TimeOfDay time_of_day() override;
+
+protected:
+    void idle() override;
+    void starved() override;
+    void advance_clock(uint32_t ms) override { wait_real(ms); }
+    void program_delay(uint16_t ms) override { wait_real(ms); }
+    void sound(uint16_t hz, uint16_t ms) override { bridge_.tone(hz, ms); }
+
+private:
+    uint64_t now_ms() const;
+    // Takes the page's events into the feed; first waits up to wait_ms for
+    // one when wait_ms is not 0, or gives the page a turn when why is Yield.
+    void pump(uint32_t wait_ms, WaitReason why);
+    void update_system_cursor();
+
+    PointerLook pointer() const;
+    // Presents when something shown changed and the refresh allows it;
+    // returns the milliseconds until it will when a present is still owed.
+    uint32_t present_if_due();
+    void present_now();
+    void wait_real(uint32_t ms);
+
+    WebBridge bridge_;
+    WebInput input_;
+    double start_now_ms_;
+    uint32_t start_ms_of_day_;
+    uint64_t last_turn_ms_ = 0;  // when the page last had its turn
+
+    std::vector<uint32_t> picture_;
+    bool frame_shown_ = false;
+    uint32_t shown_generation_ = 0;
+    int shown_w_ = 0, shown_h_ = 0;
+    bool patch_shown_ = false;
+    PointerPatch shown_patch_;
+    bool has_presented_ = false;
+    uint64_t last_present_ms_ = 0;
+
+    int cursor_hidden_ = -1;  // what the page was last told
+    uint32_t handled_at_polls_ = 0;  // empty_polls() when starved() last acted
+};
+
+}  // namespace somarik::host

@@ -1,0 +1,277 @@
+// The browser host's end-to-end test: plays an input script in the page with
+// real key and mouse events (through the DevTools protocol, as a user's
+// would come) and at each `shot NAME` line reads the screen's canvas back and
+// compares it, pixel for pixel, with NAME from the headless run of the same
+// script. Before each line it waits until the program waits for input with
+// nothing queued, as the headless host hands a scripted line out only once
+// the program has been seen waiting.
+//
+//   node browser_test.mjs --page DIR --modules DIR --script FILE --expected DIR --out DIR
+//
+// On a mismatch it writes NAME.actual.pbm and NAME.diff.pbm (black where the
+// two differ) to --out and names them. Exit status 0 when every shot matches.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { openPage, waitSettled } from './browser.mjs';
+
+const KEY_NAMES = {
+  enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 'Tab', space: 'Space',
+  up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight',
+  pgup: 'PageUp', pgdn: 'PageDown', home: 'Home', end: 'End', ins: 'Insert', del: 'Delete',
+};
+
+function args() {
+  const out = {};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const name of ['page', 'modules', 'script', 'expected', 'out'])
+    if (!out[name]) throw new Error(`--${name} is missing`);
+  return out;
+}
+
+// The script's lines as actions; the same format the headless host reads.
+function readScript(file) {
+  const actions = [];
+  let expectQuit = false;
+  fs.readFileSync(file, 'utf8').split('\n').forEach((raw, index) => {
+    const line = raw.trim();
+    if (line.startsWith('# expect: quit')) expectQuit = true;
+    if (line === '' || line.startsWith('#')) return;
+    const [word, ...rest] = line.split(/\s+/);
+    const numbers = rest.map(Number);
+    const where = `${path.basename(file)}:${index + 1}`;
+    const bad = (why) => { throw new Error(`${where}: ${why}`); };
+    switch (word) {
+      case 'key': {
+        const name = rest[0] || bad('key needs a name');
+        const key = KEY_NAMES[name.toLowerCase()] || (/^F([1-9]|10)$/i.test(name) ? name.toUpperCase() : null) ||
+          (name.length === 1 ? name : bad(`key ${name}: not a key the browser test can press`));
+        actions.push({ where, kind: 'key', key });
+        break;
+      }
+      case 'type': actions.push({ where, kind: 'type', text: line.slice(5) }); break;
+      case 'alt': actions.push({ where, kind: 'alt' }); break;
+      case 'move':
+        if (numbers.length !== 2) bad('move needs X Y');
+        actions.push({ where, kind: 'move', x: numbers[0], y: numbers[1] });
+        break;
+      case 'press':
+      case 'release':
+        if (numbers.length !== 0 && numbers.length !== 2) bad(`${word} takes X Y or nothing`);
+        actions.push({ where, kind: word, x: numbers[0], y: numbers[1] });
+        break;
+      case 'wait': actions.push({ where, kind: 'wait', ms: numbers[0] }); break;
+      case 'shot': actions.push({ where, kind: 'shot', name: rest[0] }); break;
+      default: bad(`${word}: not a line the browser test plays`);
+    }
+  });
+  return { actions, expectQuit };
+}
+
+// P4 PBM: 1 is black. Returns one byte per pixel, 1 white.
+function readPbm(file) {
+  const data = fs.readFileSync(file);
+  const header = /^P4\s+(\d+)\s+(\d+)\s/.exec(data.subarray(0, 32).toString('latin1'));
+  if (!header) throw new Error(`${file}: not a P4 PBM`);
+  const [text, w, h] = [header[0], Number(header[1]), Number(header[2])];
+  const rowBytes = Math.ceil(w / 8);
+  const pixels = new Uint8Array(w * h);
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) {
+      const byte = data[text.length + y * rowBytes + (x >> 3)];
+      pixels[y * w + x] = (byte >> (7 - (x & 7))) & 1 ? 0 : 1;
+    }
+  return { width: w, height: h, pixels };
+}
+
+function writePbm(file, image, black) {
+  const rowBytes = Math.ceil(image.width / 8);
+  const body = Buffer.alloc(rowBytes * image.height);
+  for (let y = 0; y < image.height; y++)
+    for (let x = 0; x < image.width; x++)
+      if (black(y * image.width + x)) body[y * rowBytes + (x >> 3)] |= 0x80 >> (x & 7);
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P4\n${image.width} ${image.height}\n`), body]));
+}
+
+// The screen's canvas, one byte per pixel, 1 white.
+async function readCanvas(page) {
+  const { width, height, bits } = await page.evaluate(() => {
+    const canvas = document.getElementById('frame');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 4) text += data[i] >= 128 ? '1' : '0';
+    return { width: canvas.width, height: canvas.height, bits: text };
+  });
+  return { width, height, pixels: Uint8Array.from(bits, (c) => (c === '1' ? 1 : 0)) };
+}
+
+function compare(name, actual, expected, outDir) {
+  if (actual.width !== expected.width || actual.height !== expected.height)
+    return `${name}: the canvas is ${actual.width}x${actual.height}, the headless screen ${expected.width}x${expected.height}`;
+  let count = 0;
+  let box = null;
+  for (let i = 0; i < actual.pixels.length; i++) {
+    if (actual.pixels[i] === expected.pixels[i]) continue;
+    count++;
+    const x = i % actual.width;
+    const y = Math.floor(i / actual.width);
+    box = box ? { l: Math.min(box.l, x), t: Math.min(box.t, y), r: Math.max(box.r, x), b: Math.max(box.b, y) }
+      : { l: x, t: y, r: x, b: y };
+  }
+  if (count === 0) return null;
+  const stem = path.join(outDir, name.replace(/\.pbm$/, ''));
+  writePbm(`${stem}.actual.pbm`, actual, (i) => actual.pixels[i] === 0);
+  writePbm(`${stem}.diff.pbm`, actual, (i) => actual.pixels[i] !== expected.pixels[i]);
+  return `${name}: ${count} pixels differ within (${box.l},${box.t})-(${box.r},${box.b}); ` +
+    `see ${stem}.actual.pbm and ${stem}.diff.pbm`;
+}
+
+async function screenPoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const c = document.getElementById('frame');
+    const b = c.getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height, w: c.width, h: c.height };
+  });
+  return { x: r.left + ((x + 0.5) * r.width) / r.w, y: r.top + ((y + 0.5) * r.height) / r.h };
+}
+
+async function play(page, action) {
+  switch (action.kind) {
+    case 'key': return page.keyboard.press(action.key);
+    case 'type': return page.keyboard.type(action.text);
+    case 'alt':
+      await page.keyboard.down('Alt');
+      return page.keyboard.up('Alt');
+    case 'move': {
+      const p = await screenPoint(page, action.x, action.y);
+      return page.mouse.move(p.x, p.y);
+    }
+    case 'press':
+    case 'release': {
+      if (action.x !== undefined) {
+        const p = await screenPoint(page, action.x, action.y);
+        await page.mouse.move(p.x, p.y);
+      }
+      return action.kind === 'press' ? page.mouse.down() : page.mouse.up();
+    }
+    case 'wait': return page.waitForTimeout(action.ms);
+    default: throw new Error(`${action.where}: cannot play ${action.kind}`);
+  }
+}
+
+// F12 saves the screen: a PNG of the screen's own size whose pHYs chunk
+// records the pixel aspect, every chunk's CRC right. The page's download
+// link is caught before it clicks.
+async function checkScreenshotKey(page) {
+  await page.evaluate(() => {
+    window.savedShots = [];
+    HTMLAnchorElement.prototype.click = function click() {
+      window.savedShots.push({ name: this.download, href: this.href });
+    };
+  });
+  await page.keyboard.press('F12');
+  await page.waitForFunction(() => window.savedShots.length > 0, null, { timeout: 10000 });
+  const shot = await page.evaluate(async () => {
+    const { name, href } = window.savedShots[0];
+    const bytes = new Uint8Array(await (await fetch(href)).arrayBuffer());
+    return { name, bytes: Array.from(bytes) };
+  });
+  const png = Buffer.from(shot.bytes);
+  const problems = [];
+  if (shot.name !== 'somarik-001.png') problems.push(`named ${shot.name}`);
+  if (!png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))) problems.push('no PNG signature');
+  const chunks = {};
+  for (let at = 8; at + 12 <= png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.subarray(at + 4, at + 8).toString('latin1');
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (crc32(png.subarray(at + 4, at + 8 + length)) !== png.readUInt32BE(at + 8 + length)) problems.push(`${type}: bad CRC`);
+    chunks[type] = data;
+    at += 12 + length;
+  }
+  if (!chunks.IHDR || chunks.IHDR.readUInt32BE(0) !== 640 || chunks.IHDR.readUInt32BE(4) !== 200) problems.push('not 640x200');
+  if (!chunks.pHYs || chunks.pHYs.readUInt32BE(0) !== 2 || chunks.pHYs.readUInt32BE(4) !== 1) problems.push('no pHYs of 2:1');
+  if (!chunks.IEND) problems.push('no IEND');
+  return problems.length ? `the F12 screenshot: ${problems.join('; ')}` : null;
+}
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  }
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// A paste while the screen has the focus queues one key per character.
+async function checkPaste(page) {
+  const queued = await page.evaluate(() => {
+    const before = window.somarik.queued();
+    const data = new DataTransfer();
+    data.setData('text/plain', 'Ab1\u00e9');
+    document.getElementById('screen').focus();
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    return window.somarik.queued() - before;
+  });
+  return queued === 4 ? null : `a paste of 4 characters queued ${queued} events`;
+}
+
+async function main() {
+  const a = args();
+  const { actions, expectQuit } = readScript(a.script);
+  fs.mkdirSync(a.out, { recursive: true });
+  const session = await openPage({ pageDir: a.page, modulesDir: a.modules });
+  const { page, errors } = session;
+  const failures = [];
+  let shots = 0;
+  let passed = 0;
+  try {
+    await waitSettled(page);
+    const shotProblem = await checkScreenshotKey(page);  // the program sees the press as no key
+    if (shotProblem) failures.push(shotProblem);
+    for (const action of actions) {
+      if (!(await waitSettled(page).then(() => true, () => false))) {
+        const seen = await page.evaluate(() => ({ state: window.somarik.state, queued: window.somarik.queued() }));
+        throw new Error(`${action.where}: the program did not come to wait for input: ${JSON.stringify(seen)}`);
+      }
+      if (action.kind !== 'shot') {
+        await play(page, action);
+        continue;
+      }
+      const expected = readPbm(path.join(a.expected, action.name));
+      const failure = compare(action.name, await readCanvas(page), expected, a.out);
+      shots++;
+      if (failure) {
+        failures.push(`${action.where}: ${failure}`);
+      } else {
+        passed++;
+        console.log(`ok ${action.name}`);
+      }
+    }
+    if (expectQuit) {
+      await page.waitForFunction(() => window.somarik.state.ended !== null, null, { timeout: 20000 })
+        .catch(() => failures.push('the program did not end after the script'));
+      const status = await page.evaluate(() => window.somarik.state.ended);
+      if (status !== null && status !== 0) failures.push(`the program ended with exit code ${status}`);
+      const messages = await page.evaluate(() => window.somarik.state.messages);
+      if (!messages.some((m) => m.includes('display given back in text mode')))
+        failures.push(`the program did not give the display back in text mode: ${JSON.stringify(messages)}`);
+    }
+    const pasteProblem = await checkPaste(page);  // after the end, so the keys stay queued
+    if (pasteProblem) failures.push(pasteProblem);
+    for (const error of errors) failures.push(`page error: ${error}`);
+  } finally {
+    await session.close();
+  }
+  if (shots === 0) failures.push('the script has no shot lines');
+  for (const f of failures) console.error(`FAILED ${f}`);
+  console.log(`${passed} passed, ${failures.length} failed`);
+  process.exitCode = failures.length === 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+  console.error(`FAILED ${error.message}`);
+  process.exitCode = 1;
+});

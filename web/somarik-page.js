@@ -1,0 +1,372 @@
+// The page's side of the browser host: it loads the chosen program (the
+// demo or the gallery, built with emscripten), hands it the page as
+// Module.somarikHost, and
+//   - queues the keyboard, mouse and focus events of the screen for the
+//     machine (host/web/web_machine.cpp), which takes them when it polls and
+//     waits for the next one while the program has nothing to do;
+//   - draws the frames it presents on the screen's canvas, and the mouse
+//     pointer on a second canvas laid over it;
+//   - keeps the keys the system uses from the browser while the screen has
+//     the focus, and acts on its own keys: F12 saves a screenshot,
+//     Ctrl+V / Shift+Insert types the clipboard's text.
+// window.somarik shows the page's state to its tests and benchmark.
+'use strict';
+
+(() => {
+  const PROGRAMS = {
+    demo: { title: 'demonstration', script: 'somarik-demo.js', factory: 'createSomarikDemo', name: 'somarik-demo' },
+    gallery: { title: 'gallery', script: 'somarik-gallery.js', factory: 'createSomarikGallery', name: 'somarik-gallery' },
+  };
+  const MOD = { SHIFT: 1, CTRL: 2, ALT: 4, META: 8, ALT_GRAPH: 16 };  // host/web/web_keys.h
+  const WAITS = ['idle', 'present-owed', 'delay', 'yield'];  // WaitReason in host/web/web_bridge.h
+  const MAX_PASTE = 4096;  // characters typed from one paste
+  const TIMER_FLOOR_MS = 4;  // browsers clamp nested timers to this
+  const MAX_QUEUED_TONE_S = 10;
+
+  const params = new URLSearchParams(location.search);
+  const programKey = PROGRAMS[params.get('program')] ? params.get('program') : 'demo';
+  const program = PROGRAMS[programKey];
+  const requestedScale = Number.parseInt(params.get('scale') || '', 10);
+
+  const screenBox = document.getElementById('screen');
+  const frame = document.getElementById('frame');
+  const overlay = document.getElementById('pointer');
+  const frameCtx = frame.getContext('2d');
+  const overlayCtx = overlay.getContext('2d');
+  const statusLine = document.getElementById('status');
+
+  const state = {
+    program: programKey,
+    started: false,
+    waiting: null,  // why the machine waits now, or null while the program runs
+    idleWaits: 0,  // idle waits since the machine last took an event
+    presents: 0,
+    ended: null,  // the exit status once the run is over
+    messages: [],  // what the program wrote to standard output and error
+  };
+
+  function setStatus(text) { statusLine.textContent = text; }
+
+  // ---- events for the machine, and its waiting
+  const queue = [];
+  let wake = null;
+  const channel = new MessageChannel();
+  let channelTurn = null;
+  channel.port1.onmessage = () => { if (channelTurn) channelTurn(); };
+
+  function post(event) {
+    queue.push(event);
+    if (wake) wake();
+  }
+
+  const host = {
+    take() {
+      const e = queue.shift();
+      if (!e) return null;
+      state.idleWaits = 0;
+      return e;
+    },
+    // Resolves once an event is queued or timeout ms have passed; a yield
+    // (timeout 0) gives the page one turn. Waits shorter than the timers'
+    // floor go through a message port, checking the time at each turn.
+    wait(timeout, why) {
+      state.waiting = WAITS[why] || 'idle';
+      if (why === 0) state.idleWaits++;
+      return new Promise((resolve) => {
+        let timer = null;
+        const done = () => {
+          if (timer !== null) clearTimeout(timer);
+          wake = null;
+          channelTurn = null;
+          state.waiting = null;
+          resolve();
+        };
+        if (timeout === 0) {
+          timer = setTimeout(done, 0);
+          return;
+        }
+        if (queue.length > 0) return done();
+        wake = done;
+        if (timeout >= TIMER_FLOOR_MS) {
+          timer = setTimeout(done, timeout);
+          return;
+        }
+        const deadline = performance.now() + timeout;
+        channelTurn = () => (performance.now() >= deadline ? done() : channel.port2.postMessage(0));
+        channel.port2.postMessage(0);
+      });
+    },
+    present(bytes, width, height) {
+      if (frame.width !== width || frame.height !== height) resizeScreen(width, height);
+      const image = frameCtx.createImageData(width, height);
+      image.data.set(bytes);
+      frameCtx.putImageData(image, 0, 0);
+      state.presents++;
+    },
+    pointer(visible, left, top, bytes, size) {
+      overlayCtx.clearRect(0, 0, overlay.width, overlay.height);
+      if (!visible) return;
+      const patch = overlayCtx.createImageData(size, size);
+      patch.data.set(bytes);
+      overlayCtx.putImageData(patch, left, top);
+    },
+    cursor(hidden) { screenBox.classList.toggle('no-cursor', hidden); },
+    tone(hz, ms) { playTone(hz, ms); },
+    ended(status) {
+      state.ended = status;
+      const last = state.messages.length ? state.messages[state.messages.length - 1] : '';
+      setStatus(`${program.name} ended with exit code ${status}. ${last}`.trim());
+      addRestart();
+    },
+  };
+
+  // ---- the screen's size: integer scale factors in device pixels; a
+  // 200-line screen's pixels are twice as tall as wide (as on its monitor)
+  function pixelAspect(height) { return height <= 200 ? 2 : 1; }
+
+  // The room the window leaves for the screen: all of it but what the frame
+  // around the screen takes.
+  function fitScale(width, height) {
+    if (requestedScale >= 1 && requestedScale <= 8) return requestedScale;
+    const dpr = window.devicePixelRatio || 1;
+    const content = document.querySelector('.machine').getBoundingClientRect();
+    const around = Math.max(0, content.height - frame.getBoundingClientRect().height) + 8;
+    const roomW = (document.documentElement.clientWidth - 64) * dpr;
+    const roomH = (window.innerHeight - around) * dpr;
+    const n = Math.floor(Math.min(roomW / width, roomH / (height * pixelAspect(height))));
+    return Math.max(1, Math.min(8, n));
+  }
+
+  function layoutScreen() {
+    const dpr = window.devicePixelRatio || 1;
+    const n = fitScale(frame.width, frame.height);
+    const cssW = (frame.width * n) / dpr;
+    const cssH = (frame.height * pixelAspect(frame.height) * n) / dpr;
+    for (const canvas of [frame, overlay]) {
+      canvas.style.width = `${cssW}px`;
+      canvas.style.height = `${cssH}px`;
+    }
+    document.documentElement.style.setProperty('--frame-width', `${cssW + 20}px`);
+  }
+
+  function resizeScreen(width, height) {
+    frame.width = overlay.width = width;
+    frame.height = overlay.height = height;
+    layoutScreen();
+  }
+
+  window.addEventListener('resize', layoutScreen);
+
+  // ---- the mouse: screen pixels, kept inside the screen as the driver keeps
+  // the pointer; one event per button change, in order
+  function screenPoint(e) {
+    const r = frame.getBoundingClientRect();
+    const sx = Math.floor(((e.clientX - r.left) * frame.width) / r.width);
+    const sy = Math.floor(((e.clientY - r.top) * frame.height) / r.height);
+    const inside = sx >= 0 && sx < frame.width && sy >= 0 && sy < frame.height;
+    return {
+      x: Math.min(Math.max(sx, 0), frame.width - 1),
+      y: Math.min(Math.max(sy, 0), frame.height - 1),
+      inside,
+    };
+  }
+
+  const DOM_BUTTONS = [[1, 0], [2, 2], [4, 1]];  // e.buttons bit, e.button number
+  let buttonsDown = 0;
+
+  function mouseEvent(e) {
+    const p = screenPoint(e);
+    const buttons = e.buttons & 7;
+    let changed = false;
+    for (const [bit, button] of DOM_BUTTONS) {
+      if ((buttons & bit) === (buttonsDown & bit)) continue;
+      post({ kind: buttons & bit ? 'mousedown' : 'mouseup', button, ...p, ms: e.timeStamp });
+      changed = true;
+    }
+    buttonsDown = buttons;
+    if (!changed) post({ kind: 'mousemove', ...p, ms: e.timeStamp });
+  }
+
+  screenBox.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    screenBox.focus();
+    screenBox.setPointerCapture(e.pointerId);  // the release comes here even outside the screen
+    mouseEvent(e);
+  });
+  screenBox.addEventListener('pointermove', mouseEvent);
+  screenBox.addEventListener('pointerup', mouseEvent);
+  screenBox.addEventListener('pointercancel', (e) => {
+    buttonsDown = 0;
+    post({ kind: 'mouseup', button: 0, ...screenPoint(e), ms: e.timeStamp });
+  });
+  screenBox.addEventListener('pointerleave', (e) => {
+    if (!screenBox.hasPointerCapture(e.pointerId)) post({ kind: 'leave', ms: e.timeStamp });
+  });
+  screenBox.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // ---- the keyboard
+  function mods(e) {
+    return (e.shiftKey ? MOD.SHIFT : 0) | (e.ctrlKey ? MOD.CTRL : 0) | (e.altKey ? MOD.ALT : 0) |
+      (e.metaKey ? MOD.META : 0) | (e.getModifierState && e.getModifierState('AltGraph') ? MOD.ALT_GRAPH : 0);
+  }
+  function isPasteKey(e) {
+    return (e.key === 'Insert' && e.shiftKey && !e.ctrlKey) || (e.code === 'KeyV' && e.ctrlKey && !e.altKey);
+  }
+  function isShotKey(e) { return e.key === 'F12' && !e.ctrlKey && !e.altKey && !e.metaKey; }
+  // The system uses no Ctrl or Meta combinations: those stay the browser's,
+  // and so do the paste keys, whose paste event brings the text.
+  function pageKeeps(e) {
+    if (isPasteKey(e) || e.metaKey) return false;
+    return !e.ctrlKey || (mods(e) & MOD.ALT_GRAPH) !== 0;
+  }
+
+  screenBox.addEventListener('keydown', (e) => {
+    if (e.isComposing) return;
+    const shot = isShotKey(e);
+    if (shot || pageKeeps(e)) e.preventDefault();
+    if (shot && !e.repeat) saveScreenshot();
+    post({ kind: 'keydown', key: e.key, code: e.code, mods: mods(e), repeat: e.repeat,
+      hostKey: shot || isPasteKey(e), ms: e.timeStamp });
+  });
+  screenBox.addEventListener('keyup', (e) => {
+    if (e.isComposing) return;
+    if (e.key === 'Alt' || pageKeeps(e)) e.preventDefault();  // no menu bar on Alt's release
+    post({ kind: 'keyup', key: e.key, code: e.code, mods: mods(e), ms: e.timeStamp });
+  });
+  screenBox.addEventListener('focus', (e) => post({ kind: 'focusin', ms: e.timeStamp }));
+  screenBox.addEventListener('blur', (e) => post({ kind: 'focusout', ms: e.timeStamp }));
+
+  document.addEventListener('paste', (e) => {
+    if (document.activeElement !== screenBox || !e.clipboardData) return;
+    e.preventDefault();
+    const chars = Array.from(e.clipboardData.getData('text/plain'));
+    for (const ch of chars.slice(0, MAX_PASTE)) post({ kind: 'char', codePoint: ch.codePointAt(0) });
+    if (chars.length > MAX_PASTE) setStatus(`paste: only the first ${MAX_PASTE} of ${chars.length} characters are typed`);
+  });
+
+  // ---- screenshots: the screen's own pixels as a PNG whose pHYs chunk
+  // records the pixel aspect, named somarik-001.png, somarik-002.png ...
+  let shotCount = 0;
+  const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  }
+  function physChunk(aspect) {
+    const chunk = new Uint8Array(21);
+    const view = new DataView(chunk.buffer);
+    view.setUint32(0, 9);
+    chunk.set([0x70, 0x48, 0x59, 0x73], 4);  // "pHYs"
+    view.setUint32(8, aspect);  // pixels per unit across: a tall pixel has more
+    view.setUint32(12, 1);
+    chunk[16] = 0;  // the unit is unknown: the numbers give the aspect only
+    view.setUint32(17, crc32(chunk.subarray(4, 17)));
+    return chunk;
+  }
+  async function saveScreenshot() {
+    const blob = await new Promise((resolve) => frame.toBlob(resolve, 'image/png'));
+    if (!blob) return setStatus('screenshot: the browser could not make a PNG');
+    const png = new Uint8Array(await blob.arrayBuffer());
+    const IHDR_END = 8 + 25;  // signature, then the IHDR chunk
+    const withAspect = new Blob([png.subarray(0, IHDR_END), physChunk(pixelAspect(frame.height)), png.subarray(IHDR_END)],
+      { type: 'image/png' });
+    const name = `somarik-${String(++shotCount).padStart(3, '0')}.png`;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(withAspect);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    setStatus(`screenshot saved as ${name}`);
+  }
+  document.getElementById('shot').addEventListener('click', () => {
+    saveScreenshot();
+    screenBox.focus();
+  });
+
+  // ---- the speaker: square waves, queued one after the other
+  let audio = null;
+  let toneEnd = 0;
+  function playTone(hz, ms) {
+    try {
+      audio = audio || new AudioContext();
+      const start = Math.max(audio.currentTime, toneEnd);
+      if (start - audio.currentTime > MAX_QUEUED_TONE_S) return;
+      toneEnd = start + ms / 1000;
+      if (hz <= 0 || hz >= audio.sampleRate / 2) return;  // silence of that length
+      const osc = audio.createOscillator();
+      const gain = audio.createGain();
+      osc.type = 'square';
+      osc.frequency.value = hz;
+      gain.gain.value = 0.08;
+      osc.connect(gain).connect(audio.destination);
+      osc.start(start);
+      osc.stop(toneEnd);
+    } catch (error) {
+      // No audio in this browser: the page stays silent.
+    }
+  }
+
+  function addRestart() {
+    if (document.getElementById('restart')) return;
+    const button = document.createElement('button');
+    button.id = 'restart';
+    button.type = 'button';
+    button.textContent = 'Start again';
+    button.addEventListener('click', () => location.reload());
+    statusLine.append(' ', button);
+  }
+
+  // ---- starting the program
+  function note(text) {
+    state.messages.push(text);
+    setStatus(text);
+  }
+
+  function hostOptions() {
+    const text = params.get('options') || '';
+    return text.split(/\s+/).filter((word) => word.length > 0);
+  }
+
+  function start() {
+    const factory = window[program.factory];
+    if (typeof factory !== 'function') {
+      setStatus(`${program.script} did not load: build the page with \`make web\``);
+      return;
+    }
+    setStatus('');
+    state.started = true;
+    factory({
+      somarikHost: host,
+      arguments: hostOptions(),
+      thisProgram: program.name,
+      print: (text) => { console.log(text); note(text); },
+      printErr: (text) => { console.warn(text); note(text); },
+    }).catch((error) => setStatus(`${program.name} could not start: ${error}`));
+  }
+
+  document.title = `SOMARIK ${program.title}`;
+  document.getElementById('program-title').textContent = program.title;
+  document.getElementById(`choose-${programKey}`).setAttribute('aria-current', 'page');
+  frameCtx.fillStyle = '#000';
+  frameCtx.fillRect(0, 0, frame.width, frame.height);
+  layoutScreen();
+  screenBox.focus();
+
+  const script = document.createElement('script');
+  script.src = program.script;
+  script.onload = start;
+  script.onerror = () => setStatus(`${program.script} is missing: build the page with \`make web\``);
+  document.body.append(script);
+
+  window.somarik = {
+    state,
+    // The program waits for input, nothing is queued, and what it drew is shown.
+    settled: () => state.started && state.waiting === 'idle' && queue.length === 0 && state.idleWaits >= 2,
+    queued: () => queue.length,
+  };
+})();
