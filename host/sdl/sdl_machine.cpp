@@ -23,8 +23,13 @@ void SdlMachine::idle() {
     pump(0);
     if (!feed.empty()) return;  // input came: hand it out before anything else
     speaker_.tick(now_ms());
-    uint32_t owed = present_if_due();
-    pump(owed > 0 ? owed : IDLE_WAIT_MS);
+    pump(idle_wait_ms(present_if_due()));
+}
+
+uint32_t SdlMachine::idle_wait_ms(uint32_t present_owed_ms) const {
+    bool held = mouse.installed && (feed.mouse_buttons() & 1) != 0;
+    uint32_t wait = held ? HELD_WAIT_MS : IDLE_WAIT_MS;
+    return present_owed_ms > 0 && present_owed_ms < wait ? present_owed_ms : wait;
 }
 
 void SdlMachine::starved() {

@@ -22,6 +22,13 @@ namespace somarik::host {
 class SdlMachine : public Machine {
 public:
     static constexpr uint32_t IDLE_WAIT_MS = 100;  // longest sleep before the program polls again
+    // While the left button is held the program samples the mouse once in 64
+    // polls: a short wait per poll gives about 15 held reports a second, the
+    // pace of the palmtop, instead of one in 6.4 s.
+    static constexpr uint32_t HELD_WAIT_MS = 1;
+    // How long idle() may sleep: until a present is due, and never long while
+    // the button is held.
+    uint32_t idle_wait_ms(uint32_t present_owed_ms) const;
     static constexpr size_t MAX_PASTE_KEYS = 4096;
 
     SdlMachine(SdlWindow& window, RealClock clock, std::string program);

@@ -301,6 +301,27 @@ TEST_F(SdlMachineTest, InputNobodyReadsDoesNotHoldBackTheKeysBehindIt) {
     EXPECT_NE(err.find("input script line 3"), std::string::npos) << err;
 }
 
+TEST_F(SdlMachineTest, WhileTheButtonIsHeldThePollsHardlyWait) {
+    // Held reports come once in 64 polls: a full idle sleep per poll would give
+    // one every 6.4 seconds.
+    EXPECT_EQ(machine().idle_wait_ms(0), SdlMachine::IDLE_WAIT_MS);
+    EXPECT_EQ(machine().idle_wait_ms(7), 7u) << "a present that is due comes first";
+    InputTransition press;
+    press.kind = InputKind::Mouse;
+    press.x = 10;
+    press.y = 10;
+    press.buttons = 1;
+    machine().feed.push(press);
+    mouse_reset(0xFFFF);
+    mouse_status();
+    EXPECT_EQ(machine().idle_wait_ms(0), SdlMachine::HELD_WAIT_MS);
+    EXPECT_EQ(machine().idle_wait_ms(7), SdlMachine::HELD_WAIT_MS);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 64; ++i) kbd_key_waiting();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "64 polls with the button held";
+}
+
 TEST_F(SdlMachineTest, WithoutAudioATonePassesSilently) {
     auto start = std::chrono::steady_clock::now();
     snd_tone(440, 1000);
