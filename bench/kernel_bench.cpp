@@ -20,7 +20,7 @@ constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 200;
 constexpr int LINE_COUNT = 10000;
 constexpr int RECT_COUNT = 100;
-constexpr uint16_t USER_LINE_PATTERN = 0xE4B1;  // irregular, so no phase of it is special
+constexpr uint16_t USER_LINE_PATTERN = 0xE4B1;  // irregular: no phase of it stands out
 
 struct Segment {
     int16_t x1, y1, x2, y2;

@@ -11,11 +11,9 @@
 #include "bench/bench_support.h"
 #include "bench/groups.h"
 #include "dlg/dialog.h"
-#include "gfx/prims.h"
 #include "host/machine_core.h"
 #include "input/event.h"
 #include "menu/pull.h"
-#include "somarik/reset.h"
 #include "win/window.h"
 
 namespace somarik::bench {

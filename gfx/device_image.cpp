@@ -141,9 +141,6 @@ void put_row(uint8_t* dst, const uint8_t* src, const Placement& p) {
 // word path below, one instance for each row size.
 constexpr int NARROW_ROW_BYTES = 4;
 
-inline uint64_t load_msb_first(const uint8_t* p) { return to_msb_first(load_native(p)); }
-inline void store_msb_first(uint8_t* p, uint64_t v) { store_native(p, to_msb_first(v)); }
-
 // Whether the 8 screen bytes from `p` lie inside the frame buffer.
 inline bool word_fits(const uint8_t* p) {
     const uint8_t* end = device_state.frame.data() + device_state.frame.size();
@@ -152,25 +149,26 @@ inline bool word_fits(const uint8_t* p) {
 
 // Each row of a narrow image becomes one 64-bit word lined up with the
 // screen bytes from the first visible one (its most significant bit is that
-// byte's leftmost pixel) and is combined with those bytes in one 8-byte
-// load and store; the mask of the visible pixels leaves every other pixel of
-// the 8 bytes as it was. No per-byte bounds checks: the clip already holds
-// the visible pixels inside the image and on the screen.
+// byte's leftmost pixel), turned into the frame's byte order, and combined
+// with those 8 bytes in one load and store; the mask of the visible pixels
+// leaves every other pixel of them as it was. No per-byte bounds checks: the
+// clip already holds the visible pixels inside the image and on the screen.
 template <PutOp op, int row_bytes>
 void put_narrow_rows(const Placement& p) {
     const int b0 = p.vx0 >> 3;
     // Image pixel 0 falls on bit 63 - lead of the word: lead is 0..7 when
-    // the image starts inside byte b0, negative when it starts left of it.
+    // the image starts inside byte b0, down to -31 when it starts left of it.
     const int lead = p.x - 8 * b0;
     const int first = p.vx0 - 8 * b0, last = p.vx1 - 8 * b0;  // at most 7 and 38
-    const uint64_t mask = (~0ull >> first) & (~0ull << (63 - last));
+    const uint64_t mask = to_msb_first((~0ull >> first) & (~0ull << (63 - last)));  // in memory order
+    const int shift = 32 - lead;  // from a row in the low 32 bits, most significant bit leftmost: 25..63
     const uint8_t* src = p.src;
     uint8_t* dst = device_row(p.vy0) + b0;
     for (int y = p.vy0; y <= p.vy1; ++y, src += row_bytes, dst += DEVICE_STRIDE) {
-        uint64_t bits = 0;
-        for (int i = 0; i < row_bytes; ++i) bits |= uint64_t{src[i]} << (56 - 8 * i);
-        bits = lead >= 0 ? bits >> lead : bits << -lead;
-        store_msb_first(dst, combine<op, uint64_t>(load_msb_first(dst), bits, mask));
+        uint32_t row = 0;
+        for (int i = 0; i < row_bytes; ++i) row |= uint32_t{src[i]} << (24 - 8 * i);
+        const uint64_t bits = to_msb_first(uint64_t{row} << shift);  // in memory order
+        store_native(dst, combine<op, uint64_t>(load_native(dst), bits, mask));
     }
 }
 

@@ -56,7 +56,8 @@ bool visible_steps(const Walk& w, int major_lo, int major_hi, int minor_lo, int 
         if (qmin > 0) return false;
     } else {
         if (qmin > 0) lo = std::max(lo, ceil_div(2 * n * qmin - n, 2 * num));  // first i with q(i) >= qmin
-        hi = std::min(hi, ceil_div(2 * n * (qmax + 1) - n, 2 * num) - 1);  // last i with q(i) <= qmax
+        // The last i with q(i) <= qmax; q(n) = num, so with qmax >= num every step qualifies.
+        if (qmax < num) hi = std::min(hi, ceil_div(2 * n * (qmax + 1) - n, 2 * num) - 1);
     }
     if (lo > hi) return false;
     *first = static_cast<int>(lo);
@@ -230,8 +231,9 @@ void sloped_line(PixelOp op, int x1, int y1, int x2, int y2, uint16_t pattern) {
         : visible_steps(w, d.clip_top, d.clip_bottom, d.clip_left, d.clip_right, &first, &last);
     if (!visible) return;
 
+    // Step `first` of the walk; a line drawn from its start needs no division.
     const int64_t t = 2 * static_cast<int64_t>(first) * w.num + w.n;
-    const int q = static_cast<int>(t / (2 * w.n));
+    const int q = first == 0 ? 0 : static_cast<int>(t / (2 * w.n));
     const int major = w.major0 + first;
     const int minor = w.minor0 + w.minor_dir * q;
     const int x = x_major ? major : minor, y = x_major ? minor : major;
@@ -239,7 +241,7 @@ void sloped_line(PixelOp op, int x1, int y1, int x2, int y2, uint16_t pattern) {
     c.x = x;
     c.y = y;
     c.count = last - first + 1;
-    c.error = static_cast<int>(t % (2 * w.n));
+    c.error = first == 0 ? w.n : static_cast<int>(t % (2 * w.n));
     c.two_num = 2 * w.num;
     c.two_n = 2 * w.n;
     c.minor_dir = w.minor_dir;

@@ -187,8 +187,14 @@
     if (!changed) post({ kind: 'mousemove', ...p, ms: e.timeStamp });
   }
 
+  // Browsers start sound only after the user has done something on the page.
+  function wakeAudio() {
+    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+  }
+
   screenBox.addEventListener('pointerdown', (e) => {
     e.preventDefault();
+    wakeAudio();
     screenBox.focus();
     screenBox.setPointerCapture(e.pointerId);  // the release comes here even outside the screen
     mouseEvent(e);
@@ -222,6 +228,7 @@
 
   screenBox.addEventListener('keydown', (e) => {
     if (e.isComposing) return;
+    wakeAudio();
     const shot = isShotKey(e);
     if (shot || pageKeeps(e)) e.preventDefault();
     if (shot && !e.repeat) saveScreenshot();

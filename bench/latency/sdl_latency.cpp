@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/app.h"
@@ -100,6 +101,10 @@ void report() {
         std::printf("input-to-screen latency: no input event was followed by a present\n");
         return;
     }
+    // Each event's whole way: its wait in SDL's queue, then on to the present.
+    std::vector<double> whole;
+    for (size_t i = 0; i < r.to_present_ms.size(); ++i) whole.push_back(r.queued_ms[i] + r.to_present_ms[i]);
+    std::sort(whole.begin(), whole.end());
     const double refresh_ms = 1000.0 / r.refresh_hz;
     const double median = percentile(shown, 50), p99 = percentile(shown, 99);
     std::printf("input-to-screen latency over %zu key presses and mouse buttons (%zu with no present after them):\n",
@@ -110,10 +115,11 @@ void report() {
                 percentile(presenting, 50), percentile(presenting, 99));
     std::printf("  waiting in SDL's queue before that: median %.0f ms, 99th percentile %.0f ms (1 ms steps)\n",
                 percentile(queued, 50), percentile(queued, 99));
+    const double whole_median = percentile(whole, 50), whole_p99 = percentile(whole, 99);
+    std::printf("  queue wait included: median %.2f ms, 99th percentile %.2f ms\n", whole_median, whole_p99);
     std::printf("  one display refresh at %d Hz: %.2f ms -> %s\n", r.refresh_hz, refresh_ms,
-                median + percentile(queued, 50) <= refresh_ms && p99 + percentile(queued, 99) <= refresh_ms
-                    ? "PASS (median and 99th percentile, queue wait included, within one refresh)"
-                    : "MISS");
+                whole_p99 <= refresh_ms ? "PASS (99th percentile, queue wait included, within one refresh)"
+                                        : "MISS (99th percentile, queue wait included, beyond one refresh)");
 }
 
 }  // namespace

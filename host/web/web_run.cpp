@@ -24,7 +24,7 @@ bool parse_web_options(int argc, const char* const* argv, HostOptions* out, std:
     HostOptions o;
     if (!parse_options(argc, argv, &o, error)) return false;
     if (const char* refused = refused_option(o)) {
-        *error = std::string(refused) + " is not available in the browser (the page has its own screenshots and font)";
+        *error = std::string(refused) + " is not available in the browser: the page has no files or terminal of its own";
         return false;
     }
     *out = std::move(o);
