@@ -15,7 +15,7 @@ EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 
 .PHONY: deps build run test clean
 .PHONY: gallery install
-.PHONY: fuzz soak
+.PHONY: fuzz soak soak-in
 .PHONY: bench
 .PHONY: web serve bench-web
 
@@ -51,7 +51,12 @@ fuzz: deps
 
 # A seeded random walk of SOAK_TRANSITIONS input transitions through each program, with the invariants checked.
 soak: build
-	./$(BUILD)/fuzz/somarik-soak --transitions $(SOAK_TRANSITIONS) --out $(BUILD)
+	$(MAKE) soak-in SOAK_BUILD=$(BUILD)
+
+# (The soak in SOAK_BUILD, a build folder configured already: `make bench` runs it in its own.)
+soak-in:
+	cmake --build $(SOAK_BUILD) -j$(JOBS) --target somarik-soak
+	$(SOAK_BUILD)/fuzz/somarik-soak --transitions $(SOAK_TRANSITIONS) --out $(SOAK_BUILD)
 
 # The benchmark suite in Release without sanitizers, in its own build (plus the demonstration
 # built without the window host, for the memory figure), then the window host's idle CPU and
@@ -62,6 +67,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD)/no-sdl -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SDL=OFF
 	cmake --build $(BENCH_BUILD)/no-sdl -j$(JOBS) --target somarik-demo
 	$(BENCH_BUILD)/bench/somarik-bench --demo-no-sdl=$(BENCH_BUILD)/no-sdl/somarik-demo $(ARGS)
+	$(MAKE) soak-in SOAK_BUILD=$(BENCH_BUILD)
 	-bench/idle_cpu.sh $(BENCH_BUILD)/somarik-demo
 	-bench/sdl_latency.sh $(BENCH_BUILD)/bench/somarik-latency
 

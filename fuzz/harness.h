@@ -20,6 +20,7 @@ struct ProgramUnderTest {
     host::ProgramEntry entry;
     void (*reset)();  // puts the program's own state back to its start values
     OwnedBlocksOf owned;
+    int16_t screen_height;  // 200 or 400
     uint32_t startup_bytes;  // the heap start-up itself needs
     // Blocks an open menu or box may hold without any record of the program
     // or the library naming them (the menu's and the file selector's locals).

@@ -85,6 +85,14 @@ void check_window_menu(Findings* f) {
             f->fail("Window menu: entry ", i, " \"", w->title, "\" runs another procedure than its window's");
         if (w->state == WIN_HIDDEN) f->fail("Window menu: entry ", i, " \"", w->title, "\" names a hidden window");
     }
+    if (n == WIN_MENU_ENTRIES) return;  // a full menu leaves the newest windows out
+    for (int i = 0; i < stack_count(); ++i) {
+        const Window* w = win_stack[i];
+        if (w->state == WIN_HIDDEN || w->proc == nullptr) continue;
+        bool listed = false;
+        for (int j = 0; j < n; ++j) listed = listed || win_menu_items[j].handler == w->proc;
+        if (!listed) f->fail("Window menu: the window \"", w->title, "\" is shown but has no entry");
+    }
 }
 
 void check_windows(const OwnedBlocks& owned, Findings* f) {
@@ -109,6 +117,7 @@ void check_indices(Findings* f) {
     if (gfx_clip_top >= GFX_CLIP_RING) f->fail("gfx_clip_top ", gfx_clip_top, " is out of range");
     if (ev_queue_read >= EV_QUEUE_SLOTS) f->fail("ev_queue_read ", ev_queue_read, " is out of range");
     if (ev_queue_write >= EV_QUEUE_SLOTS) f->fail("ev_queue_write ", ev_queue_write, " is out of range");
+    if (ev_queue_drops != 0) f->fail(ev_queue_drops, " events were refused for a full queue: input was lost");
 }
 
 struct HeapAccount {

@@ -7,11 +7,13 @@
 //     in range and not below the highest occupied slot;
 //   - the Window menu: used entries contiguous from the first, the end entry
 //     empty, at most one entry a procedure, each naming the title of a window
-//     in the table that has that procedure and is not hidden;
+//     in the table that has that procedure and is not hidden, and (unless
+//     the menu is full) an entry for every shown window with a procedure;
 //   - windows: every state one of the three, a window of the program's
 //     outside the table hidden, at most one window drawn active, win_active
 //     in the table or hidden (closing the last window leaves it there);
-//   - the clip ring index and the event queue indices in range;
+//   - the clip ring index and the event queue indices in range, and no event
+//     ever refused for a full queue (nothing lost);
 //   - the heap: every block accounted for: the start-up buffers, the records
 //     the program keeps for the whole run, the save slot's image, and the few
 //     blocks an open menu or box holds in its local variables (see HeapRules).

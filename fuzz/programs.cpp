@@ -49,9 +49,10 @@ constexpr size_t GALLERY_OPEN_BLOCKS = 4;
 #endif
 
 const ProgramUnderTest kPrograms[] = {
-    {"somarik-demo", app_main, app_reset_state, demo_owned_blocks, STARTUP_BYTES, DEMO_OPEN_BLOCKS},
+    {"somarik-demo", app_main, app_reset_state, demo_owned_blocks, 200, STARTUP_BYTES, DEMO_OPEN_BLOCKS},
 #ifdef SOMARIK_HAVE_GALLERY
-    {"somarik-gallery", gallery_main, gallery_reset_state, gallery_owned_blocks, STARTUP_BYTES, GALLERY_OPEN_BLOCKS},
+    {"somarik-gallery", gallery_main, gallery_reset_state, gallery_owned_blocks, 400, STARTUP_BYTES,
+     GALLERY_OPEN_BLOCKS},
 #endif
 };
 

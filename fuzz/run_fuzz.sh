@@ -22,9 +22,10 @@ for tool in clang clang++ cmake; do
   fi
 done
 
+mkdir -p "$build"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DSOMARIK_FUZZ=ON -DSOMARIK_SANITIZE=ON -DSOMARIK_TESTS=OFF -DSOMARIK_SDL=OFF \
-  -DSOMARIK_BENCH=OFF >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+  -DSOMARIK_BENCH=OFF >"$build/fuzz-configure.log" 2>&1 || { cat "$build/fuzz-configure.log" >&2; exit 1; }
 
 targets=(demo)
 if cmake --build "$build" --target help | grep 'somarik-fuzz-gallery' >/dev/null; then
@@ -32,8 +33,8 @@ if cmake --build "$build" --target help | grep 'somarik-fuzz-gallery' >/dev/null
 fi
 build_targets=(somarik-fuzz-encode)
 for t in "${targets[@]}"; do build_targets+=("somarik-fuzz-$t"); done
-cmake --build "$build" -j"$jobs" --target "${build_targets[@]}" >"$build.build.log" 2>&1 ||
-  { cat "$build.build.log" >&2; exit 1; }
+cmake --build "$build" -j"$jobs" --target "${build_targets[@]}" >"$build/fuzz-build.log" 2>&1 ||
+  { cat "$build/fuzz-build.log" >&2; exit 1; }
 
 scenes_of() {
   case "$1" in

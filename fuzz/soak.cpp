@@ -19,16 +19,18 @@
 #include <vector>
 
 #include "fuzz/programs.h"
+#include "fuzz/walk.h"
 
 namespace {
 
 using namespace somarik::fuzz;
 
 constexpr size_t RUN_TRANSITIONS = 20000;
-constexpr size_t RUN_BYTES = 16384;  // enough bytes for RUN_TRANSITIONS
+constexpr size_t RUN_BYTES = 3 * RUN_TRANSITIONS;  // uniform bytes: enough for RUN_TRANSITIONS
 constexpr size_t SETTLE_EVERY = 256;  // steps between two returns to the main loop
 constexpr unsigned TIGHT_HEAP_ONE_IN = 8;  // runs with a tight or starved heap
 constexpr unsigned NO_MOUSE_ONE_IN = 8;
+constexpr unsigned UNIFORM_ONE_IN = 4;
 
 struct Options {
     size_t transitions = 1000000;
@@ -73,15 +75,21 @@ bool parse(int argc, char** argv, Options* o) {
     return true;
 }
 
-// One run's input: the machine set-up byte (now and then a tight heap or no
-// mouse), then random operations.
-std::vector<uint8_t> run_bytes(std::mt19937_64& rng) {
-    std::vector<uint8_t> bytes(RUN_BYTES);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+// One run's input: mostly the user-like walk, one run in four uniform bytes;
+// now and then a tight or starved heap, or no mouse.
+std::vector<uint8_t> run_bytes(std::mt19937_64& rng, const ProgramUnderTest& program) {
+    std::vector<uint8_t> bytes;
+    if (rng() % UNIFORM_ONE_IN == 0) {
+        bytes.resize(RUN_BYTES);
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+    } else {
+        bytes = walk_bytes(rng, RUN_TRANSITIONS, program.screen_height);
+    }
     uint8_t setup = 0;
     if (rng() % TIGHT_HEAP_ONE_IN == 0) setup = static_cast<uint8_t>(1 + rng() % 2);
     if (rng() % NO_MOUSE_ONE_IN == 0) setup = static_cast<uint8_t>(setup | 4);
     bytes[0] = setup;
+    if ((setup & 3) != 0) bytes.insert(bytes.begin() + 1, static_cast<uint8_t>(rng()));  // the budget's byte
     return bytes;
 }
 
@@ -96,7 +104,7 @@ bool soak(const ProgramUnderTest& program, const Options& o) {
     Totals t;
     auto start = std::chrono::steady_clock::now();
     while (t.transitions < o.transitions) {
-        std::vector<uint8_t> bytes = run_bytes(rng);
+        std::vector<uint8_t> bytes = run_bytes(rng, program);
         size_t budget = std::min(RUN_TRANSITIONS, o.transitions - t.transitions);
         RunReport r = run_steps(program, decode_input(bytes, budget), {SETTLE_EVERY});
         ++t.runs;

@@ -1,6 +1,7 @@
 // The fuzz targets' byte format: what each operation gives, that any bytes
 // decode within the bound, and that a script encoded and decoded again is
-// the same input (so the seed corpus is the scene scripts themselves).
+// the same input (so the seed corpus is the scene scripts themselves; a wait
+// longer than 65535 ms becomes several waits).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -45,7 +46,7 @@ TEST(InputDecoder, EachOperationGivesItsTransitions) {
         const char* steps;
     } cases[] = {
         {{0x00, 0x00, 0x01, 0x03}, "key 1c0d | key 11b | key 4800"},
-        {{0x00, 0xE0 + 24}, "key 1c0d"},  // the key table again, from the top
+        {{0x00, 0xF0, 0xE0}, "key 1c0d | key 5100"},  // the key table again: 240 and 224 mod 24
         {{0x00, 0x60, 0x34, 0x12}, "key 1234"},
         {{0x00, 0x68, 'q'}, "key 1071"},
         {{0x00, 0x70, 0x74, 0x76}, "alt down, alt up | alt down | alt up"},
@@ -114,7 +115,7 @@ TEST(InputDecoder, AnyBytesDecodeWithinTheBound) {
 TEST(InputDecoder, AScriptEncodedAndDecodedIsTheSameInput) {
     const char* script =
         "key Enter\nkey 0x4800\nkey F10\ntype a~Z\nalt\nmove 10 -20\npress\nhold 70\nrelease 639 199\n"
-        "press 5 6\nwait 250\nwait 70000\nshot x.png\nmove 32767 -32768\n";
+        "press 5 6\nwait 250\nwait 65535\nshot x.png\nmove 32767 -32768\n";
     std::vector<host::InputTransition> parsed;
     host::ScriptError error;
     ASSERT_TRUE(host::parse_script(script, &parsed, &error)) << error.message;
@@ -125,9 +126,8 @@ TEST(InputDecoder, AScriptEncodedAndDecodedIsTheSameInput) {
         if (t.kind != host::InputKind::Shot) want.push_back(text_of(t));
     for (const Step& step : d.steps)
         for (const host::InputTransition& t : step) got.push_back(text_of(t));
-    EXPECT_EQ(got, want);
-    // Each script line is one step but `type` (a burst) and the long hold
-    // (two holds of at most 64) and the long wait (two waits) lines.
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "transition " << i;
     EXPECT_EQ(d.setup.heap, 262144u);
 }
 

@@ -84,6 +84,7 @@ TEST_F(InvariantsTest, EachBrokenInvariantIsNamed) {
          "have the same procedure"},
         {"menu stray", [](Window*, Window*) { win_menu_items[1].label = "nobody"; }, "names no window"},
         {"menu hidden", [](Window* a, Window*) { a->state = WIN_HIDDEN; }, "names a hidden window"},
+        {"menu missing", [](Window* a, Window*) { win_menu_remove(a); }, "\"A\" is shown but has no entry"},
         {"state", [](Window* a, Window*) { a->state = 7; }, "has the state 7"},
         {"two active", [](Window* a, Window*) { a->state = WIN_ACTIVE; }, "2 windows are drawn active at once"},
         {"out but shown", [](Window*, Window* b) { win_stack_remove(b), win_menu_remove(b); },
@@ -91,6 +92,9 @@ TEST_F(InvariantsTest, EachBrokenInvariantIsNamed) {
         {"clip ring", [](Window*, Window*) { gfx_clip_top = GFX_CLIP_RING; }, "gfx_clip_top 32 is out of range"},
         {"queue read", [](Window*, Window*) { ev_queue_read = EV_QUEUE_SLOTS; }, "ev_queue_read 64 is out of range"},
         {"queue write", [](Window*, Window*) { ev_queue_write = EV_QUEUE_SLOTS; }, "ev_queue_write 64"},
+        {"queue full", [](Window*, Window*) {
+             for (int i = 0; i < EV_QUEUE_SLOTS; ++i) ev_post_cmd(CMD_LEAVE);
+         }, "1 events were refused for a full queue"},
         {"leak", [](Window*, Window*) { host::heap_alloc(100); }, "1 blocks of 100 bytes belong to nothing"},
         {"two menus", [](Window*, Window*) {
              menu_box = {10, 10, 50, 50};
