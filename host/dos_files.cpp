@@ -81,7 +81,8 @@ AliasParts alias_parts(std::string_view host) {
 }
 
 std::string alias_text(const AliasParts& parts, uint32_t n) {
-    std::string tail = "~" + std::to_string(n);
+    std::string tail(1, '~');
+    tail += std::to_string(n);
     std::string out = parts.base.substr(0, std::min<size_t>(6, 8 - tail.size())) + tail;
     if (!parts.ext.empty()) out += "." + parts.ext;
     return out;

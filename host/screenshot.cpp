@@ -83,9 +83,12 @@ bool write_pbm(const std::string& path, const Screen& s, std::string* error) {
 }
 
 #ifdef SOMARIK_HAVE_PNG
-bool write_png(const std::string& path, const Screen& s, std::string* error, const PixelAspect* aspect) {
-    File f = open_file(path, "wb", error);
-    if (!f) return false;
+namespace {
+
+// libpng reports errors by a long jump back into this frame: nothing with a
+// destructor lives here, the row buffer belongs to the caller.
+bool write_png_rows(FILE* f, const Screen& s, const PixelAspect* aspect, uint8_t* row, size_t row_bytes,
+                    std::string* error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -93,13 +96,12 @@ bool write_png(const std::string& path, const Screen& s, std::string* error, con
         if (error) *error = "out of memory";
         return false;
     }
-    std::vector<uint8_t> row(static_cast<size_t>((s.width + 7) / 8));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         if (error) *error = "PNG write failed";
         return false;
     }
-    png_init_io(png, f.get());
+    png_init_io(png, f);
     png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (aspect != nullptr && aspect->width > 0 && aspect->height > 0) {
@@ -108,19 +110,29 @@ bool write_png(const std::string& path, const Screen& s, std::string* error, con
     }
     png_write_info(png, info);
     for (int y = 0; y < s.height; ++y) {
-        std::fill(row.begin(), row.end(), 0);
+        std::memset(row, 0, row_bytes);
         for (int x = 0; x < s.width; ++x)
             if (s.at(x, y) != 0) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
-        png_write_row(png, row.data());
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-bool read_png(const std::string& path, Screen* out, std::string* error) {
-    File f = open_file(path, "rb", error);
+}  // namespace
+
+bool write_png(const std::string& path, const Screen& s, std::string* error, const PixelAspect* aspect) {
+    File f = open_file(path, "wb", error);
     if (!f) return false;
+    std::vector<uint8_t> row(static_cast<size_t>((s.width + 7) / 8));
+    return write_png_rows(f.get(), s, aspect, row.data(), row.size(), error);
+}
+
+namespace {
+
+// As write_png_rows: the buffers that outlive a long jump belong to the caller.
+bool read_png_rows(FILE* f, Screen* out, std::vector<uint8_t>* row, std::string* error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -133,7 +145,7 @@ bool read_png(const std::string& path, Screen* out, std::string* error) {
         if (error) *error = "not a readable PNG";
         return false;
     }
-    png_init_io(png, f.get());
+    png_init_io(png, f);
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
@@ -142,19 +154,28 @@ bool read_png(const std::string& path, Screen* out, std::string* error) {
     png_read_update_info(png, info);
     int w = static_cast<int>(png_get_image_width(png, info));
     int h = static_cast<int>(png_get_image_height(png, info));
-    size_t rowbytes = png_get_rowbytes(png, info);
-    std::vector<uint8_t> row(rowbytes);
+    row->assign(png_get_rowbytes(png, info), 0);
     out->width = w;
     out->height = h;
     out->pixels.assign(static_cast<size_t>(w) * h, 0);
     int channels = png_get_channels(png, info);
     for (int y = 0; y < h; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        for (int x = 0; x < w; ++x) out->pixels[static_cast<size_t>(y) * w + x] = row[x * channels] >= 128 ? 1 : 0;
+        png_read_row(png, row->data(), nullptr);
+        for (int x = 0; x < w; ++x)
+            out->pixels[static_cast<size_t>(y) * w + x] = (*row)[static_cast<size_t>(x * channels)] >= 128 ? 1 : 0;
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
+}
+
+}  // namespace
+
+bool read_png(const std::string& path, Screen* out, std::string* error) {
+    File f = open_file(path, "rb", error);
+    if (!f) return false;
+    std::vector<uint8_t> row;
+    return read_png_rows(f.get(), out, &row, error);
 }
 #else
 // A build without libpng (the browser build) writes and reads PBM only.
