@@ -91,8 +91,19 @@ void go_up() {
     dlg_file_set_dir(dir);
 }
 
+// Whether a directory can still be listed: every subdirectory has its "."
+// entry, so a search for directories finds at least that one.
+bool can_list(const char* path) {
+    char pattern[FS_DIR_TEXT_MAX + 8];
+    fs_copy(pattern, sizeof pattern, path);
+    std::strcat(pattern, "\\*.*");
+    host::DosFind find{};
+    return host::dos_findfirst(pattern, &find, FS_TYPE_DIRECTORY) == 0;
+}
+
 // Into the subdirectory whose entry is chosen ("SUB\" and blanks), unless
-// its text would pass the dialog's limit: then the dialog stays where it is.
+// its text would pass the dialog's limit or it cannot be listed (it has gone
+// since the listing, or may not be read): then the dialog stays where it is.
 void go_into(const char* dir, const char* chosen) {
     char name[FS_TEXT_SIZE];
     fs_copy(name, sizeof name, chosen);
@@ -103,6 +114,7 @@ void go_into(const char* dir, const char* chosen) {
     char path[FS_DIR_TEXT_MAX + 1];
     fs_copy(path, sizeof path, dir);
     std::strcat(path, name);
+    if (!can_list(path)) return;
     dlg_file_set_dir(path);
 }
 

@@ -1,8 +1,10 @@
 // The soak run: a seeded random walk of input transitions through each
 // program, headless, with the invariants checked after every step (the same
-// runner as the fuzz targets). Runs follow one another until the walk has
-// made its transitions: a run ends when the program quits or after
-// RUN_TRANSITIONS, and then the settled invariants are checked as well.
+// runner as the fuzz targets; the walk is fuzz/walk.h's, one run in four
+// uniform bytes). Runs follow one another until the walk has made its
+// transitions: a run ends when the program quits or after RUN_TRANSITIONS.
+// Every SETTLE_EVERY steps, and at the end of each run, the closing steps
+// lead back to the main loop and the settled invariants are checked too.
 // Prints transitions per second and peak memory; on a finding, writes the
 // run's bytes (a fuzz input) and exits 1.
 //
@@ -116,7 +118,7 @@ bool soak(const ProgramUnderTest& program, const Options& o) {
         t.no_memory += r.end == RunEnd::NoMemoryToStart;
         t.unread += r.unread;
         t.peak_heap = std::max(t.peak_heap, r.peak_heap);
-        if (r.transitions == 0 && r.end != RunEnd::NoMemoryToStart) t.transitions += 1;  // always progress
+        if (r.transitions == 0) t.transitions += 1;  // a run that could not start counts too: the walk ends
         if (!r.finding.empty()) {
             std::string file = o.out + "/soak-" + std::string(program.name) + "-seed" + std::to_string(o.seed) +
                                "-run" + std::to_string(t.runs) + ".bin";

@@ -7,7 +7,15 @@
 namespace somarik::host {
 
 InputTransition InputFeed::pop() {
-    InputTransition t = std::move(queue_.front());
+    InputTransition& head = queue_.front();
+    if (head.repeat > 1) {
+        InputTransition t = head;
+        t.repeat = 1;
+        --head.repeat;
+        head.after_wait = false;
+        return t;
+    }
+    InputTransition t = std::move(head);
     queue_.pop_front();
     return t;
 }

@@ -33,6 +33,9 @@ struct InputTransition {
     // the transition before: a scripted user acts on what the screen shows,
     // not ahead of it (so a start-up flush of the keyboard does not eat it).
     bool after_wait = false;
+    // Handed out this many times in a row (a mouse state held for several
+    // samples); only the first waits as after_wait says.
+    uint32_t repeat = 1;
 };
 
 class InputFeed {
@@ -42,6 +45,7 @@ public:
     size_t size() const { return queue_.size(); }
     const InputTransition* head() const { return queue_.empty() ? nullptr : &queue_.front(); }
     bool head_is(InputKind kind) const { return !queue_.empty() && queue_.front().kind == kind; }
+    // Takes the head (one of its repeats, when it has more than one).
     InputTransition pop();
     void clear() { queue_.clear(); }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace somarik::host {
@@ -479,9 +480,25 @@ const GlyphRows* pcf_glyph(const PcfFont& font, uint16_t code) {
     return font.present[slot] ? &font.cells[slot] : nullptr;
 }
 
+namespace {
+
+// A font is read only from a regular file: a named pipe or a device would
+// hold the program up waiting for data, a folder cannot be read at all.
+bool regular_file(const std::string& path, std::string* error) {
+    std::error_code ec;
+    std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st))
+        return fail(error, std::string("cannot open: ") + std::strerror(ec ? ec.value() : ENOENT));
+    if (!std::filesystem::is_regular_file(st)) return fail(error, "not a regular file");
+    return true;
+}
+
+}  // namespace
+
 #ifdef SOMARIK_HAVE_ZLIB
 bool read_packed_file(const std::string& path, size_t max_bytes, std::vector<uint8_t>* out, std::string* error) {
     out->clear();
+    if (!regular_file(path, error)) return false;
     errno = 0;
     gzFile file = gzopen(path.c_str(), "rb");
     if (file == nullptr)
@@ -524,6 +541,7 @@ bool read_packed_file(const std::string& path, size_t max_bytes, std::vector<uin
 // gzip-packed one is refused with a message that says so.
 bool read_packed_file(const std::string& path, size_t max_bytes, std::vector<uint8_t>* out, std::string* error) {
     out->clear();
+    if (!regular_file(path, error)) return false;
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return fail(error, std::string("cannot open: ") + std::strerror(errno));

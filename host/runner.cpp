@@ -1,6 +1,7 @@
 #include "host/runner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -26,11 +27,13 @@ bool text_mode_restored(const Machine& m) {
     return false;
 }
 
-void write_final_screenshot(const HostOptions& options, const char* program) {
-    if (options.screenshot.empty()) return;
+// False when a screenshot was asked for and could not be written.
+bool write_final_screenshot(const HostOptions& options, const char* program) {
+    if (options.screenshot.empty()) return true;
     std::string error;
-    if (!write_screenshot(options.screenshot, &error))
-        std::fprintf(stderr, "%s: screenshot %s: %s\n", program, options.screenshot.c_str(), error.c_str());
+    if (write_screenshot(options.screenshot, &error)) return true;
+    std::fprintf(stderr, "%s: screenshot %s: %s\n", program, options.screenshot.c_str(), error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -40,6 +43,11 @@ bool load_script(const std::string& path, std::vector<InputTransition>* out, std
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            *error = path + ": cannot read the script: it is a folder";
+            return false;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             *error = path + ": cannot open the script";
@@ -47,6 +55,10 @@ bool load_script(const std::string& path, std::vector<InputTransition>* out, std
         }
         std::ostringstream s;
         s << in.rdbuf();
+        if (in.bad()) {
+            *error = path + ": cannot read the script";
+            return false;
+        }
         text = s.str();
     }
     ScriptError e;
@@ -72,14 +84,15 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
     set_current(&machine);
     somarik_reset();
     int status = 0;
+    bool shot_written = true;
     try {
         status = entry();
-        write_final_screenshot(options, program);
+        shot_written = write_final_screenshot(options, program);
         std::fprintf(stderr, "%s: program exited with code %d; %s\n", program, status,
                      text_mode_restored(machine) ? "display given back in text mode"
                                                  : "display left in graphics mode");
     } catch (const ScriptEnded& end) {
-        write_final_screenshot(options, program);
+        shot_written = write_final_screenshot(options, program);
         if (end.stuck) {
             std::fprintf(stderr, "%s: input script stuck at line %d: the program does not read that input\n",
                          program, end.line);
@@ -92,11 +105,13 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
         std::fprintf(stderr, "%s: %s\n", program, abort.message.c_str());
         status = 1;
     } catch (const WindowClosed&) {
-        write_final_screenshot(options, program);
+        shot_written = write_final_screenshot(options, program);
         std::fprintf(stderr, "%s: window closed\n", program);
         status = 0;
     }
     set_current(nullptr);
+    // The screenshot asked for is part of the run's result: losing it is a failure.
+    if (!shot_written && status == 0) status = 1;
     return status;
 }
 
@@ -121,6 +136,16 @@ int run_program(int argc, char** argv, ProgramEntry entry, WindowHost window_hos
     if (options.help) {
         std::fputs(options_usage(program.c_str()).c_str(), stdout);
         return 0;
+    }
+    if (!options.screenshot.empty()) {
+        // Found out now, not when the run has ended and the screen is gone.
+        std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            std::fprintf(stderr, "%s: --screenshot %s: there is no folder %s\n", program.c_str(),
+                         options.screenshot.c_str(), folder.string().c_str());
+            return 2;
+        }
     }
     std::vector<InputTransition> script;
     if (!options.script.empty() && !load_script(options.script, &script, &error)) {

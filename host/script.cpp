@@ -1,5 +1,6 @@
 #include "host/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -12,7 +13,27 @@ namespace somarik::host {
 namespace {
 
 constexpr uint32_t MAX_HOLD = 1000000;
+// More input than any run can take in (a mouse sample is taken once in 64
+// polls): a script that asks for more is refused rather than played for hours.
+constexpr uint64_t MAX_TRANSITIONS = 10000000;
 constexpr uint32_t MAX_WAIT_MS = 86400000;  // a day
+
+// A script's own text, fit to be quoted in a message: bytes outside
+// printable ASCII are shown as \xNN.
+std::string printable(std::string_view s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 std::vector<std::string_view> split_words(std::string_view s) {
     std::vector<std::string_view> words;
@@ -67,17 +88,21 @@ struct Parser {
     }
     size_t line_start = 0;  // first transition of the line being parsed
 
+    uint64_t total = 0;  // transitions with their repeats
+
     void emit(InputTransition t) {
+        total += t.repeat;
         t.line = line;
         t.after_wait = out->size() == line_start;  // the rest of a line follows at once
         out->push_back(std::move(t));
     }
-    void emit_mouse() {
+    void emit_mouse(uint32_t repeat = 1) {
         InputTransition t;
         t.kind = InputKind::Mouse;
         t.x = x;
         t.y = y;
         t.buttons = buttons;
+        t.repeat = repeat;
         emit(t);
     }
     void emit_key(uint16_t word) {
@@ -94,7 +119,7 @@ struct Parser {
     bool point(std::string_view sx, std::string_view sy) {
         auto px = parse_int(sx, INT16_MIN, INT16_MAX);
         auto py = parse_int(sy, INT16_MIN, INT16_MAX);
-        if (!px || !py) return fail("bad coordinates \"" + std::string(sx) + " " + std::string(sy) +
+        if (!px || !py) return fail("bad coordinates \"" + printable(sx) + " " + printable(sy) +
                                     "\" (whole numbers from -32768 to 32767)");
         x = static_cast<int16_t>(*px);
         y = static_cast<int16_t>(*py);
@@ -114,7 +139,7 @@ struct Parser {
         if (action == "key") {
             if (!arity(w, 1, 1, "key NAME")) return false;
             auto word = key_for_name(w[1]);
-            if (!word) return fail("unknown key \"" + std::string(w[1]) + "\"");
+            if (!word) return fail("unknown key \"" + printable(w[1]) + "\"");
             emit_key(*word);
         } else if (action == "type") {
             std::string_view rest = text.substr(4);
@@ -149,7 +174,7 @@ struct Parser {
             if (!arity(w, 1, 1, "hold N")) return false;
             auto n = parse_int(w[1], 1, MAX_HOLD);
             if (!n) return fail("hold: N must be a whole number from 1 to " + std::to_string(MAX_HOLD));
-            for (long i = 0; i < *n; ++i) emit_mouse();
+            emit_mouse(static_cast<uint32_t>(*n));
         } else if (action == "wait") {
             if (!arity(w, 1, 1, "wait MS")) return false;
             auto ms = parse_int(w[1], 0, MAX_WAIT_MS);
@@ -170,7 +195,7 @@ struct Parser {
             t.file = file;
             emit(t);
         } else {
-            return fail("unknown action \"" + std::string(action) +
+            return fail("unknown action \"" + printable(action) +
                         "\" (key, type, alt, move, press, release, hold, wait, shot)");
         }
         return true;
@@ -182,14 +207,22 @@ struct Parser {
 bool parse_script(std::string_view text, std::vector<InputTransition>* out, ScriptError* error) {
     std::vector<InputTransition> parsed;
     Parser p{&parsed, error};
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // some editors start UTF-8 text with it
+    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        // A binary file: say so, rather than what its first line looks like.
+        p.line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n'));
+        return p.fail("not a text file (NUL byte)");
+    }
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         ++p.line;
         std::string_view line = text.substr(pos, end - pos);
-        if (line.find('\0') != std::string_view::npos) return p.fail("not a text file (NUL byte)");
         if (!p.line_of(line)) return false;
+        if (p.total > MAX_TRANSITIONS)
+            return p.fail("the script asks for more than " + std::to_string(MAX_TRANSITIONS) + " input transitions");
         if (end == text.size()) break;
         pos = end + 1;
     }

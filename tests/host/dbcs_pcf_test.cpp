@@ -474,7 +474,7 @@ TEST(PcfFiles, UnreadableFilesAreRefusedWithAReason) {
         {folder.write_gzip("packed-empty.pcf.gz", {}), "the file is empty"},
         {folder.write_gzip("packed-cut.pcf.gz", std::vector<uint8_t>(font.begin(), font.end() - 10)),
          "the encodings table is truncated"},
-        {folder.file(""), "cannot read"},  // the folder itself
+        {folder.file(""), "not a regular file"},  // the folder itself
     };
     for (const Case& c : cases) {
         PcfFont out;

@@ -48,16 +48,18 @@ TEST(ScriptTest, TypeGivesOneKeyPerCharacterKeepingBlanks) {
 
 TEST(ScriptTest, MouseLinesTrackPositionAndButtons) {
     auto t = parse_ok("move 10 20\npress\nhold 2\nrelease 30 40\npress -5 300\n");
-    ASSERT_EQ(t.size(), 6u);
+    ASSERT_EQ(t.size(), 5u);
     struct Want {
         int16_t x, y;
         uint8_t buttons;
-    } want[] = {{10, 20, 0}, {10, 20, 1}, {10, 20, 1}, {10, 20, 1}, {30, 40, 0}, {-5, 300, 1}};
+        uint32_t repeat;  // hold N is one transition handed out N times
+    } want[] = {{10, 20, 0, 1}, {10, 20, 1, 1}, {10, 20, 1, 2}, {30, 40, 0, 1}, {-5, 300, 1, 1}};
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_EQ(t[i].kind, InputKind::Mouse);
         EXPECT_EQ(t[i].x, want[i].x) << i;
         EXPECT_EQ(t[i].y, want[i].y) << i;
         EXPECT_EQ(t[i].buttons, want[i].buttons) << i;
+        EXPECT_EQ(t[i].repeat, want[i].repeat) << i;
     }
 }
 
@@ -114,6 +116,26 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         EXPECT_NE(e.message.find(c.says), std::string::npos) << c.text << " -> " << e.message;
         EXPECT_TRUE(out.empty()) << "a bad script must leave nothing half-parsed";
     }
+}
+
+TEST(ScriptTest, MessagesQuoteOddBytesAsEscapes) {
+    std::vector<InputTransition> out;
+    ScriptError e;
+    EXPECT_FALSE(parse_script("\x1b[2J jump\n", &out, &e));
+    EXPECT_NE(e.message.find("unknown action \"\\x1B[2J\""), std::string::npos) << e.message;
+    EXPECT_TRUE(parse_script("\xEF\xBB\xBFkey Enter\n", &out, &e)) << "a byte-order mark is skipped: " << e.message;
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].key, 0x1C0D);
+}
+
+TEST(ScriptTest, TooMuchInputIsRefused) {
+    std::string text;
+    for (int i = 0; i < 11; ++i) text += "hold 1000000\n";
+    std::vector<InputTransition> out;
+    ScriptError e;
+    EXPECT_FALSE(parse_script(text, &out, &e));
+    EXPECT_EQ(e.line, 11);
+    EXPECT_NE(e.message.find("more than 10000000 input transitions"), std::string::npos) << e.message;
 }
 
 TEST(ScriptTest, BinaryInputIsNotAScript) {

@@ -122,11 +122,9 @@ TEST(BadOptions, ValuesOnlyTheRunningHostCanRefuseGetTheirFallback) {
     }
 }
 
-// A script that cannot be read is as bad as one that cannot be opened.
-// Fails now: the host reads a folder (or a file it cannot read to the end) as
-// an empty script and runs the program (host/runner.cpp, load_script, does
-// not look at the read's own failure).
-TEST(BadOptions, DISABLED_AScriptThatCannotBeReadStopsBeforeTheProgramStarts) {
+// A script that cannot be read is as bad as one that cannot be opened: a
+// folder (or a file that cannot be read to the end) is not an empty script.
+TEST(BadOptions, AScriptThatCannotBeReadStopsBeforeTheProgramStarts) {
     const std::string dir = temp_folder("unreadable_script");
     ProcessResult r = run_process(SOMARIK_DEMO_PATH, {"--headless", "--script", dir});
     EXPECT_EQ(r.status, 2) << r.err;
@@ -134,10 +132,9 @@ TEST(BadOptions, DISABLED_AScriptThatCannotBeReadStopsBeforeTheProgramStarts) {
     EXPECT_FALSE(program_ran(r)) << r.err;
 }
 
-// A screenshot asked for on the command line that cannot be written is lost
-// without the exit status saying so. Fails now: the host finds out only when
-// the run ends, says so, and exits 0 (host/runner.cpp).
-TEST(BadOptions, DISABLED_AScreenshotThatCannotBeWrittenIsRefusedBeforeTheRun) {
+// A screenshot asked for on the command line that cannot be written is found
+// out before the run, not when the screen it should show is gone.
+TEST(BadOptions, AScreenshotThatCannotBeWrittenIsRefusedBeforeTheRun) {
     const std::string dir = temp_folder("unwritable_shot");
     ProcessResult r = run_process(SOMARIK_DEMO_PATH,
                                   {"--headless", "--script", "-", "--screenshot", dir + "/no/such/folder/x.png"}, "");
@@ -255,24 +252,35 @@ TEST(BadScripts, ABinaryFileIsNotAScript) {
 
     std::string noise;
     for (int b = 1; b < 256; ++b) noise += static_cast<char>(b == '\n' ? 1 : b);
-    for (const std::string& bytes : {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), noise}) {
-        const std::string script = write_file(dir, "binary.script", bytes);
+    // A PNG is called a binary file at the line of its first NUL byte, however
+    // its first line reads; bytes without a NUL are refused at their first line.
+    struct Binary {
+        std::string bytes;
+        const char* says;
+    } binaries[] = {
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), ":3: not a text file (NUL byte)"},
+        {noise, ":1: "},
+    };
+    for (const Binary& b : binaries) {
+        const std::string script = write_file(dir, "binary.script", b.bytes);
         r = run_process(SOMARIK_DEMO_PATH, {"--headless", "--script", script});
         EXPECT_EQ(r.status, 2) << r.err;
-        EXPECT_NE(r.err.find(script + ":1: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(script + b.says), std::string::npos) << r.err;
         EXPECT_FALSE(program_ran(r));
     }
 }
 
 // A message about a script line is one line of printable text, however odd
-// the line's bytes are. Fails now: the unknown action is quoted byte for byte
-// (host/script.cpp), so a binary file (a PNG, say: its NUL bytes come after
-// the first line, which is refused first) prints its raw bytes, control
-// characters and all, and a UTF-8 byte-order mark makes "key Enter" an
-// unknown action "key" whose first three bytes do not show.
-TEST(BadScripts, DISABLED_MessagesAboutOddBytesArePrintable) {
+// the line's bytes are: control characters and raw bytes are not copied to
+// the terminal, a binary file (a PNG, whose NUL bytes come after its first
+// line) is called what it is, and a UTF-8 byte-order mark does not hide the
+// first action.
+TEST(BadScripts, MessagesAboutOddBytesArePrintable) {
     const std::string dir = temp_folder("odd_bytes");
-    for (const std::string& text : {std::string("\x1b[2J\x07\xff\xfe garbage\n"), std::string("\xEF\xBB\xBFkey Enter\n"),
+    const std::string with_mark = write_file(dir, "mark.script", "\xEF\xBB\xBFkey Enter\n");
+    ProcessResult marked = run_process(SOMARIK_DEMO_PATH, {"--headless", "--script", with_mark});
+    EXPECT_EQ(marked.status, 0) << "a byte-order mark is not part of the first action\n" << marked.err;
+    for (const std::string& text : {std::string("\x1b[2J\x07\xff\xfe garbage\n"),
                                     std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}) {
         const std::string script = write_file(dir, "odd.script", text);
         ProcessResult r = run_process(SOMARIK_DEMO_PATH, {"--headless", "--script", script});
@@ -284,12 +292,11 @@ TEST(BadScripts, DISABLED_MessagesAboutOddBytesArePrintable) {
     }
 }
 
-// A short script must not be able to exhaust the host's memory. Fails now:
-// each `hold N` becomes N whole transitions when the script is read
-// (host/script.cpp), so 40 lines of "hold 1000000" (520 bytes) ask for about
-// three gigabytes; with less memory than that the host dies of std::bad_alloc
-// (status 134) instead of refusing the script.
-TEST(BadScripts, DISABLED_AScriptThatAsksForMoreInputThanTheHostCanHoldIsRefused) {
+// A short script must not be able to exhaust the host's memory or keep it
+// busy for hours: 40 lines of "hold 1000000" (520 bytes) ask for 40 million
+// mouse samples, more than a script may, and are refused at the line that
+// passes the limit.
+TEST(BadScripts, AScriptThatAsksForMoreInputThanTheHostCanHoldIsRefused) {
     const std::string dir = temp_folder("huge_script");
     std::string text;
     for (int i = 0; i < 40; ++i) text += "hold 1000000\n";

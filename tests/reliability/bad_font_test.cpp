@@ -101,8 +101,8 @@ TEST(BadFonts, EachBrokenFontIsNamedOnceAndDrawsThePlaceholderAsWithoutAFont) {
     };
     std::vector<std::pair<std::string, std::string>> runs;  // font file, what the message must say
     for (const Case& c : cases) runs.push_back({write_file(dir, c.name, c.file), c.says});
-    runs.push_back({dir, "cannot read"});  // a folder
-    runs.push_back({"/dev/zero", "the file is larger than"});
+    runs.push_back({dir, "not a regular file"});  // a folder
+    runs.push_back({"/dev/zero", "not a regular file"});  // a device would never end
     if (!installed.empty()) {
         const std::string whole = slurp(installed);
         for (size_t cut : {size_t{10}, size_t{1000}, whole.size() / 2, whole.size() - 1})
@@ -127,10 +127,9 @@ TEST(BadFonts, EachBrokenFontIsNamedOnceAndDrawsThePlaceholderAsWithoutAFont) {
 }
 
 // A font named on the command line that is not a regular file must not hold
-// the program up. Fails now: a named pipe (or any file whose open waits) is
-// opened for reading as it is, and the program waits at start-up for a
-// writer that never comes (host/pcf_font.cpp; host/dbcs_sources.cpp).
-TEST(BadFonts, DISABLED_AFontThatIsANamedPipeIsRefusedWithoutWaiting) {
+// the program up: a named pipe would make it wait at start-up for a writer
+// that never comes.
+TEST(BadFonts, AFontThatIsANamedPipeIsRefusedWithoutWaiting) {
     const std::string dir = temp_folder("fifo_font");
     const std::string fifo = dir + "/font.pcf";
     ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);

@@ -146,14 +146,10 @@ TEST_F(FileTroubleTest, AFolderThatVanishesOrTurnsIntoAFileWhileListedIsEnteredA
     }
 }
 
-// Entering a folder that has gone must not strand the user in it. Fails now:
-// the selector makes the vanished folder its directory (dlg/filesel.cpp,
-// go_into, and dlg_file_set_dir, which does not look whether the folder is
-// there), lists it as "* NO files *" without the "..\ prev dir" row DOS would
-// give, and keeps it for the next use too: the keyboard cannot reach the
-// folder above again, only another drive and back can. It should stay where
-// it is, as it does for a path that would be too long.
-TEST_F(FileTroubleTest, DISABLED_EnteringAVanishedFolderLeavesTheSelectorWhereItWas) {
+// Entering a folder that has gone must not strand the user in it (listed as
+// "* NO files *" without a way up, and kept for the next use): the selector
+// stays where it is, as it does for a path that would be too long.
+TEST_F(FileTroubleTest, EnteringAVanishedFolderLeavesTheSelectorWhereItWas) {
     fs::create_directories(c_ / "AAA");
     fs::create_directories(c_ / "BBB");
     file("X.TXT");
