@@ -133,8 +133,21 @@ bool path_fits(const char* name) {
 
 }  // namespace
 
+// The directory kept from an earlier use may have gone since: the dialog
+// starts from the nearest one above it that can still be listed (a root has
+// no "." entry to find, and is taken as it is).
+void settle_on_a_listable_dir() {
+    char dir[FS_DIR_TEXT_MAX + 1];
+    for (int level = 0; level < FS_DIR_TEXT_MAX; ++level) {
+        if (dlg_file_dir_text(dir, FS_DIR_TEXT_MAX) == 0) return;
+        if (std::strlen(dir) <= 3 || can_list(dir)) return;
+        go_up();
+    }
+}
+
 int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save) {
     if (pattern == nullptr || pattern[0] == 0) pattern = DEFAULT_PATTERN;
+    settle_on_a_listable_dir();
     void* under = open_box(title, save);
     char dir_text[FS_DIR_TEXT_MAX + 1] = "";
     char answer[FS_NAME_SIZE] = "";

@@ -164,6 +164,24 @@ TEST_F(FileTroubleTest, EnteringAVanishedFolderLeavesTheSelectorWhereItWas) {
     expect_nothing_left();
 }
 
+// A directory kept from an earlier use that has gone since: the next use
+// starts from the nearest folder above it that is still there.
+TEST_F(FileTroubleTest, AKeptFolderThatHasGoneStartsTheNextUseAboveIt) {
+    fs::create_directories(c_ / "AAA" / "SUB");
+    file("X.TXT");
+    map_drives();
+    EXPECT_EQ(open_with({{nullptr, "key Enter"}, {nullptr, "key Down\nkey Down\nkey Enter"}, {nullptr, "key Esc"}}), 0);
+    EXPECT_STREQ(fs_dir_str, "\\AAA\\SUB\\");
+    fs::remove_all(c_ / "AAA" / "SUB");
+    EXPECT_EQ(open_with({{nullptr, "key Esc"}}), 0);
+    EXPECT_STREQ(fs_dir_str, "\\AAA\\");
+    fs::remove_all(c_ / "AAA");
+    EXPECT_EQ(open_with({{nullptr, "key Down\nkey Enter"}}), 1);  // AAA\ is gone: X.TXT is the first row
+    EXPECT_STREQ(fs_dir_str, "\\");
+    EXPECT_EQ(rtrim(chosen_path()), "C:\\X.TXT");
+    expect_nothing_left();
+}
+
 TEST_F(FileTroubleTest, TheWholeDriveGoingAwayFailsItsCallsQuietly) {
     fs::create_directories(c_ / "DOCS" / "SUB");
     file("DOCS/LETTER.DOC");
