@@ -154,6 +154,7 @@ HeapAccount account_heap(const host::Machine& m, const OwnedBlocks& owned, Findi
 size_t accounted_bytes(const HeapAccount& a) { return a.startup + a.kept + a.open + a.slot; }
 
 void check_heap_always(const host::Machine& m, const OwnedBlocks& owned, size_t open_max, Findings* f) {
+    if (m.heap.refused_frees() != 0) f->fail("heap: ", m.heap.refused_frees(), " frees of blocks not allocated");
     HeapAccount a = account_heap(m, owned, f);
     if (m.heap.blocks() < a.blocks || m.heap.used() < accounted_bytes(a)) {
         f->fail("heap: fewer blocks in use than the program and the library hold");

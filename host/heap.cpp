@@ -20,6 +20,7 @@ void Heap::free(void* block) {
     if (it == blocks_.end()) {
         // Not ours: a double free or a stray pointer. Refuse rather than corrupt.
         std::fprintf(stderr, "somarik: heap: free of a block that is not allocated (%p)\n", block);
+        ++refused_frees_;
         return;
     }
     used_ -= static_cast<uint32_t>(it->second);

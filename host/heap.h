@@ -26,12 +26,15 @@ public:
     uint32_t used() const { return used_; }
     size_t blocks() const { return blocks_.size(); }
     size_t size_of(const void* block) const;
+    // Frees refused because the block was not allocated here (a double free).
+    uint32_t refused_frees() const { return refused_frees_; }
     // Frees every block still allocated (a run that was cut short).
     void release_all();
 
 private:
     uint32_t budget_;
     uint32_t used_ = 0;
+    uint32_t refused_frees_ = 0;
     std::unordered_map<void*, size_t> blocks_;
 };
 

@@ -200,6 +200,12 @@ TEST_F(MachineTest, HeapBudgetAndFreeCount) {
     EXPECT_EQ(heap_free_bytes(), 600u);
     heap_free(b);
     EXPECT_EQ(machine().heap.blocks(), 0u);
+    EXPECT_EQ(machine().heap.refused_frees(), 0u);
+    ::testing::internal::CaptureStderr();
+    heap_free(b);  // a second free of the same block is refused, not passed to free()
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not allocated"), std::string::npos);
+    EXPECT_EQ(machine().heap.refused_frees(), 1u);
+    EXPECT_EQ(heap_free_bytes(), 1000u);
 }
 
 TEST_F(MachineTest, StandardOutputAndTonesAreRecorded) {
