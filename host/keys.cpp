@@ -53,6 +53,40 @@ std::optional<uint16_t> key_for_char(uint8_t c) {
     return std::nullopt;
 }
 
+std::optional<uint16_t> key_for_code_point(uint32_t cp) {
+    constexpr uint32_t HALF_WIDTH_FIRST = 0xFF61;  // U+FF61..U+FF9F are the bytes A1h..DFh
+    constexpr uint32_t HALF_WIDTH_LAST = 0xFF9F;
+    constexpr uint32_t HALF_WIDTH_BYTE = 0xA1;
+    if (cp >= 0x20 && cp <= 0x7E) return key_for_char(static_cast<uint8_t>(cp));
+    if (cp >= HALF_WIDTH_FIRST && cp <= HALF_WIDTH_LAST)
+        return key_for_char(static_cast<uint8_t>(cp - HALF_WIDTH_FIRST + HALF_WIDTH_BYTE));
+    return std::nullopt;
+}
+
+std::optional<uint32_t> next_code_point(std::string_view text, size_t* at) {
+    if (*at >= text.size()) return std::nullopt;
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    uint8_t lead = byte(*at);
+    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || *at + length > text.size()) {
+        ++*at;
+        return std::nullopt;
+    }
+    uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        uint8_t b = byte(*at + i);
+        if ((b & 0xC0) != 0x80) {
+            ++*at;
+            return std::nullopt;
+        }
+        cp = cp << 6 | (b & 0x3Fu);
+    }
+    constexpr std::array<uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    *at += length;
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return cp;
+}
+
 std::optional<uint16_t> key_for_name(std::string_view name) {
     if (name.size() == 1) {
         unsigned char c = static_cast<unsigned char>(name[0]);

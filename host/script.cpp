@@ -54,24 +54,10 @@ std::optional<long> parse_int(std::string_view s, long lo, long hi) {
     return v;
 }
 
-// Decodes one UTF-8 character of TEXT into a key word: printable ASCII, or
-// half-width katakana (U+FF61 to U+FF9F, bytes A1h to DFh).
+// The key word for the UTF-8 character of TEXT at *i, moving *i past it.
 std::optional<uint16_t> next_text_key(std::string_view text, size_t* i) {
-    unsigned char c = static_cast<unsigned char>(text[*i]);
-    if (c < 0x80) {
-        ++*i;
-        if (c < 0x20 || c == 0x7F) return std::nullopt;
-        return key_for_char(c);
-    }
-    if (c == 0xEF && *i + 2 < text.size()) {
-        unsigned cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(text[*i + 1]) & 0x3Fu) << 6) |
-                      (static_cast<unsigned char>(text[*i + 2]) & 0x3Fu);
-        *i += 3;
-        if (cp >= 0xFF61 && cp <= 0xFF9F) return static_cast<uint16_t>(cp - 0xFF61 + 0xA1);
-        return std::nullopt;
-    }
-    ++*i;
-    return std::nullopt;
+    std::optional<uint32_t> cp = next_code_point(text, i);
+    return cp ? key_for_code_point(*cp) : std::nullopt;
 }
 
 struct Parser {

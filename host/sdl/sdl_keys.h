@@ -30,13 +30,9 @@ KeyMods key_mods(uint16_t sdl_mod, bool alt_held);
 // control character (Ctrl+A is 1Eh << 8 | 01h).
 std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods);
 
-// One character as the keyboard gives it: printable ASCII by the US layout,
-// half-width katakana U+FF61..U+FF9F as the bytes A1h..DFh; nothing else.
-std::optional<uint16_t> key_word_for_char(uint32_t code_point);
-
 // The key words for UTF-8 text (typed text or the clipboard), one per
-// character that key_word_for_char accepts; other characters and malformed
-// bytes are skipped.
+// character that key_for_code_point (host/keys.h) accepts; other characters
+// and malformed bytes are skipped.
 std::vector<uint16_t> key_words_for_text(std::string_view utf8);
 
 }  // namespace somarik::host

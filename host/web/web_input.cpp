@@ -1,5 +1,6 @@
 #include "host/web/web_input.h"
 
+#include "host/keys.h"
 #include "host/web/web_keys.h"
 
 namespace somarik::host {
@@ -65,7 +66,7 @@ void WebInput::key_up(const WebEvent& e) {
 }
 
 void WebInput::paste_char(uint32_t code_point) {
-    if (std::optional<uint16_t> word = key_word_for_code_point(code_point)) push(key_transition(*word));
+    if (std::optional<uint16_t> word = key_for_code_point(code_point)) push(key_transition(*word));
 }
 
 void WebInput::focus_lost() {

@@ -71,29 +71,9 @@ std::optional<uint16_t> alt_word(char us) {
 }  // namespace
 
 std::optional<uint32_t> single_code_point(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-    uint8_t lead = byte(0);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || s.size() != length) return std::nullopt;
-    uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-        cp = cp << 6 | (byte(i) & 0x3Fu);
-    }
-    constexpr std::array<uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    return cp;
-}
-
-std::optional<uint16_t> key_word_for_code_point(uint32_t cp) {
-    constexpr uint32_t HALF_WIDTH_FIRST = 0xFF61;  // U+FF61..U+FF9F are the bytes A1h..DFh
-    constexpr uint32_t HALF_WIDTH_LAST = 0xFF9F;
-    constexpr uint32_t HALF_WIDTH_BYTE = 0xA1;
-    if (cp >= 0x20 && cp <= 0x7E) return key_for_char(static_cast<uint8_t>(cp));
-    if (cp >= HALF_WIDTH_FIRST && cp <= HALF_WIDTH_LAST)
-        return key_for_char(static_cast<uint8_t>(cp - HALF_WIDTH_FIRST + HALF_WIDTH_BYTE));
-    return std::nullopt;
+    size_t at = 0;
+    std::optional<uint32_t> cp = next_code_point(s, &at);
+    return at == s.size() ? cp : std::nullopt;
 }
 
 char us_char_for_code(std::string_view code) {
@@ -118,7 +98,7 @@ std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held) {
         return us != 0 ? alt_word(us) : std::nullopt;
     }
     std::optional<uint32_t> cp = single_code_point(press.key);
-    return cp ? key_word_for_code_point(*cp) : std::nullopt;
+    return cp ? key_for_code_point(*cp) : std::nullopt;
 }
 
 }  // namespace somarik::host

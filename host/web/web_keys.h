@@ -37,10 +37,6 @@ struct DomKey {
 // browser. alt_held: an Alt key is held as the host's Alt filter sees it.
 std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held);
 
-// One character as the keyboard gives it: printable ASCII by the US layout,
-// half-width katakana U+FF61..U+FF9F as the bytes A1h..DFh; nothing else.
-std::optional<uint16_t> key_word_for_code_point(uint32_t code_point);
-
 // The single code point a `key` value holds, or nothing when it is a key name
 // ("Enter"), empty, or more than one character.
 std::optional<uint32_t> single_code_point(std::string_view utf8);

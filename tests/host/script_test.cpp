@@ -93,6 +93,8 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         {"key 0x12345", 1, "unknown key"},
         {"type", 1, "missing argument"},
         {"type caf\xC3\xA9", 1, "only printable ASCII"},
+        {"type \xEF\xBD", 1, "only printable ASCII"},  // a katakana cut short
+        {"type \xEF=!", 1, "only printable ASCII"},  // a katakana's lead byte before plain ASCII
         {"alt now", 1, "too many arguments"},
         {"move 10", 1, "missing argument"},
         {"move 10 20 30", 1, "too many arguments"},

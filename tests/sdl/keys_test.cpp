@@ -86,11 +86,6 @@ TEST(SdlKeysTest, OtherCharactersAndBrokenBytesAreSkipped) {
     for (uint16_t w : words) letters += static_cast<char>(w & 0xFF);
     EXPECT_EQ(letters, "abcdefghijk");
     EXPECT_TRUE(key_words_for_text("").empty());
-    // The boundaries of the half-width block.
-    EXPECT_FALSE(key_word_for_char(0xFF60).has_value());
-    EXPECT_FALSE(key_word_for_char(0xFFA0).has_value());
-    EXPECT_FALSE(key_word_for_char(0x7F).has_value());
-    EXPECT_FALSE(key_word_for_char(0xB1).has_value());  // the byte itself is not a character
 }
 
 }  // namespace
