@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "host/frame_picture.h"
+
 namespace somarik::host {
 
 namespace {
@@ -45,10 +47,6 @@ constexpr std::array<uint16_t, 2 * POINTER_SIZE> masks_from_art() {
 
 constexpr std::array<uint16_t, 2 * POINTER_SIZE> kArrow = masks_from_art();
 
-int frame_value(const FrameView& f, int x, int y) {
-    return (f.bits[static_cast<size_t>(y) * f.stride + static_cast<size_t>(x >> 3)] >> (7 - (x & 7))) & 1;
-}
-
 }  // namespace
 
 const std::array<uint16_t, 2 * POINTER_SIZE>& default_arrow() { return kArrow; }
@@ -82,7 +80,7 @@ void draw_pointer(const FrameView& f, const PointerLook& look, std::span<uint32_
             int x = left + col;
             if (x < 0 || x >= f.width) continue;
             int shift = 15 - col;
-            int value = (frame_value(f, x, y) & (screen >> shift)) ^ ((pointer >> shift) & 1);
+            int value = (frame_pixel(f, x, y) & (screen >> shift)) ^ ((pointer >> shift) & 1);
             picture[static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)] =
                 colours[f.palette[value & 1] & 1];
         }

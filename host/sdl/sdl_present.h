@@ -7,9 +7,7 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "gfx/device.h"
@@ -18,11 +16,6 @@
 #include "host/sdl/sdl_pointer.h"
 
 namespace somarik::host {
-
-// The frame's pixels as 32-bit colours, palette applied, frame.width per row.
-// Outside graphics mode (before the screen is opened, after it is closed) the
-// picture is black.
-void frame_picture(const FrameView& frame, std::span<uint32_t> picture, const std::array<uint32_t, 2>& colours);
 
 class Presenter {
 public:

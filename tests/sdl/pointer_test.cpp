@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_pointer.h"
-#include "host/sdl/sdl_present.h"
+#include "host/frame_picture.h"
 
 namespace somarik::host {
 namespace {
