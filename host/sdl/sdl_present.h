@@ -13,7 +13,7 @@
 #include "gfx/device.h"
 #include "host/sdl/sdl_handles.h"
 #include "host/sdl/sdl_layout.h"
-#include "host/sdl/sdl_pointer.h"
+#include "host/pointer_look.h"
 
 namespace somarik::host {
 

@@ -13,7 +13,7 @@
 
 #include "host/feed.h"
 #include "host/mouse_driver.h"
-#include "host/sdl/sdl_alt.h"
+#include "host/alt_filter.h"
 
 namespace somarik::host {
 

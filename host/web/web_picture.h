@@ -12,7 +12,7 @@
 #include <span>
 
 #include "gfx/device.h"
-#include "host/sdl/sdl_pointer.h"
+#include "host/pointer_look.h"
 
 namespace somarik::host {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_pointer.h"
+#include "host/pointer_look.h"
 
 #include <string_view>
 

@@ -1,8 +1,9 @@
-// The mouse pointer as the window host draws it over the frame: the shape the
-// program last set (16 words of screen mask, 16 words of pointer mask, hot
-// spot) or the host's own arrow, applied the way a mouse driver applies it to
-// the pixel values (value AND screen mask, then XOR pointer mask), only in the
-// picture that is shown. The frame buffer never holds the pointer.
+// The mouse pointer as the hosts with a real screen show it over the frame:
+// the shape the program last set (16 words of screen mask, 16 words of
+// pointer mask, hot spot) or the host's own arrow, applied the way a mouse
+// driver applies it to the pixel values (value AND screen mask, then XOR
+// pointer mask), only in the picture that is shown. The frame buffer never
+// holds the pointer.
 #pragma once
 
 #include <array>

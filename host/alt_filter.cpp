@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_alt.h"
+#include "host/alt_filter.h"
 
 namespace somarik::host {
 

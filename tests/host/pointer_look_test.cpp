@@ -1,4 +1,4 @@
-// The picture the window shows: the frame with its palette, and the pointer
+// The picture a host shows: the frame with its palette, and the pointer
 // drawn over it the way a mouse driver draws (AND screen mask, XOR pointer
 // mask) without touching the frame buffer.
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl/sdl_pointer.h"
 #include "host/frame_picture.h"
+#include "host/pointer_look.h"
 
 namespace somarik::host {
 namespace {
@@ -58,7 +58,7 @@ PointerLook arrow_at(int16_t x, int16_t y) {
     return pointer_look(driver, x, y);
 }
 
-TEST(SdlPointerTest, TheArrowIsDarkWithALightOutlineOnTheSystemsPalette) {
+TEST(PointerLookTest, TheArrowIsDarkWithALightOutlineOnTheSystemsPalette) {
     // The system shows pixel value 1 black and 0 white.
     TestFrame frame(24, 20, '#');  // all black
     FrameView f = frame.view();
@@ -84,7 +84,7 @@ TEST(SdlPointerTest, TheArrowIsDarkWithALightOutlineOnTheSystemsPalette) {
               "WWWBBBWW\n");
 }
 
-TEST(SdlPointerTest, ACustomShapeAndsTheScreenMaskAndXorsThePointerMask) {
+TEST(PointerLookTest, ACustomShapeAndsTheScreenMaskAndXorsThePointerMask) {
     MouseDriver driver;
     driver.counter = 0;
     driver.custom_shape = true;
@@ -107,7 +107,7 @@ TEST(SdlPointerTest, ACustomShapeAndsTheScreenMaskAndXorsThePointerMask) {
               "BBBBBBBBWWWWWWWW\n");  // see-through
 }
 
-TEST(SdlPointerTest, AtTheEdgesThePointerIsClippedAndTheFrameIsNeverTouched) {
+TEST(PointerLookTest, AtTheEdgesThePointerIsClippedAndTheFrameIsNeverTouched) {
     TestFrame frame(16, 8, '#');
     std::vector<uint8_t> before = frame.bits;
     FrameView f = frame.view();
@@ -129,7 +129,7 @@ TEST(SdlPointerTest, AtTheEdgesThePointerIsClippedAndTheFrameIsNeverTouched) {
     EXPECT_EQ(corner[static_cast<size_t>(7 * 16 + 15)], 'W');
 }
 
-TEST(SdlPointerTest, AHiddenPointerDrawsNothing) {
+TEST(PointerLookTest, AHiddenPointerDrawsNothing) {
     MouseDriver driver;  // after a reset the counter is -1: hidden
     TestFrame frame(24, 20, '#');
     FrameView f = frame.view();
@@ -142,7 +142,7 @@ TEST(SdlPointerTest, AHiddenPointerDrawsNothing) {
     EXPECT_FALSE(pointer_look(driver, 4, 4).visible);
 }
 
-TEST(SdlPointerTest, TheLookFollowsTheDriversShape) {
+TEST(PointerLookTest, TheLookFollowsTheDriversShape) {
     MouseDriver driver;
     driver.counter = 0;
     PointerLook a = pointer_look(driver, 5, 6);
@@ -158,7 +158,7 @@ TEST(SdlPointerTest, TheLookFollowsTheDriversShape) {
     EXPECT_FALSE(a == b);
 }
 
-TEST(SdlPointerTest, TheFramePictureAppliesThePalette) {
+TEST(FramePictureTest, ThePaletteIsAppliedAndTextModeIsDark) {
     TestFrame frame(12, 2, '.');  // a width that ends inside a byte
     frame.bits[0] = 0xA0;  // row 0: # . # . ...
     frame.bits[1] = 0x30;  // pixels 10 and 11 set
