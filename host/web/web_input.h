@@ -1,19 +1,15 @@
-// The page's events into the input feed, by the same rules as the window
-// host: keys become key words (web_keys.h); Alt presses go through the
-// AltFilter and arrive as AltDown, AltUp (so Alt used with another key, or
-// around a change of focus, never steps the window-key mode); the mouse
-// becomes one sample per button change, in order, plus motion (the motions
-// between two other transitions merged into the last); a focus loss lets go
-// of a held button. Characters the page pastes arrive one by one.
+// The page's events into the input feed: keys become key words
+// (web_keys.h), and LiveInput feeds them by the rules every real-time host
+// shares (Alt presses, merged motion, order, a focus loss letting go of a
+// held button). Characters the page pastes arrive one by one.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "host/feed.h"
+#include "host/live_input.h"
 #include "host/mouse_driver.h"
-#include "host/alt_filter.h"
 
 namespace somarik::host {
 
@@ -54,7 +50,7 @@ public:
 
     void handle(const WebEvent& event);
     // The end of one batch of events: what was held back goes into the feed.
-    void end_batch() { settle(); }
+    void end_batch() { live_.settle(); }
     bool pointer_over_screen() const { return over_screen_; }
 
 private:
@@ -63,17 +59,8 @@ private:
     void paste_char(uint32_t code_point);
     void mouse_motion(const WebEvent& e);
     void mouse_button(const WebEvent& e, bool down);
-    void focus_lost();
-    void settle();
-    void push(InputTransition t);
-    void mouse_sample(int16_t x, int16_t y, uint8_t buttons);
 
-    InputFeed& feed_;
-    const MouseDriver& driver_;
-    AltFilter alt_;
-    uint8_t buttons_ = 0;  // as fed so far
-    int16_t last_x_ = 0, last_y_ = 0;
-    std::optional<InputTransition> motion_;  // a motion not yet fed
+    LiveInput live_;
     bool over_screen_ = false;
 };
 
