@@ -1,11 +1,13 @@
 // The services of host/machine.h, handed to the current Machine.
 #include "host/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "gfx/device.h"
 #include "host/machine_core.h"
+#include "host/pointer_look.h"
 #include "host/run_end.h"
 #include "host/screenshot.h"
 
@@ -116,16 +118,26 @@ MouseStatus Machine::mouse_status() {
     } else {
         note_empty_poll();
     }
-    // The driver keeps the pointer inside the screen.
-    FrameView frame = device_frame();
-    int16_t max_x = static_cast<int16_t>(frame.width - 1);
-    int16_t max_y = static_cast<int16_t>((frame.graphics ? frame.height : 200) - 1);
-    int16_t x = feed.mouse_x() < 0 ? int16_t{0} : feed.mouse_x() > max_x ? max_x : feed.mouse_x();
-    int16_t y = feed.mouse_y() < 0 ? int16_t{0} : feed.mouse_y() > max_y ? max_y : feed.mouse_y();
+    PointerPosition at = pointer_position();
     uint8_t buttons = feed.mouse_buttons();
     if (mouse.variant == 1)
-        return {static_cast<uint16_t>((buttons & 1) ? 0xFFFF : 0), static_cast<uint16_t>((buttons & 2) ? 1 : 0), x, y};
-    return {0, buttons, x, y};
+        return {static_cast<uint16_t>((buttons & 1) ? 0xFFFF : 0), static_cast<uint16_t>((buttons & 2) ? 1 : 0), at.x,
+                at.y};
+    return {0, buttons, at.x, at.y};
+}
+
+PointerPosition Machine::pointer_position() const {
+    // The driver keeps the pointer inside the screen.
+    FrameView frame = device_frame();
+    int max_x = frame.width - 1;
+    int max_y = (frame.graphics ? frame.height : 200) - 1;
+    return {static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x)),
+            static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y))};
+}
+
+PointerLook Machine::pointer() const {
+    PointerPosition at = pointer_position();
+    return pointer_look(mouse, at.x, at.y);
 }
 
 void Machine::delay(uint16_t ms) { program_delay(ms); }

@@ -29,6 +29,12 @@ struct Tone {
     uint16_t ms;
 };
 
+struct PointerPosition {
+    int16_t x = 0, y = 0;
+};
+
+struct PointerLook;  // host/pointer_look.h
+
 class Machine {
 public:
     Machine();
@@ -55,6 +61,11 @@ public:
     uint8_t shift_state();
     MouseReset mouse_reset(uint16_t bx_preset);
     MouseStatus mouse_status();
+    // Where the driver has the pointer: the feed's position kept inside the
+    // screen (the text screen has 200 lines), as mouse_status reports it.
+    PointerPosition pointer_position() const;
+    // The driver's pointer there, as the hosts that draw it show it.
+    PointerLook pointer() const;
     void delay(uint16_t ms);
     void tone(uint16_t hz, uint16_t ms);
     void write_stdout(const char* bytes, size_t n);

@@ -112,16 +112,6 @@ void SdlMachine::update_system_cursor() {
     cursor_shown_ = want;
 }
 
-PointerLook SdlMachine::pointer() const {
-    // Where the driver has the pointer: inside the screen, as mouse_status reports it.
-    FrameView f = device_frame();
-    int max_x = f.width - 1;
-    int max_y = (f.graphics ? f.height : 200) - 1;
-    auto x = static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x));
-    auto y = static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y));
-    return pointer_look(mouse, x, y);
-}
-
 uint32_t SdlMachine::present_if_due() {
     FrameView f = device_frame();
     presenter_.update_view(f.width, f.height);

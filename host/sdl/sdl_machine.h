@@ -51,7 +51,6 @@ private:
     void save_screenshot();
     void update_system_cursor();
 
-    PointerLook pointer() const;
     // Presents when something shown changed and the display allows it; returns
     // the milliseconds until it will allow it when a present is still owed.
     uint32_t present_if_due();

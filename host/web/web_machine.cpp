@@ -71,16 +71,6 @@ void WebMachine::update_system_cursor() {
     cursor_hidden_ = hidden;
 }
 
-PointerLook WebMachine::pointer() const {
-    // Where the driver has the pointer: inside the screen, as mouse_status reports it.
-    FrameView f = device_frame();
-    int max_x = f.width - 1;
-    int max_y = (f.graphics ? f.height : 200) - 1;
-    auto x = static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x));
-    auto y = static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y));
-    return pointer_look(mouse, x, y);
-}
-
 uint32_t WebMachine::present_if_due() {
     FrameView f = device_frame();
     bool frame_changed = !frame_shown_ || f.generation != shown_generation_ || f.width != shown_w_ ||

@@ -46,7 +46,6 @@ private:
     void pump(uint32_t wait_ms, WaitReason why);
     void update_system_cursor();
 
-    PointerLook pointer() const;
     // Presents when something shown changed and the refresh allows it;
     // returns the milliseconds until it will when a present is still owed.
     uint32_t present_if_due();

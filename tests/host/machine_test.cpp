@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/machine.h"
+#include "host/pointer_look.h"
 #include "host/run_end.h"
 #include "host/screenshot.h"
 #include "tests/support/system_test.h"
@@ -153,6 +154,28 @@ TEST_F(MachineTest, MouseCounterAndVariants) {
     EXPECT_EQ(s.bx, 0);
     EXPECT_EQ(s.x, 639);  // the driver keeps the pointer on the screen
     EXPECT_EQ(s.y, 0);
+}
+
+TEST_F(MachineTest, ThePointerIsShownWhereTheDriverKeepsIt) {
+    mouse_reset(0xFFFF);
+    mouse_show();
+    script("move 700 300\nmove -5 450\n");
+    MouseStatus s = mouse_status();
+    PointerLook look = machine().pointer();
+    EXPECT_EQ(s.x, 639);
+    EXPECT_EQ(s.y, 199) << "the text screen has 200 lines";
+    EXPECT_EQ(look.x, s.x);
+    EXPECT_EQ(look.y, s.y);
+    EXPECT_TRUE(look.visible);
+    open_screen(0);  // 640x400
+    s = mouse_status();
+    look = machine().pointer();
+    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.y, 399);
+    EXPECT_EQ(look.x, s.x);
+    EXPECT_EQ(look.y, s.y);
+    mouse_hide();
+    EXPECT_FALSE(machine().pointer().visible);
 }
 
 TEST_F(MachineTest, AScriptedKeyWaitsUntilTheProgramIsSeenWaiting) {
