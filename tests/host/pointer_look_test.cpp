@@ -10,32 +10,14 @@
 
 #include "host/frame_picture.h"
 #include "host/pointer_look.h"
+#include "tests/support/host_fixtures.h"
 
 namespace somarik::host {
 namespace {
 
+using somarik::testing::ArtFrame;
+
 constexpr std::array<uint32_t, 2> kColours = {'B', 'W'};  // physical black, white
-
-// A small frame from art: '#' pixel value 1, '.' value 0.
-struct TestFrame {
-    int width = 0, height = 0, stride = 0;
-    std::vector<uint8_t> bits;
-
-    TestFrame(int w, int h, char fill) : width(w), height(h), stride((w + 7) / 8) {
-        bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), fill == '#' ? 0xFF : 0x00);
-    }
-    FrameView view(uint8_t palette0 = 1, uint8_t palette1 = 0, bool graphics = true) const {
-        FrameView f{};
-        f.bits = bits.data();
-        f.width = static_cast<int16_t>(width);
-        f.height = static_cast<int16_t>(height);
-        f.stride = static_cast<int16_t>(stride);
-        f.palette[0] = palette0;
-        f.palette[1] = palette1;
-        f.graphics = graphics;
-        return f;
-    }
-};
 
 std::string rows(const std::vector<uint32_t>& picture, int width, int left, int top, int w, int h) {
     std::string out;
@@ -60,7 +42,7 @@ PointerLook arrow_at(int16_t x, int16_t y) {
 
 TEST(PointerLookTest, TheArrowIsDarkWithALightOutlineOnTheSystemsPalette) {
     // The system shows pixel value 1 black and 0 white.
-    TestFrame frame(24, 20, '#');  // all black
+    ArtFrame frame(24, 20, '#');  // all black
     FrameView f = frame.view();
     std::vector<uint32_t> p = picture_of(f);
     draw_pointer(f, arrow_at(2, 2), p, kColours);
@@ -72,7 +54,7 @@ TEST(PointerLookTest, TheArrowIsDarkWithALightOutlineOnTheSystemsPalette) {
               "BBWBBWBB\n"
               "BBWBBBWB\n");
     // On white the outline disappears and the body shows.
-    TestFrame white(24, 20, '.');
+    ArtFrame white(24, 20, '.');
     FrameView fw = white.view();
     std::vector<uint32_t> pw = picture_of(fw);
     draw_pointer(fw, arrow_at(2, 2), pw, kColours);
@@ -96,7 +78,7 @@ TEST(PointerLookTest, ACustomShapeAndsTheScreenMaskAndXorsThePointerMask) {
     driver.masks[POINTER_SIZE + 0] = 0x3000;  // ... two of them set again
     driver.masks[POINTER_SIZE + 1] = 0xF000;  // row 1: the first four inverted
     // Frame: left half value 1 (black), right half value 0 (white).
-    TestFrame frame(16, 4, '.');
+    ArtFrame frame(16, 4, '.');
     for (int y = 0; y < 4; ++y) frame.bits[static_cast<size_t>(y * frame.stride)] = 0xFF;
     FrameView f = frame.view();
     std::vector<uint32_t> p = picture_of(f);
@@ -108,7 +90,7 @@ TEST(PointerLookTest, ACustomShapeAndsTheScreenMaskAndXorsThePointerMask) {
 }
 
 TEST(PointerLookTest, AtTheEdgesThePointerIsClippedAndTheFrameIsNeverTouched) {
-    TestFrame frame(16, 8, '#');
+    ArtFrame frame(16, 8, '#');
     std::vector<uint8_t> before = frame.bits;
     FrameView f = frame.view();
     for (PointerLook look : {arrow_at(15, 7), arrow_at(0, 0), arrow_at(-3, -3)}) {
@@ -131,7 +113,7 @@ TEST(PointerLookTest, AtTheEdgesThePointerIsClippedAndTheFrameIsNeverTouched) {
 
 TEST(PointerLookTest, AHiddenPointerDrawsNothing) {
     MouseDriver driver;  // after a reset the counter is -1: hidden
-    TestFrame frame(24, 20, '#');
+    ArtFrame frame(24, 20, '#');
     FrameView f = frame.view();
     std::vector<uint32_t> p = picture_of(f);
     std::vector<uint32_t> q = p;
@@ -159,7 +141,7 @@ TEST(PointerLookTest, TheLookFollowsTheDriversShape) {
 }
 
 TEST(FramePictureTest, ThePaletteIsAppliedAndTextModeIsDark) {
-    TestFrame frame(12, 2, '.');  // a width that ends inside a byte
+    ArtFrame frame(12, 2, '.');  // a width that ends inside a byte
     frame.bits[0] = 0xA0;  // row 0: # . # . ...
     frame.bits[1] = 0x30;  // pixels 10 and 11 set
     std::vector<uint32_t> swapped = picture_of(frame.view(1, 0));

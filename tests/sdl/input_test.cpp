@@ -11,6 +11,7 @@
 #include "host/feed.h"
 #include "host/mouse_driver.h"
 #include "host/sdl/sdl_input.h"
+#include "tests/support/host_fixtures.h"
 
 namespace somarik::host {
 namespace {
@@ -75,24 +76,8 @@ protected:
         input.end_batch();
     }
 
-    // What the feed holds, in order: "key 1E61", "alt+", "alt-", "mouse X,Y B".
-    std::string fed() {
-        std::string out;
-        while (!feed.empty()) {
-            InputTransition t = feed.pop();
-            if (!out.empty()) out += ' ';
-            char buf[32];
-            switch (t.kind) {
-            case InputKind::Key: std::snprintf(buf, sizeof buf, "key %04X", t.key); break;
-            case InputKind::AltDown: std::snprintf(buf, sizeof buf, "alt+"); break;
-            case InputKind::AltUp: std::snprintf(buf, sizeof buf, "alt-"); break;
-            case InputKind::Mouse: std::snprintf(buf, sizeof buf, "mouse %d,%d %d", t.x, t.y, t.buttons); break;
-            default: std::snprintf(buf, sizeof buf, "other"); break;
-            }
-            out += buf;
-        }
-        return out;
-    }
+    // What the feed holds, in order (take_fed).
+    std::string fed() { return somarik::testing::take_fed(feed); }
 
     InputFeed feed;
     MouseDriver driver;

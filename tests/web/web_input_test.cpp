@@ -3,7 +3,6 @@
 // one sample per button change with the motions between merged.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "host/mouse_driver.h"
 #include "host/web/web_input.h"
 #include "host/web/web_keys.h"
+#include "tests/support/host_fixtures.h"
 
 namespace somarik::host {
 namespace {
@@ -71,24 +71,8 @@ protected:
         input.end_batch();
     }
 
-    // What the feed holds, in order: "key 1E61", "alt+", "alt-", "mouse X,Y B".
-    std::string fed() {
-        std::string out;
-        while (!feed.empty()) {
-            InputTransition t = feed.pop();
-            char item[32];
-            switch (t.kind) {
-            case InputKind::Key: std::snprintf(item, sizeof item, "key %04X", t.key); break;
-            case InputKind::AltDown: std::snprintf(item, sizeof item, "alt+"); break;
-            case InputKind::AltUp: std::snprintf(item, sizeof item, "alt-"); break;
-            case InputKind::Mouse: std::snprintf(item, sizeof item, "mouse %d,%d %d", t.x, t.y, t.buttons); break;
-            default: std::snprintf(item, sizeof item, "other"); break;
-            }
-            out += out.empty() ? "" : " ";
-            out += item;
-        }
-        return out;
-    }
+    // What the feed holds, in order (take_fed).
+    std::string fed() { return somarik::testing::take_fed(feed); }
 
     InputFeed feed;
     MouseDriver driver;

@@ -7,35 +7,12 @@
 #include <vector>
 
 #include "host/web/web_picture.h"
+#include "tests/support/host_fixtures.h"
 
 namespace somarik::host {
 namespace {
 
-// A frame from art: '#' pixel value 1, '.' value 0.
-struct ArtFrame {
-    int width, height, stride;
-    std::vector<uint8_t> bits;
-
-    explicit ArtFrame(const std::vector<std::string>& rows)
-        : width(static_cast<int>(rows[0].size())), height(static_cast<int>(rows.size())), stride((width + 7) / 8) {
-        bits.assign(static_cast<size_t>(stride * height), 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#')
-                    bits[static_cast<size_t>(y * stride + x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
-    }
-    FrameView view(uint8_t palette0, uint8_t palette1, bool graphics = true) const {
-        FrameView f{};
-        f.bits = bits.data();
-        f.width = static_cast<int16_t>(width);
-        f.height = static_cast<int16_t>(height);
-        f.stride = static_cast<int16_t>(stride);
-        f.palette[0] = palette0;
-        f.palette[1] = palette1;
-        f.graphics = graphics;
-        return f;
-    }
-};
+using somarik::testing::ArtFrame;
 
 // Canvas pixels as art: 'W' white, 'B' black, '.' transparent, '?' anything else.
 std::string art(const uint32_t* px, int w, int h) {
