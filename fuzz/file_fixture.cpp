@@ -22,7 +22,11 @@ void make_tree(const fs::path& root) {
     for (const char* name : {"README.TXT", "notes.txt", "A very long file name.document", "UPPER.DAT",
                              "two.dots.here", ".hidden", "DOCS/LETTER.DOC", "DOCS/SUB/DEEP.TXT"})
         touch(root / name);
-    for (int i = 0; i < PAGE_FILLERS; ++i) touch(root / ("F" + std::to_string(100 + i) + ".TXT"));
+    for (int i = 0; i < PAGE_FILLERS; ++i) {
+        std::string name(1, 'F');
+        name += std::to_string(100 + i);
+        touch(root / (name + ".TXT"));
+    }
     std::error_code ignored;
     fs::create_directory_symlink(".", root / "SELF", ignored);
 }
