@@ -9,6 +9,7 @@
 #   bench/idle_cpu.sh [DEMO]        DEMO defaults to build/somarik-demo
 #   SETTLE=3 SPAN=10 bench/idle_cpu.sh build/somarik-demo
 set -euo pipefail
+. "$(dirname "$0")/xvfb.sh"
 
 demo=${1:-build/somarik-demo}
 settle=${SETTLE:-3}
@@ -35,19 +36,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "idle_cpu: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-display=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb idle_cpu "$work"
+display=$DISPLAY
 
 DISPLAY=$display SDL_VIDEODRIVER=x11 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} \
   "$demo" >"$work/demo.out" 2>"$work/demo.err" &

@@ -10,6 +10,7 @@
 #   bench/sdl_latency.sh [LATENCY_PROGRAM]   defaults to build-bench/bench/somarik-latency
 #   DELAY=80 bench/sdl_latency.sh
 set -euo pipefail
+. "$(dirname "$0")/xvfb.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 program=${1:-build-bench/bench/somarik-latency}
@@ -59,18 +60,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "sdl_latency: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_xvfb sdl_latency "$work"
 
 SDL_VIDEODRIVER=x11 "$program" >"$work/out" 2>"$work/err" &
 program_pid=$!

@@ -37,6 +37,20 @@ void flash(Button* b, uint16_t ms) {
     ptr_guard(1);
 }
 
+// A mouse button's answer: the button flashes and the list loop gets the key
+// or command it stands for. Page Up and Page Down also repeat while held.
+enum class Repeats : bool { No, WhileHeld };
+
+int16_t answer(const Event& e, Button* b, Repeats repeats, uint16_t flash_ms, int16_t kind, int16_t code) {
+    if (!(repeats == Repeats::WhileHeld ? is_press_or_held(e) : is_press(e))) return 0;
+    flash(b, flash_ms);
+    if (kind == EV_KEY)
+        ev_post_key(code);
+    else
+        ev_post_cmd(code);
+    return 1;
+}
+
 }  // namespace
 
 Button fs_buttons[FS_BUTTONS] = {
@@ -44,39 +58,16 @@ Button fs_buttons[FS_BUTTONS] = {
     INITIAL_BUTTONS[3], INITIAL_BUTTONS[4], INITIAL_BUTTONS[5],
 };
 
-int16_t dlg_file_ok_click(Event e, Button* b) {
-    if (!is_press(e)) return 0;
-    flash(b, LONG_FLASH_MS);
-    ev_post_key(KEY_ENTER);
-    return 1;
-}
-
-int16_t dlg_file_cancel_click(Event e, Button* b) {
-    if (!is_press(e)) return 0;
-    flash(b, LONG_FLASH_MS);
-    ev_post_key(KEY_ESC);
-    return 1;
-}
-
+int16_t dlg_file_ok_click(Event e, Button* b) { return answer(e, b, Repeats::No, LONG_FLASH_MS, EV_KEY, KEY_ENTER); }
+int16_t dlg_file_cancel_click(Event e, Button* b) { return answer(e, b, Repeats::No, LONG_FLASH_MS, EV_KEY, KEY_ESC); }
 int16_t dlg_file_pgup_click(Event e, Button* b) {
-    if (!is_press_or_held(e)) return 0;
-    flash(b, SHORT_FLASH_MS);
-    ev_post_key(KEY_PGUP);
-    return 1;
+    return answer(e, b, Repeats::WhileHeld, SHORT_FLASH_MS, EV_KEY, KEY_PGUP);
 }
-
 int16_t dlg_file_pgdn_click(Event e, Button* b) {
-    if (!is_press_or_held(e)) return 0;
-    flash(b, SHORT_FLASH_MS);
-    ev_post_key(KEY_PGDN);
-    return 1;
+    return answer(e, b, Repeats::WhileHeld, SHORT_FLASH_MS, EV_KEY, KEY_PGDN);
 }
-
 int16_t dlg_file_drive_click(Event e, Button* b) {
-    if (!is_press(e)) return 0;
-    flash(b, SHORT_FLASH_MS);
-    ev_post_cmd(CMD_NEXT_DRIVE);
-    return 1;
+    return answer(e, b, Repeats::No, SHORT_FLASH_MS, EV_COMMAND, CMD_NEXT_DRIVE);
 }
 
 // Reached by any mouse event in the name box and by the Tab key. Key and
