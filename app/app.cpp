@@ -4,15 +4,16 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <somarik/dlg/dialog.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/loop.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "app/demo_windows.h"
-#include "dlg/dialog.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
-#include "host/machine.h"
-#include "input/pointer.h"
-#include "menu/loop.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 

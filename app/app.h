@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "input/event.h"
-#include "menu/menu.h"
+#include <somarik/input/event.h>
+#include <somarik/menu/menu.h>
 
 namespace somarik {
 

@@ -3,10 +3,11 @@
 #include <array>
 #include <cstring>
 
+#include <somarik/gfx/context.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "app/demo_texts.h"
-#include "gfx/context.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "input/event.h"
-#include "win/window.h"
+#include <somarik/input/event.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 

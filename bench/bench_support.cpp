@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/host/run/options.h>
+#include <somarik/host/run/runner.h>
+#include <somarik/host/run/script.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/loop.h>
+#include <somarik/reset.h>
+#include <somarik/text/style.h>
+
 #include "app/app.h"
-#include "gfx/screen.h"
-#include "host/machine_core.h"
-#include "host/options.h"
-#include "host/runner.h"
-#include "host/script.h"
-#include "input/pointer.h"
-#include "menu/loop.h"
-#include "somarik/reset.h"
-#include "text/style.h"
 
 namespace somarik::bench {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/feed.h"
-#include "host/headless.h"
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/run/feed.h>
 
 namespace somarik::bench {
 

@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+
 #include "bench/bench_support.h"
 #include "bench/groups.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
 
 namespace somarik::bench {
 

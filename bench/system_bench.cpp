@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include <somarik/dlg/dialog.h>
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/input/event.h>
+#include <somarik/menu/pull.h>
+#include <somarik/win/window.h>
+
 #include "app/app.h"
 #include "app/demo_windows.h"
 #include "bench/bench_support.h"
 #include "bench/groups.h"
-#include "dlg/dialog.h"
-#include "host/machine_core.h"
-#include "input/event.h"
-#include "menu/pull.h"
-#include "win/window.h"
 
 namespace somarik::bench {
 

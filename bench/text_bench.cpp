@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <somarik/gfx/context.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/dbcs.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/writer.h>
+#include <somarik/win/window.h>
+
 #include "app/demo_texts.h"
 #include "bench/bench_support.h"
 #include "bench/groups.h"
-#include "gfx/context.h"
-#include "input/pointer.h"
-#include "text/dbcs.h"
-#include "text/glyph.h"
-#include "text/writer.h"
-#include "win/window.h"
 
 namespace somarik::bench {
 

@@ -9,7 +9,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 
-import { openPage, waitSettled } from '../tests/web/browser.mjs';
+import { openPage, waitSettled } from '../tests/host/web/browser.mjs';
 
 function args() {
   const out = { settle: '3', span: '10', program: 'demo' };

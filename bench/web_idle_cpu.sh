@@ -16,6 +16,6 @@ if [ ! -f "$page/index.html" ] || [ ! -f "$page/somarik-demo.wasm" ]; then
   exit 2
 fi
 modules_dir="$(cd "$page/.." && pwd)/web-node"
-"$here/../tests/web/npm_ci.sh" "$modules_dir"
+"$here/../tests/host/web/npm_ci.sh" "$modules_dir"
 exec node "$here/web_idle_cpu.mjs" --page "$page" --modules "$modules_dir/node_modules" \
   --settle "${SETTLE:-3}" --span "${SPAN:-10}" --program "${PROGRAM:-demo}"

@@ -4,13 +4,13 @@
 #   cmake --install <build> --prefix <prefix>
 #
 # puts the public headers under <prefix>/include/somarik/, each in its folder
-# (so that #include "win/window.h" works with that include directory), the
+# (#include <somarik/win/window.h>, or all of them: <somarik/somarik.h>), the
 # static libraries under <prefix>/lib, and a CMake package under
 # <prefix>/lib/cmake/somarik, so that find_package(somarik REQUIRED) gives
 #
 #   somarik::somarik  the window system
 #   somarik::main     the window system and, when built, the window host: for
-#                     programs whose main calls somarik_main (host/main.h)
+#                     programs whose main calls somarik_main (<somarik/host/main.h>)
 #   somarik::sdl      the SDL window host, when it was built
 #
 # A project that adds this tree with add_subdirectory links the same names.
@@ -53,31 +53,35 @@ endif()
 add_custom_target(somarik_libraries)
 add_dependencies(somarik_libraries ${SOMARIK_LIBRARY_TARGETS})
 
-# In the tree the headers are found from the source root; installed, under
-# include/somarik.
-set_property(TARGET somarik PROPERTY INTERFACE_INCLUDE_DIRECTORIES
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${SOMARIK_INSTALL_INCLUDEDIR}>)
+# In the tree the headers are found through the build's include root of links;
+# installed, under include/.
+target_include_directories(somarik PUBLIC
+  $<BUILD_INTERFACE:${SOMARIK_INCLUDE_ROOT}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # A library built with the sanitizers needs their run-time in every program.
 if(SOMARIK_SANITIZE)
   target_link_options(somarik INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
 endif()
 
-# ---- the headers
-set(SOMARIK_HEADER_DIRS gfx text input menu win ctl dlg host somarik)
-# Headers that only their own subsystem includes.
-set(SOMARIK_INTERNAL_HEADERS win/geometry.h win/glyphs.h ctl/glyphs.h)
-foreach(dir ${SOMARIK_HEADER_DIRS})
-  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
-  if(headers)
-    list(REMOVE_ITEM headers ${SOMARIK_INTERNAL_HEADERS})
-    list(FILTER headers EXCLUDE REGEX "_internal\\.h$")
-    list(TRANSFORM headers PREPEND ${PROJECT_SOURCE_DIR}/)
-    install(FILES ${headers} DESTINATION ${SOMARIK_INSTALL_INCLUDEDIR}/${dir})
+# ---- the headers: the public ones alone, each in its folder. Everything else
+# (reset_parts.h, window_internal.h, the machine's insides, the input feed,
+# the hosts' own headers) stays in the tree.
+set(SOMARIK_PUBLIC_HEADERS
+  somarik/somarik.h somarik/reset.h
+  gfx/context.h gfx/device.h gfx/prims.h gfx/save.h gfx/screen.h
+  text/dbcs.h text/edit.h text/font.h text/glyph.h text/sjis.h text/style.h text/writer.h
+  input/drag.h input/event.h input/pointer.h
+  menu/loop.h menu/menu.h menu/pull.h
+  win/window.h
+  ctl/button.h ctl/list.h ctl/slider.h ctl/textfield.h ctl/value.h
+  dlg/dialog.h dlg/filesel.h
+  host/main.h host/machine/machine.h host/machine/dbcs_services.h host/machine/dos_services.h)
+foreach(header ${SOMARIK_PUBLIC_HEADERS})
+  get_filename_component(folder ${header} DIRECTORY)
+  if(folder STREQUAL "somarik")
+    set(folder "")
   endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${SOMARIK_INSTALL_INCLUDEDIR}/${folder})
 endforeach()
-if(TARGET somarik_sdl)
-  install(FILES ${PROJECT_SOURCE_DIR}/host/sdl/sdl_host.h DESTINATION ${SOMARIK_INSTALL_INCLUDEDIR}/host/sdl)
-endif()
 
 # ---- the libraries and the package
 install(TARGETS ${SOMARIK_EXPORTED_TARGETS} EXPORT somarikTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -93,11 +93,21 @@ if(STEP STREQUAL "install")
   run("installing the library" ${CMAKE_COMMAND} --install ${WORK}/build --prefix ${PREFIX})
   expect_files(lib/libsomarik.a lib/cmake/somarik/somarikConfig.cmake
     lib/cmake/somarik/somarikConfigVersion.cmake lib/cmake/somarik/somarikTargets.cmake
-    include/somarik/win/window.h include/somarik/gfx/device.h include/somarik/host/main.h
-    include/somarik/host/runner.h include/somarik/dlg/dialog.h include/somarik/somarik/reset.h)
-  foreach(internal win/geometry.h gfx/device_internal.h ctl/glyphs.h)
+    include/somarik/somarik.h include/somarik/reset.h include/somarik/win/window.h
+    include/somarik/gfx/device.h include/somarik/host/main.h include/somarik/dlg/dialog.h)
+  # Only the public headers: none of the library's insides.
+  foreach(internal reset_parts.h somarik/reset.h win/window_internal.h win/geometry.h gfx/device_internal.h
+          ctl/glyphs.h dlg/filesel_internal.h host/run/feed.h host/run/runner.h host/machine/machine_core.h
+          host/sdl/sdl_host.h)
     if(EXISTS ${PREFIX}/include/somarik/${internal})
       message(FATAL_ERROR "the install put the internal header ${internal} in the package")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE installed ${PREFIX}/include/somarik/*.h)
+  foreach(header ${installed})
+    file(STRINGS ${header} hits REGEX "_reset_state|device_reset|win_stack_add|InputFeed|struct Machine|class Machine")
+    if(hits)
+      message(FATAL_ERROR "${header} shows the library's insides: ${hits}")
     endif()
   endforeach()
 
@@ -117,7 +127,7 @@ elseif(STEP STREQUAL "headers")
   foreach(h ${headers})
     string(MAKE_C_IDENTIFIER ${h} id)
     # Twice: the second include must add nothing.
-    file(WRITE ${project}/${id}.cpp "#include \"${h}\"\n#include \"${h}\"\n")
+    file(WRITE ${project}/${id}.cpp "#include <somarik/${h}>\n#include <somarik/${h}>\n")
     list(APPEND sources ${id}.cpp)
   endforeach()
   file(WRITE ${project}/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)

@@ -1,16 +1,16 @@
 // Push buttons: drawing each look, computing the hit rectangle, and routing
 // events to the handler.
-#include "ctl/button.h"
+#include <somarik/ctl/button.h>
 
 #include <cstring>
 
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "host/machine.h"
-#include "input/pointer.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "gfx/context.h"
-#include "input/event.h"
+#include <somarik/gfx/context.h>
+#include <somarik/input/event.h>
 
 namespace somarik {
 

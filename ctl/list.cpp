@@ -1,16 +1,16 @@
 // The list box: drawing the box, its title bar and its rows, and answering
 // presses on the arrows and the rows.
-#include "ctl/list.h"
+#include <somarik/ctl/list.h>
 
 #include <cstdint>
 
-#include "ctl/glyphs.h"
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "input/pointer.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/ctl/glyphs.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -1,21 +1,21 @@
 // Sliders: drawing the track, value, label, arrows and the exclusive-or knob,
 // stepping with the arrows, and dragging the knob.
-#include "ctl/slider.h"
+#include <somarik/ctl/slider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "ctl/glyphs.h"
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "host/machine.h"
-#include "input/drag.h"
-#include "input/pointer.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/ctl/glyphs.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/drag.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -1,13 +1,13 @@
 // The text field: its frame and text, and the edit a press inside it runs.
-#include "ctl/textfield.h"
+#include <somarik/ctl/textfield.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "gfx/prims.h"
-#include "text/edit.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/gfx/prims.h>
+#include <somarik/text/edit.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

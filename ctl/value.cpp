@@ -1,6 +1,6 @@
 // Value fields: formatting and drawing the value with its spin arrows,
 // stepping it within its limits, and the arrows' answer to the mouse.
-#include "ctl/value.h"
+#include <somarik/ctl/value.h>
 
 #include <cfloat>
 #include <cstdint>
@@ -8,14 +8,15 @@
 #include <cstring>
 #include <new>
 
-#include "ctl/glyphs.h"
-#include "gfx/device.h"
-#include "gfx/context.h"
-#include "host/machine.h"
-#include "input/pointer.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/ctl/glyphs.h>
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "gfx/context.h"
-#include "input/event.h"
+#include <somarik/gfx/context.h>
+#include <somarik/input/event.h>
 
 namespace somarik {
 
@@ -91,8 +91,5 @@ void ctl_value_down(ValueField* f);
 int16_t ctl_value_event(Event e, ValueField* f);
 
 void ctl_set_real_step(float step);
-
-// Puts the controls' process-wide state back to its start values.
-void ctl_controls_reset_state();
 
 }  // namespace somarik

@@ -1,13 +1,14 @@
 // The modal box frame and the OK/cancel message box.
-#include "dlg/dialog.h"
+#include <somarik/dlg/dialog.h>
 
 #include <cstring>
 
-#include "gfx/prims.h"
-#include "gfx/save.h"
-#include "host/machine.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/save.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "ctl/button.h"
-#include "gfx/context.h"
-#include "input/event.h"
+#include <somarik/ctl/button.h>
+#include <somarik/gfx/context.h>
+#include <somarik/input/event.h>
 
 namespace somarik {
 
@@ -40,7 +40,5 @@ Button* dlg_ok_cancel(int16_t x, int16_t y);
 // The hit button's handler: a mouse release over OK or cancel flashes it and
 // posts Enter or Escape. 1 when it answered, else 0.
 int16_t dlg_ok_cancel_click(Event e, Button* b);
-
-void dlg_reset_state();
 
 }  // namespace somarik

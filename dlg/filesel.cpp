@@ -1,16 +1,16 @@
 // The file selector's dialog: the box with its title and buttons over a
 // saved screen area, the listing repeated after every change of directory or
 // drive, and what a chosen entry means (go up, go in, or the answer).
-#include "dlg/filesel.h"
+#include <somarik/dlg/filesel.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "dlg/filesel_internal.h"
-#include "gfx/prims.h"
-#include "gfx/save.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/save.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ctl/button.h"
-#include "host/machine.h"
+#include <somarik/ctl/button.h>
+#include <somarik/host/machine/machine.h>
 
 namespace somarik {
 
@@ -109,7 +109,5 @@ int16_t dlg_file_drive_click(Event e, Button* b);  // press: flash, post CMD_NEX
 // The name box: edits fs_name_edit; Enter commits it to fs_name and posts
 // CMD_NAME_DONE.
 int16_t dlg_file_name_edit(Event e, Button* b);
-
-void dlg_filesel_reset_state();
 
 }  // namespace somarik

@@ -3,11 +3,11 @@
 // hidden sixth covers the save variant's name box and runs the name edit.
 #include <cstring>
 
-#include "dlg/filesel.h"
-#include "dlg/filesel_internal.h"
-#include "gfx/prims.h"
-#include "input/pointer.h"
-#include "text/edit.h"
+#include <somarik/dlg/filesel.h>
+#include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/edit.h>
 
 namespace somarik {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dlg/filesel.h"
+#include <somarik/dlg/filesel.h>
 
 namespace somarik {
 

@@ -3,11 +3,11 @@
 // drive letters, the drive button and the name box answered from here.
 #include <cstring>
 
-#include "dlg/filesel.h"
-#include "dlg/filesel_internal.h"
-#include "gfx/prims.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/dlg/filesel.h>
+#include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -3,8 +3,8 @@
 // padded, and freed before the next listing.
 #include <cstring>
 
-#include "dlg/filesel.h"
-#include "dlg/filesel_internal.h"
+#include <somarik/dlg/filesel.h>
+#include <somarik/dlg/filesel_internal.h>
 
 namespace somarik {
 

@@ -2,8 +2,9 @@
 // by the dialog, turned into texts and searches. Also the text helpers.
 #include <cstring>
 
-#include "dlg/filesel.h"
-#include "dlg/filesel_internal.h"
+#include <somarik/dlg/filesel.h>
+#include <somarik/dlg/filesel_internal.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <somarik/host/run/runner.h>
+
 #include "fuzz/input_decoder.h"
-#include "host/runner.h"
 
 namespace {
 

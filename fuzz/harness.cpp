@@ -5,11 +5,12 @@
 #include <sstream>
 #include <utility>
 
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/run/keys.h>
+#include <somarik/host/run/run_end.h>
+#include <somarik/reset.h>
+
 #include "fuzz/file_fixture.h"
-#include "host/headless.h"
-#include "host/keys.h"
-#include "host/run_end.h"
-#include "somarik/reset.h"
 
 namespace somarik::fuzz {
 

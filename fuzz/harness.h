@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include <somarik/host/run/runner.h>
+
 #include "fuzz/input_decoder.h"
 #include "fuzz/invariants.h"
-#include "host/runner.h"
 
 namespace somarik::fuzz {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/keys.h"
+#include <somarik/host/run/keys.h>
 
 namespace somarik::fuzz {
 

@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "host/feed.h"
+#include <somarik/host/run/feed.h>
 
 namespace somarik::fuzz {
 

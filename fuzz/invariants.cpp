@@ -4,13 +4,13 @@
 #include <cstring>
 #include <sstream>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/save.h"
-#include "gfx/screen.h"
-#include "input/event.h"
-#include "menu/pull.h"
-#include "win/window.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/save.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/event.h>
+#include <somarik/menu/pull.h>
+#include <somarik/win/window.h>
 
 namespace somarik::fuzz {
 

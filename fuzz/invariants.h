@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "host/machine_core.h"
-#include "win/window.h"
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/win/window.h>
 
 namespace somarik::fuzz {
 

@@ -2,9 +2,10 @@
 
 #include <string_view>
 
+#include <somarik/gfx/screen.h>
+
 #include "app/app.h"
 #include "app/demo_windows.h"
-#include "gfx/screen.h"
 
 #ifdef SOMARIK_HAVE_GALLERY
 #include "gallery/controls_window.h"

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "dlg/dialog.h"
+#include <somarik/dlg/dialog.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "gallery/picture.h"
-#include "gfx/prims.h"
-#include "host/machine.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 

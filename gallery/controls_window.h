@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "ctl/button.h"
-#include "ctl/list.h"
-#include "ctl/slider.h"
-#include "ctl/textfield.h"
-#include "ctl/value.h"
-#include "input/event.h"
-#include "win/window.h"
+#include <somarik/ctl/button.h>
+#include <somarik/ctl/list.h>
+#include <somarik/ctl/slider.h>
+#include <somarik/ctl/textfield.h>
+#include <somarik/ctl/value.h>
+#include <somarik/input/event.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dlg/dialog.h"
-#include "dlg/filesel.h"
+#include <somarik/dlg/dialog.h>
+#include <somarik/dlg/filesel.h>
 
 namespace somarik {
 

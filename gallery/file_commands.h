@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "input/event.h"
+#include <somarik/input/event.h>
 
 namespace somarik {
 

@@ -3,15 +3,16 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "dlg/dialog.h"
+#include <somarik/dlg/dialog.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/loop.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "gallery/controls_window.h"
 #include "gallery/file_commands.h"
-#include "gfx/screen.h"
-#include "host/machine.h"
-#include "input/pointer.h"
-#include "menu/loop.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 

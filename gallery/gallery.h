@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "input/event.h"
-#include "menu/menu.h"
+#include <somarik/input/event.h>
+#include <somarik/menu/menu.h>
 
 namespace somarik {
 

@@ -1,5 +1,6 @@
 // somarik-gallery: the host options, then the gallery.
+#include <somarik/host/main.h>
+
 #include "gallery/gallery.h"
-#include "host/main.h"
 
 int main(int argc, char** argv) { return somarik::host::somarik_main(argc, argv, somarik::gallery_main); }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/glyph.h"
+#include <somarik/text/glyph.h>
 
 namespace somarik {
 

@@ -1,8 +1,9 @@
-#include "gfx/context.h"
+#include <somarik/gfx/context.h>
 
-#include "gfx/device.h"
-#include "gfx/screen.h"
-#include "text/style.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/style.h>
 
 namespace somarik {
 

@@ -73,6 +73,4 @@ inline int16_t gfx_clamp_y(int16_t y) {
     return y < gfx_clip.top ? gfx_clip.top : y > gfx_clip.bottom ? gfx_clip.bottom : y;
 }
 
-void gfx_context_reset_state();
-
 }  // namespace somarik

@@ -132,7 +132,5 @@ struct FrameView {
     uint32_t generation;  // grows with every change of what the screen shows
 };
 FrameView device_frame();
-// Power-on state: no drivers registered, text mode, cleared frame, default settings.
-void device_reset();
 
 }  // namespace somarik

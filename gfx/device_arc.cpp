@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "gfx/device_internal.h"
+#include <somarik/gfx/device_internal.h>
 
 namespace somarik {
 

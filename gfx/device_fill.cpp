@@ -8,7 +8,7 @@
 #include <array>
 #include <cstring>
 
-#include "gfx/device_internal.h"
+#include <somarik/gfx/device_internal.h>
 
 namespace somarik {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx/device_internal.h"
+#include <somarik/gfx/device_internal.h>
 
 namespace somarik {
 

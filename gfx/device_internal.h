@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "gfx/device.h"
+#include <somarik/gfx/device.h>
 
 namespace somarik {
 

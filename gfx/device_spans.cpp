@@ -3,7 +3,7 @@
 // are already on the screen.
 #include <cstring>
 
-#include "gfx/device_internal.h"
+#include <somarik/gfx/device_internal.h>
 
 namespace somarik {
 

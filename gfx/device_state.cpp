@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gfx/device_internal.h"
-#include "host/machine.h"
+#include <somarik/gfx/device_internal.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

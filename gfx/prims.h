@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "gfx/context.h"
+#include <somarik/gfx/context.h>
 
 namespace somarik {
 

@@ -1,10 +1,10 @@
 // Boxes and frames: the frame styles, cleared, filled, solid and patterned
 // boxes, the one-pixel drop shadow and rounded boxes. Every operation that
 // changes the fill leaves SOLID_FILL in gfx_colour behind.
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/screen.h"
-#include "input/pointer.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/pointer.h>
 
 namespace somarik {
 

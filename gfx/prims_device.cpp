@@ -1,7 +1,7 @@
 // The device wrappers: outline, bar and arc in absolute coordinates, with the
 // viewport's top-left corner taken off before the graphics kernel is called.
-#include "gfx/device.h"
-#include "gfx/prims.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
 
 namespace somarik {
 

@@ -1,14 +1,15 @@
 // Saving screen areas under menus and boxes into heap images, and putting
 // them back. A saved image is owned by the caller (first form) or by the save
 // slot (second form) until the restore frees it.
-#include "gfx/save.h"
+#include <somarik/gfx/save.h>
 
 #include <cstring>
 
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "host/machine.h"
-#include "input/pointer.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

@@ -19,6 +19,4 @@ void gfx_restore_under(int16_t x, int16_t y, void* image);
 int16_t gfx_save_slot_abs(int16_t left, int16_t top, int16_t right, int16_t bottom);
 int16_t gfx_restore_slot();
 
-void gfx_save_reset_state();
-
 }  // namespace somarik

@@ -1,8 +1,9 @@
-#include "gfx/screen.h"
+#include <somarik/gfx/screen.h>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "host/machine.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

@@ -32,6 +32,4 @@ void gfx_close();
 void gfx_init_device();
 void dbcs_open_driver();
 
-void gfx_screen_reset_state();
-
 }  // namespace somarik

@@ -1,31 +1,35 @@
 // The main function of a SOMARIK program: parses the host options, then runs
-// the program's entry in a real window when the library was built with one
-// (link somarik::main, which brings it along), else headless only.
+// the program's entry in a real window when the program links the window host
+// (somarik::main brings it along when the library was built with one), else
+// headless only.
 //
 //     int main(int argc, char** argv) {
 //         return somarik::host::somarik_main(argc, argv, my_entry);
 //     }
 #pragma once
 
-#include "host/runner.h"
-
-#ifdef SOMARIK_HAVE_SDL
-#include "host/sdl/sdl_host.h"
-#endif
-
 namespace somarik::host {
 
-// The window host this build has, or null when it has none.
-inline WindowHost built_in_window_host() {
+// The program's own entry: it takes no arguments (the host options are the
+// host's) and returns the exit status.
+using ProgramEntry = int (*)();
+
+// The command line on the headless host alone: a bad option ends with exit
+// status 2 before the entry runs; otherwise the entry's status, or 1 when the
+// run could not finish (see the README's host options).
+int run_program_headless_only(int argc, char** argv, ProgramEntry entry);
+
 #ifdef SOMARIK_HAVE_SDL
-    return run_sdl;
-#else
-    return nullptr;
+// The same with the window host, which runs unless --headless is given.
+int run_program_with_window(int argc, char** argv, ProgramEntry entry);
 #endif
-}
 
 inline int somarik_main(int argc, char** argv, ProgramEntry entry) {
-    return run_program(argc, argv, entry, built_in_window_host());
+#ifdef SOMARIK_HAVE_SDL
+    return run_program_with_window(argc, argv, entry);
+#else
+    return run_program_headless_only(argc, argv, entry);
+#endif
 }
 
 }  // namespace somarik::host

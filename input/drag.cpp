@@ -1,10 +1,11 @@
 // Following the pointer while the mouse button is held.
-#include "input/drag.h"
+#include <somarik/input/drag.h>
 
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "input/event.h"
-#include "input/pointer.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

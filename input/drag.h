@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gfx/context.h"
+#include <somarik/gfx/context.h>
 
 namespace somarik {
 
@@ -19,7 +19,5 @@ int16_t drag_rect(Rect* r);
 // says whether the point of the event that ended the drag lies in the final r.
 int16_t drag_outline(Rect* r, const Rect* limit);
 void drag_outline_local(Rect* r, Rect* limit);
-
-void input_drag_reset_state();
 
 }  // namespace somarik

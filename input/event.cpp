@@ -1,8 +1,9 @@
 // The event queue and the operations every part of the system uses to build,
 // post and take events. ev_get is the one place where input is polled.
-#include "input/event.h"
+#include <somarik/input/event.h>
 
-#include "input/pointer.h"
+#include <somarik/input/pointer.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

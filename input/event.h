@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/machine.h"
+#include <somarik/host/machine/machine.h>
 
 namespace somarik {
 
@@ -101,7 +101,5 @@ void kbd_poll_shift();
 void kbd_mode_reset();
 void mouse_poll();
 uint16_t snd_beep(uint16_t hz, uint16_t ms);
-
-void input_event_reset_state();
 
 }  // namespace somarik

@@ -1,5 +1,5 @@
 // The PC speaker.
-#include "input/event.h"
+#include <somarik/input/event.h>
 
 namespace somarik {
 

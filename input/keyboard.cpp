@@ -1,9 +1,9 @@
 // The keyboard: one BIOS read after a shift-state poll, and the window-key
 // mode that fresh Alt presses cycle through (none, A move, S resize, C scroll).
-#include "gfx/context.h"
-#include "gfx/screen.h"
-#include "input/event.h"
-#include "text/writer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/event.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

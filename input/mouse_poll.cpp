@@ -2,10 +2,10 @@
 // held and double-press events; a press also shows its position on the menu bar.
 #include <cstdio>
 
-#include "gfx/context.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "text/writer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -1,6 +1,7 @@
-#include "input/pointer.h"
+#include <somarik/input/pointer.h>
 
-#include "host/machine.h"
+#include <somarik/host/machine/machine.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

@@ -32,6 +32,4 @@ int16_t ptr_set_shape(int16_t hot_x, int16_t hot_y, const uint16_t* mask);
 void ev_idle();
 void ev_set_idle(IdleHook hook);
 
-void input_pointer_reset_state();
-
 }  // namespace somarik

@@ -1,9 +1,10 @@
 #include <cstring>
 
-#include "gfx/context.h"
-#include "menu/menu.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/menu/menu.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -1,14 +1,15 @@
-#include "menu/loop.h"
+#include <somarik/menu/loop.h>
 
 #include <cstring>
 
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "menu/pull.h"
-#include "text/style.h"
-#include "win/window.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/pull.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/style.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "menu/menu.h"
+#include <somarik/menu/menu.h>
 
 namespace somarik {
 
@@ -22,7 +22,5 @@ int16_t menu_loop(Menu** list);
 int16_t menu_set_help(MenuCommand f);
 // Runs entry i of menu m of the bar (both from 0) with a CMD_OPEN event.
 int16_t menu_run(int16_t m, int16_t i);
-
-void menu_loop_reset_state();
 
 }  // namespace somarik

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "input/event.h"
+#include <somarik/input/event.h>
 
 namespace somarik {
 
@@ -37,7 +37,5 @@ int16_t menu_count(Menu* m);
 int16_t menu_title_at(Event e, Menu** list);
 int16_t menu_bar_hit(Event e);
 int16_t menu_nop(Event e);
-
-void menu_bar_reset_state();
 
 }  // namespace somarik

@@ -1,15 +1,16 @@
-#include "menu/pull.h"
+#include <somarik/menu/pull.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/save.h"
-#include "host/machine.h"
-#include "input/pointer.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/save.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "gfx/context.h"
-#include "menu/menu.h"
+#include <somarik/gfx/context.h>
+#include <somarik/menu/menu.h>
 
 namespace somarik {
 
@@ -19,7 +19,5 @@ int16_t menu_pull(Menu* m, int16_t stop);
 void* menu_box_open(int16_t left, int16_t top, Menu* m);
 int16_t menu_track(int16_t x, int16_t y, Menu* m, int16_t stop);
 int16_t menu_item_at(Event e, Rect r);
-
-void menu_pull_reset_state();
 
 }  // namespace somarik

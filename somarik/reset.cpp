@@ -1,22 +1,6 @@
-#include "somarik/reset.h"
+#include <somarik/reset.h>
 
-#include "ctl/value.h"
-#include "dlg/dialog.h"
-#include "dlg/filesel.h"
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/save.h"
-#include "gfx/screen.h"
-#include "input/drag.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "menu/loop.h"
-#include "menu/menu.h"
-#include "menu/pull.h"
-#include "text/dbcs.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "win/window.h"
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

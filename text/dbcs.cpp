@@ -1,15 +1,16 @@
-#include "text/dbcs.h"
+#include <somarik/text/dbcs.h>
 
 #include <array>
 #include <cstring>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
-#include "host/machine.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

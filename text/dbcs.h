@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "text/sjis.h"
+#include <somarik/text/sjis.h>
 
 namespace somarik {
 
@@ -19,7 +19,5 @@ int16_t txt_put_dbcs_abs(int16_t x, int16_t y, uint16_t code, uint16_t style);
 int16_t txt_put_dbcs(uint16_t code);
 void txt_draw_dbcs_abs(const char* pairs);
 void dbcs_fetch(uint16_t code, uint8_t* rows32);
-
-void text_dbcs_reset_state();
 
 }  // namespace somarik

@@ -1,13 +1,13 @@
 // The line editor: a fixed-length text edited in place on one line, redrawn
 // whole after every key, with an exclusive-or caret under the current character.
-#include "text/edit.h"
+#include <somarik/text/edit.h>
 
-#include "gfx/context.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "text/writer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
 
 namespace somarik {
 

@@ -18,13 +18,13 @@
 // Box drawing with a doubled horizontal (rows 7 and 9) and a single vertical,
 // for a double rule inside a single frame, E0h-E3h:
 //   E0h ═  E1h ╞  E2h ╡  E3h ╪
-#include "text/font.h"
+#include <somarik/text/font.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
-#include "text/glyph.h"
+#include <somarik/text/glyph.h>
 
 namespace somarik {
 

@@ -1,12 +1,13 @@
-#include "text/glyph.h"
+#include <somarik/text/glyph.h>
 
 #include <cstring>
 #include <utility>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
-#include "text/font.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/font.h>
 
 namespace somarik {
 

@@ -19,6 +19,4 @@ void gfx_put_glyph_abs(int16_t x, int16_t y, const uint8_t* glyph, int16_t op);
 // Local coordinates; 1 drawn, 0 refused by the fit test.
 int16_t gfx_put_glyph(int16_t x, int16_t y, const uint8_t* glyph, int16_t op);
 
-void text_glyph_reset_state();
-
 }  // namespace somarik

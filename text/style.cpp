@@ -1,4 +1,6 @@
-#include "text/style.h"
+#include <somarik/text/style.h>
+
+#include <somarik/reset_parts.h>
 
 namespace somarik {
 

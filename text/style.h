@@ -14,6 +14,4 @@ void txt_set_style(uint16_t style);
 int16_t txt_char_width(uint16_t style);
 int16_t txt_char_height(uint16_t style);
 
-void txt_style_reset_state();
-
 }  // namespace somarik

@@ -1,11 +1,11 @@
-#include "text/writer.h"
+#include <somarik/text/writer.h>
 
-#include "gfx/context.h"
-#include "gfx/screen.h"
-#include "input/pointer.h"
-#include "text/dbcs.h"
-#include "text/glyph.h"
-#include "text/style.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/dbcs.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
 
 namespace somarik {
 

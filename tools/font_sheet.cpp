@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "host/screenshot.h"
-#include "text/font.h"
-#include "text/glyph.h"
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screenshot.h"
+#include <somarik/host/picture/screenshot.h>
 
 int main(int argc, char** argv) {
     using somarik::host::Screen;

@@ -2,10 +2,10 @@
 // their two looks. The active look has the arrows, a track of close dots and
 // the thumb; the inactive vertical bar keeps its arrows over an empty track,
 // the inactive horizontal bar is an empty framed box.
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "win/geometry.h"
-#include "win/glyphs.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/win/geometry.h>
+#include <somarik/win/glyphs.h>
 
 namespace somarik {
 

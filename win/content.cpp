@@ -1,9 +1,9 @@
 // The content area that a window procedure draws in: clearing or filling it,
 // clearing only what a hide uncovered, and the port set to it.
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/screen.h"
-#include "win/geometry.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/win/geometry.h>
 
 namespace somarik {
 

@@ -4,10 +4,10 @@
 // loop.
 #include <algorithm>
 
-#include "input/event.h"
-#include "menu/menu.h"
-#include "win/geometry.h"
-#include "win/glyphs.h"
+#include <somarik/input/event.h>
+#include <somarik/menu/menu.h>
+#include <somarik/win/geometry.h>
+#include <somarik/win/glyphs.h>
 
 namespace somarik {
 

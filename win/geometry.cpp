@@ -1,10 +1,10 @@
 // The rectangles a window's body gives, and the scroll bar arithmetic that
 // the drawing and the tracking of a bar share.
-#include "win/geometry.h"
+#include <somarik/win/geometry.h>
 
-#include "gfx/device.h"
-#include "input/pointer.h"
-#include "text/glyph.h"
+#include <somarik/gfx/device.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/glyph.h>
 
 namespace somarik {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "gfx/context.h"
-#include "win/window.h"
+#include <somarik/gfx/context.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 

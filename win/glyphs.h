@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text/glyph.h"
+#include <somarik/text/glyph.h>
 
 namespace somarik {
 

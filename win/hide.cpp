@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "gfx/prims.h"
-#include "gfx/screen.h"
-#include "input/event.h"
-#include "text/glyph.h"
-#include "win/geometry.h"
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/event.h>
+#include <somarik/text/glyph.h>
+#include <somarik/win/geometry.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 

@@ -3,15 +3,16 @@
 // key or the release confirms, Escape cancels. The title bar is kept where it
 // can be reached, then the window is hidden at its old place and its
 // procedure is told to open it at the new one.
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/screen.h"
-#include "input/drag.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "menu/menu.h"
-#include "text/style.h"
-#include "win/geometry.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/drag.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/menu.h>
+#include <somarik/text/style.h>
+#include <somarik/win/geometry.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 

@@ -1,10 +1,11 @@
 // Opening a window and its two looks: the active look (frame, shadow,
 // striped title bar with the title, close box, grow box, scroll bars) and the
 // inactive look that replaces the title bar and the bars when it is left.
-#include "gfx/prims.h"
-#include "host/machine.h"
-#include "input/pointer.h"
-#include "win/geometry.h"
+#include <somarik/gfx/prims.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/win/geometry.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "host/machine.h"
-#include "win/window.h"
+#include <somarik/host/machine/machine.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 

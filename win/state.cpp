@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "win/window.h"
+#include <somarik/reset_parts.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 

@@ -1,6 +1,7 @@
 // The stacking table (slot 0 the bottom, occupied slots contiguous) and the
 // " Window " menu, whose entries are keyed by window procedure.
-#include "win/window.h"
+#include <somarik/win/window.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 

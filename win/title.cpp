@@ -3,9 +3,9 @@
 // over the bar with its top 18 rows above the body.
 #include <cstring>
 
-#include "text/style.h"
-#include "text/writer.h"
-#include "win/geometry.h"
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+#include <somarik/win/geometry.h>
 
 namespace somarik {
 

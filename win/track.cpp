@@ -3,12 +3,12 @@
 // another key or a release in the bar ends the tracking, Escape or a release
 // outside the bar cancels it. Only the outline is drawn; the caller redraws
 // the bar and its content when the value changed.
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "input/drag.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "win/geometry.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/input/drag.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/win/geometry.h>
 
 namespace somarik {
 

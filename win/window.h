@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "gfx/context.h"
-#include "input/event.h"
-#include "menu/menu.h"
+#include <somarik/gfx/context.h>
+#include <somarik/input/event.h>
+#include <somarik/menu/menu.h>
 
 namespace somarik {
 
@@ -73,13 +73,6 @@ int16_t win_set_rect(int16_t left, int16_t top, int16_t right, int16_t bottom, W
 void win_set_active(Window* w);
 void win_clear_active();
 
-// ---- stacking table and Window menu
-int16_t win_stack_add(Window* w);
-void win_stack_raise(Window* w);
-void win_stack_remove(Window* w);
-int16_t win_menu_add(Window* w);
-void win_menu_remove(Window* w);
-
 // ---- opening and drawing
 // Deactivates the previous window, enters this one in the table and the menu
 // and draws it active. 0 when the table is full (two BELs on standard output).
@@ -108,8 +101,6 @@ void win_close(Window* w);
 int16_t win_move(Window* w);
 int16_t win_resize(Window* w);
 void win_set_redraw_mode(uint8_t flag);
-void win_redraw_below(Window* w);
-void win_outline(Rect r);
 
 // ---- dispatch and scroll bars
 int16_t win_run_active();
@@ -118,7 +109,5 @@ int16_t win_click_select(Event e, Window* except);
 int16_t win_click_activate(Event e);
 int16_t win_track_vbar(ScrollBar* sb);
 int16_t win_track_hbar(ScrollBar* sb);
-
-void win_reset_state();
 
 }  // namespace somarik

@@ -19,8 +19,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <somarik/host/main.h>
+
 #include "app/app.h"
-#include "host/main.h"
 
 namespace {
 

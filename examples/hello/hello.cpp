@@ -3,16 +3,16 @@
 // asks before the program ends.
 #include <cstdint>
 
-#include "dlg/dialog.h"
-#include "gfx/screen.h"
-#include "host/main.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "menu/loop.h"
-#include "menu/menu.h"
-#include "text/style.h"
-#include "text/writer.h"
-#include "win/window.h"
+#include <somarik/dlg/dialog.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/main.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/loop.h>
+#include <somarik/menu/menu.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+#include <somarik/win/window.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_clock.h"
+#include <somarik/host/sdl/sdl_clock.h>
 
 #include <ctime>
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "host/machine.h"
+#include <somarik/host/machine/machine.h>
 
 namespace somarik::host {
 

@@ -1,13 +1,13 @@
-#include "host/sdl/sdl_host.h"
+#include <somarik/host/sdl/sdl_host.h>
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <string>
 
-#include "host/sdl/sdl_clock.h"
-#include "host/sdl/sdl_machine.h"
-#include "host/sdl/sdl_window.h"
+#include <somarik/host/sdl/sdl_clock.h>
+#include <somarik/host/sdl/sdl_machine.h>
+#include <somarik/host/sdl/sdl_window.h>
 
 namespace somarik::host {
 
@@ -42,6 +42,10 @@ int run_sdl(const HostOptions& options, const std::vector<InputTransition>& scri
     configure_machine(machine, options);
     for (const InputTransition& t : script) machine.feed.push(t);  // the user's input queues behind it
     return run_on_machine(machine, options, entry, program);
+}
+
+int run_program_with_window(int argc, char** argv, ProgramEntry entry) {
+    return run_program(argc, argv, entry, run_sdl);
 }
 
 }  // namespace somarik::host

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "host/feed.h"
-#include "host/options.h"
-#include "host/runner.h"
+#include <somarik/host/run/feed.h>
+#include <somarik/host/run/options.h>
+#include <somarik/host/run/runner.h>
 
 namespace somarik::host {
 

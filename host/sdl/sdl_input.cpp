@@ -1,8 +1,8 @@
-#include "host/sdl/sdl_input.h"
+#include <somarik/host/sdl/sdl_input.h>
 
 #include <optional>
 
-#include "host/sdl/sdl_keys.h"
+#include <somarik/host/sdl/sdl_keys.h>
 
 namespace somarik::host {
 

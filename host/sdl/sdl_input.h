@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/feed.h"
-#include "host/live_input.h"
-#include "host/mouse_driver.h"
-#include "host/sdl/sdl_layout.h"
+#include <somarik/host/machine/mouse_driver.h>
+#include <somarik/host/run/feed.h>
+#include <somarik/host/run/live_input.h>
+#include <somarik/host/sdl/sdl_layout.h>
 
 namespace somarik::host {
 

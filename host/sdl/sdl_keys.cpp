@@ -1,8 +1,8 @@
-#include "host/sdl/sdl_keys.h"
+#include <somarik/host/sdl/sdl_keys.h>
 
 #include <array>
 
-#include "host/keys.h"
+#include <somarik/host/run/keys.h>
 
 namespace somarik::host {
 

@@ -31,7 +31,7 @@ KeyMods key_mods(uint16_t sdl_mod, bool alt_held);
 std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods);
 
 // The key words for UTF-8 text (typed text or the clipboard), one per
-// character that key_for_code_point (host/keys.h) accepts; other characters
+// character that key_for_code_point (host/run/keys.h) accepts; other characters
 // and malformed bytes are skipped.
 std::vector<uint16_t> key_words_for_text(std::string_view utf8);
 

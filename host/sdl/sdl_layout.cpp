@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_layout.h"
+#include <somarik/host/sdl/sdl_layout.h>
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "host/sdl/sdl_machine.h"
+#include <somarik/host/sdl/sdl_machine.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "gfx/device.h"
-#include "host/run_end.h"
-#include "host/sdl/sdl_keys.h"
-#include "host/sdl/sdl_shots.h"
+#include <somarik/gfx/device.h>
+#include <somarik/host/run/run_end.h>
+#include <somarik/host/sdl/sdl_keys.h>
+#include <somarik/host/sdl/sdl_shots.h>
 
 namespace somarik::host {
 

@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <string>
 
-#include "host/machine_core.h"
-#include "host/sdl/sdl_clock.h"
-#include "host/sdl/sdl_input.h"
-#include "host/sdl/sdl_present.h"
-#include "host/sdl/sdl_sound.h"
-#include "host/sdl/sdl_window.h"
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/host/sdl/sdl_clock.h>
+#include <somarik/host/sdl/sdl_input.h>
+#include <somarik/host/sdl/sdl_present.h>
+#include <somarik/host/sdl/sdl_sound.h>
+#include <somarik/host/sdl/sdl_window.h>
 
 namespace somarik::host {
 

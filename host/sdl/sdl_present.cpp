@@ -1,10 +1,10 @@
-#include "host/sdl/sdl_present.h"
+#include <somarik/host/sdl/sdl_present.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "host/frame_picture.h"
+#include <somarik/host/picture/frame_picture.h>
 
 namespace somarik::host {
 

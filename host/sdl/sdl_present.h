@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/device.h"
-#include "host/sdl/sdl_handles.h"
-#include "host/sdl/sdl_layout.h"
-#include "host/pointer_look.h"
+#include <somarik/gfx/device.h>
+#include <somarik/host/picture/pointer_look.h>
+#include <somarik/host/sdl/sdl_handles.h>
+#include <somarik/host/sdl/sdl_layout.h>
 
 namespace somarik::host {
 

@@ -1,12 +1,12 @@
-#include "host/sdl/sdl_shots.h"
+#include <somarik/host/sdl/sdl_shots.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
-#include "host/screenshot.h"
-#include "host/sdl/sdl_layout.h"
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/host/sdl/sdl_layout.h>
 
 namespace somarik::host {
 

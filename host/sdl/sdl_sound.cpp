@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_sound.h"
+#include <somarik/host/sdl/sdl_sound.h>
 
 namespace somarik::host {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/sdl/sdl_handles.h"
+#include <somarik/host/sdl/sdl_handles.h>
 
 namespace somarik::host {
 

@@ -1,11 +1,11 @@
-#include "host/sdl/sdl_window.h"
+#include <somarik/host/sdl/sdl_window.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/sdl/sdl_layout.h"
+#include <somarik/host/sdl/sdl_layout.h>
 
 namespace somarik::host {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "host/sdl/sdl_handles.h"
+#include <somarik/host/sdl/sdl_handles.h>
 
 namespace somarik::host {
 

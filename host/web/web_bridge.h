@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/web/web_input.h"
-#include "host/web/web_picture.h"
+#include <somarik/host/web/web_input.h>
+#include <somarik/host/web/web_picture.h>
 
 namespace somarik::host {
 

@@ -1,9 +1,9 @@
-#include "host/web/web_input.h"
+#include <somarik/host/web/web_input.h>
 
 #include <optional>
 
-#include "host/keys.h"
-#include "host/web/web_keys.h"
+#include <somarik/host/run/keys.h>
+#include <somarik/host/web/web_keys.h>
 
 namespace somarik::host {
 

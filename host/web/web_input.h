@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/feed.h"
-#include "host/live_input.h"
-#include "host/mouse_driver.h"
+#include <somarik/host/machine/mouse_driver.h>
+#include <somarik/host/run/feed.h>
+#include <somarik/host/run/live_input.h>
 
 namespace somarik::host {
 

@@ -1,8 +1,8 @@
-#include "host/web/web_machine.h"
+#include <somarik/host/web/web_machine.h>
 
 #include <algorithm>
 
-#include "gfx/device.h"
+#include <somarik/gfx/device.h>
 
 namespace somarik::host {
 

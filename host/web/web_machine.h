@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/machine_core.h"
-#include "host/web/web_bridge.h"
-#include "host/web/web_input.h"
-#include "host/web/web_picture.h"
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/host/web/web_bridge.h>
+#include <somarik/host/web/web_input.h>
+#include <somarik/host/web/web_picture.h>
 
 namespace somarik::host {
 

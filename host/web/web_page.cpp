@@ -3,7 +3,7 @@
 // emscripten builds this file. The script's function bodies are written on
 // one line each in effect (the preprocessor joins them): every statement ends
 // with a semicolon.
-#include "host/web/web_page.h"
+#include <somarik/host/web/web_page.h>
 
 #include <emscripten.h>
 
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/web/web_run.h"
+#include <somarik/host/web/web_run.h>
 
 namespace somarik::host {
 

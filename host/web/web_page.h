@@ -4,7 +4,7 @@
 //     int main(int argc, char** argv) { return run_in_page(argc, argv, my_entry, "my-program"); }
 #pragma once
 
-#include "host/runner.h"
+#include <somarik/host/main.h>
 
 namespace somarik::host {
 

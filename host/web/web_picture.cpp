@@ -1,6 +1,6 @@
-#include "host/web/web_picture.h"
+#include <somarik/host/web/web_picture.h>
 
-#include "host/frame_picture.h"
+#include <somarik/host/picture/frame_picture.h>
 
 namespace somarik::host {
 

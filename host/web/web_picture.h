@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "gfx/device.h"
-#include "host/pointer_look.h"
+#include <somarik/gfx/device.h>
+#include <somarik/host/picture/pointer_look.h>
 
 namespace somarik::host {
 

@@ -1,9 +1,9 @@
-#include "host/web/web_run.h"
+#include <somarik/host/web/web_run.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "host/web/web_machine.h"
+#include <somarik/host/web/web_machine.h>
 
 namespace somarik::host {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/options.h"
-#include "host/runner.h"
-#include "host/web/web_bridge.h"
+#include <somarik/host/run/options.h>
+#include <somarik/host/run/runner.h>
+#include <somarik/host/web/web_bridge.h>
 
 namespace somarik::host {
 

@@ -6,20 +6,21 @@
 #include <string>
 #include <vector>
 
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/run/run_end.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/loop.h>
+#include <somarik/menu/pull.h>
+#include <somarik/reset.h>
+#include <somarik/text/dbcs.h>
+#include <somarik/text/style.h>
+
 #include "app/app.h"
 #include "app/demo_texts.h"
 #include "app/demo_windows.h"
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
-#include "host/run_end.h"
-#include "input/pointer.h"
-#include "menu/loop.h"
-#include "menu/pull.h"
-#include "somarik/reset.h"
 #include "tests/support/system_test.h"
-#include "text/dbcs.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

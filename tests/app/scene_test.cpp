@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/run/runner.h>
+
 #include "app/app.h"
-#include "host/headless.h"
-#include "host/runner.h"
 #include "tests/support/golden.h"
 
 namespace somarik {

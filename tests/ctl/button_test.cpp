@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "ctl/button.h"
-#include "gfx/prims.h"
-#include "host/machine.h"
-#include "input/pointer.h"
+#include <somarik/ctl/button.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/style.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/context.h"
-#include "gfx/prims.h"
-#include "input/event.h"
-#include "input/pointer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik::ctltest {
 

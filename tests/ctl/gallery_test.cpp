@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ctl/list.h"
-#include "ctl/slider.h"
-#include "ctl/textfield.h"
-#include "ctl/value.h"
-#include "host/machine.h"
-#include "host/screenshot.h"
+#include <somarik/ctl/list.h>
+#include <somarik/ctl/slider.h>
+#include <somarik/ctl/textfield.h>
+#include <somarik/ctl/value.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/host/picture/screenshot.h>
+
 #include "tests/ctl/ctl_fixture.h"
 
 namespace somarik {

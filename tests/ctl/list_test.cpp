@@ -1,7 +1,7 @@
 // The list box: its box, title bar and rows, the arrows that step and scroll
 // the selection, presses on the rows, and lists that are empty, end late or
 // are longer than a list can show.
-#include "ctl/list.h"
+#include <somarik/ctl/list.h>
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,15 @@
 // Sliders: where the knob sits for a value (without overflow over the whole
 // 16-bit range), the exclusive-or knob, the arrow loop and the knob drag
 // driven through the mouse, and the constructor's own label copy.
-#include "ctl/slider.h"
+#include <somarik/ctl/slider.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include <somarik/host/machine/machine.h>
+
 #include "tests/ctl/ctl_fixture.h"
 
 namespace somarik {

@@ -1,7 +1,7 @@
 // The text field: its frame and text, and the edit a press inside the frame
 // runs: which endings keep the edit, what is ignored, and texts longer than
 // the frame or than one edit can take.
-#include "ctl/textfield.h"
+#include <somarik/ctl/textfield.h>
 
 #include <gtest/gtest.h>
 

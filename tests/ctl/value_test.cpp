@@ -1,7 +1,7 @@
 // Value fields: the stepping limits of every kind, the formatted text and its
 // blanked area, the spin arrows and their answer to the mouse (with the
 // waits of the repetition on the machine's clock), and the constructors.
-#include "ctl/value.h"
+#include <somarik/ctl/value.h>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/headless.h"
-#include "host/machine.h"
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/machine/machine.h>
+
 #include "tests/ctl/ctl_fixture.h"
 
 namespace somarik {

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "dlg/dialog.h"
-#include "gfx/prims.h"
-#include "gfx/save.h"
-#include "host/screenshot.h"
-#include "input/pointer.h"
-#include "somarik/reset.h"
+#include <somarik/dlg/dialog.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/save.h>
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/input/pointer.h>
+#include <somarik/reset.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 namespace {

@@ -13,18 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "dlg/filesel.h"
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/save.h"
-#include "host/dos_files.h"
-#include "host/screenshot.h"
-#include "input/event.h"
-#include "input/pointer.h"
+#include <somarik/dlg/filesel.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/save.h>
+#include <somarik/host/machine/dos_files.h>
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+
 #include "tests/support/system_test.h"
-#include "text/font.h"
-#include "text/glyph.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

@@ -6,9 +6,10 @@
 #include <functional>
 #include <string>
 
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine_core.h>
+
 #include "gallery/controls_window.h"
-#include "gfx/screen.h"
-#include "host/machine_core.h"
 #include "tests/gallery/gallery_run.h"
 #include "tests/support/system_test.h"
 

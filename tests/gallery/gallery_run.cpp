@@ -3,15 +3,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/host/run/runner.h>
+#include <somarik/host/run/script.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "gallery/controls_window.h"
 #include "gallery/gallery.h"
-#include "host/machine_core.h"
-#include "host/runner.h"
-#include "host/script.h"
 #include "tests/support/run_process.h"
 #include "tests/support/system_test.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik::gallerytest {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/context.h"
-#include "host/headless.h"
-#include "host/options.h"
+#include <somarik/gfx/context.h>
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/run/options.h>
 
 namespace somarik::gallerytest {
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "host/screenshot.h"
+#include <somarik/host/picture/screenshot.h>
+
 #include "tests/gallery/gallery_run.h"
 #include "tests/support/run_process.h"
 

@@ -11,10 +11,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/runner.h>
+
 #include "gallery/gallery.h"
-#include "host/headless.h"
-#include "host/runner.h"
-#include "host/screenshot.h"
 #include "tests/gallery/gallery_run.h"
 #include "tests/support/golden.h"
 

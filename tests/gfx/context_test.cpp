@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/reset_parts.h>
+#include <somarik/text/style.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

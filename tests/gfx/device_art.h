@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/device.h"
+#include <somarik/gfx/device.h>
+#include <somarik/reset_parts.h>
 
 namespace somarik::device_test {
 

@@ -8,6 +8,8 @@
 
 #include "tests/gfx/device_art.h"
 
+#include <somarik/reset_parts.h>
+
 namespace somarik {
 namespace {
 

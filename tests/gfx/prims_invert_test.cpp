@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/screen.h"
-#include "input/pointer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/pointer.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

@@ -1,10 +1,11 @@
 // Lines: styles, thickness, the colour form, and the settings left behind.
 #include <gtest/gtest.h>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/screen.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

@@ -3,10 +3,11 @@
 // absolute form takes the viewport's corner off before it draws.
 #include <gtest/gtest.h>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/screen.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/prims.h"
-#include "gfx/save.h"
-#include "gfx/screen.h"
-#include "host/machine.h"
-#include "somarik/reset.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/save.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/reset.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

@@ -3,10 +3,11 @@
 
 #include <cstring>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
-#include "host/run_end.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/run/run_end.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/pcf_font.h"
+#include <somarik/host/fonts/pcf_font.h>
 
 namespace somarik::testing {
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "input/drag.h"
-#include "input/event.h"
-#include "input/pointer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/input/drag.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/style.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

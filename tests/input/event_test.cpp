@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "host/feed.h"
-#include "input/event.h"
-#include "input/pointer.h"
+#include <somarik/host/run/feed.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context.h"
-#include "host/feed.h"
-#include "input/event.h"
+#include <somarik/gfx/context.h>
+#include <somarik/host/run/feed.h>
+#include <somarik/input/event.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 namespace {

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context.h"
-#include "host/feed.h"
-#include "host/headless.h"
-#include "host/script.h"
-#include "input/event.h"
-#include "input/pointer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/run/feed.h>
+#include <somarik/host/run/script.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 namespace {

@@ -1,7 +1,8 @@
 // The pointer guard's counting, the driver variants, and the idle hook.
 #include <gtest/gtest.h>
 
-#include "input/pointer.h"
+#include <somarik/input/pointer.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

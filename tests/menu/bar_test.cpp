@@ -2,10 +2,11 @@
 // strict test that finds the title under a press.
 #include <gtest/gtest.h>
 
-#include "menu/menu.h"
+#include <somarik/menu/menu.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+
 #include "tests/menu/menu_fixture.h"
-#include "text/glyph.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

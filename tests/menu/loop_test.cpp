@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "input/pointer.h"
-#include "menu/loop.h"
-#include "menu/menu.h"
+#include <somarik/input/pointer.h>
+#include <somarik/menu/loop.h>
+#include <somarik/menu/menu.h>
+#include <somarik/text/style.h>
+#include <somarik/win/window.h>
+
 #include "tests/support/system_test.h"
-#include "text/style.h"
-#include "win/window.h"
 
 namespace somarik {
 namespace {

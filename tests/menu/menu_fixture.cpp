@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "input/pointer.h"
-#include "text/style.h"
+#include <somarik/input/pointer.h>
+#include <somarik/text/style.h>
 
 namespace somarik::testing {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu.h"
+#include <somarik/menu/menu.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik::testing {

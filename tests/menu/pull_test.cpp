@@ -2,8 +2,9 @@
 // restore of the area before the command runs, and the no-memory path.
 #include <gtest/gtest.h>
 
-#include "gfx/save.h"
-#include "menu/pull.h"
+#include <somarik/gfx/save.h>
+#include <somarik/menu/pull.h>
+
 #include "tests/menu/menu_fixture.h"
 
 namespace somarik {

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/dbcs_sources.h"
+#include <somarik/host/machine/dbcs_sources.h>
+
 #include "tests/support/run_process.h"
 
 namespace somarik {

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "dlg/filesel.h"
+#include <somarik/dlg/filesel.h>
+#include <somarik/host/machine/dos_files.h>
+#include <somarik/host/run/script.h>
+#include <somarik/text/style.h>
+
 #include "fuzz/invariants.h"
-#include "host/dos_files.h"
-#include "host/script.h"
 #include "tests/support/system_test.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

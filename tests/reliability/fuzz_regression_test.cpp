@@ -9,8 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <somarik/host/run/runner.h>
+
 #include "fuzz/programs.h"
-#include "host/runner.h"
 
 namespace somarik::fuzz {
 namespace {

@@ -10,8 +10,9 @@
 #include <set>
 #include <string>
 
+#include <somarik/host/run/runner.h>
+
 #include "fuzz/programs.h"
-#include "host/runner.h"
 #include "tests/support/run_process.h"
 
 namespace somarik::fuzz {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <somarik/host/run/keys.h>
+#include <somarik/host/run/script.h>
+
 #include "fuzz/input_decoder.h"
-#include "host/keys.h"
-#include "host/script.h"
 
 namespace somarik::fuzz {
 namespace {

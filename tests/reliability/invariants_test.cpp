@@ -5,14 +5,16 @@
 #include <functional>
 #include <string>
 
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/save.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/event.h>
+#include <somarik/menu/pull.h>
+#include <somarik/win/window.h>
+#include <somarik/win/window_internal.h>
+
 #include "fuzz/invariants.h"
-#include "gfx/device.h"
-#include "gfx/save.h"
-#include "host/machine.h"
-#include "input/event.h"
-#include "menu/pull.h"
 #include "tests/support/system_test.h"
-#include "win/window.h"
 
 namespace somarik::fuzz {
 namespace {

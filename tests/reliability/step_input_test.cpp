@@ -6,10 +6,11 @@
 
 #include <vector>
 
-#include "host/headless.h"
-#include "host/keys.h"
-#include "host/machine.h"
-#include "host/run_end.h"
+#include <somarik/host/headless/headless.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/host/run/keys.h>
+#include <somarik/host/run/run_end.h>
+
 #include "tests/support/system_test.h"
 
 namespace somarik {

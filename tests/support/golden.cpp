@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/screenshot.h"
+#include <somarik/host/picture/screenshot.h>
 
 namespace somarik::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/device.h"
-#include "host/feed.h"
+#include <somarik/gfx/device.h>
+#include <somarik/host/run/feed.h>
 
 namespace somarik::testing {
 

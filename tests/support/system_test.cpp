@@ -2,12 +2,12 @@
 
 #include <sstream>
 
-#include "gfx/device.h"
-#include "gfx/screen.h"
-#include "host/machine_core.h"
-#include "host/run_end.h"
-#include "host/script.h"
-#include "somarik/reset.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/host/run/run_end.h>
+#include <somarik/host/run/script.h>
+#include <somarik/reset.h>
 
 namespace somarik {
 std::ostream& operator<<(std::ostream& out, const Rect& r) {

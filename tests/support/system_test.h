@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/context.h"
-#include "host/headless.h"
+#include <somarik/gfx/context.h>
+#include <somarik/host/headless/headless.h>
 
 namespace somarik {
 // Rectangles print as (left, top, right, bottom) in test messages.

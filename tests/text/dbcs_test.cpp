@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context.h"
-#include "gfx/screen.h"
-#include "host/dbcs_sources.h"
-#include "host/screenshot.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/dbcs_sources.h>
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/text/dbcs.h>
+#include <somarik/text/writer.h>
+
 #include "tests/text/text_fixture.h"
-#include "text/dbcs.h"
-#include "text/writer.h"
 
 namespace somarik {
 namespace {

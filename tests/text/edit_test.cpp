@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context.h"
-#include "input/event.h"
-#include "input/pointer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/edit.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+
 #include "tests/support/system_test.h"
-#include "text/edit.h"
-#include "text/style.h"
-#include "text/writer.h"
 
 namespace somarik {
 namespace {

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "text/font.h"
-#include "text/glyph.h"
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
 
 namespace somarik {
 namespace {

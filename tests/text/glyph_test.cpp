@@ -6,13 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/context.h"
-#include "gfx/device.h"
-#include "gfx/screen.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+
 #include "tests/text/text_fixture.h"
-#include "text/font.h"
-#include "text/glyph.h"
-#include "text/style.h"
 
 namespace somarik {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/sjis.h"
+#include <somarik/text/sjis.h>
 
 #include <gtest/gtest.h>
 

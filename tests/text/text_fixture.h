@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "gfx/device.h"
-#include "gfx/screen.h"
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+
 #include "tests/support/system_test.h"
-#include "text/font.h"
-#include "text/glyph.h"
-#include "text/style.h"
 
 namespace somarik::testing {
 

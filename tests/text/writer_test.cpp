@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "gfx/context.h"
-#include "input/pointer.h"
+#include <somarik/gfx/context.h>
+#include <somarik/input/pointer.h>
+#include <somarik/text/writer.h>
+
 #include "tests/text/text_fixture.h"
-#include "text/writer.h"
 
 namespace somarik {
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/device.h"
+#include <somarik/gfx/device.h>
+#include <somarik/reset_parts.h>
+
 #include "tests/win/win_fixture.h"
 
 namespace somarik::wintest {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/device.h"
+#include <somarik/gfx/device.h>
+#include <somarik/reset_parts.h>
+
 #include "tests/win/win_fixture.h"
 
 namespace somarik::wintest {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gfx/device.h"
+#include <somarik/gfx/device.h>
+#include <somarik/reset_parts.h>
+#include <somarik/win/window_internal.h>
+
 #include "tests/win/win_fixture.h"
 
 namespace somarik::wintest {

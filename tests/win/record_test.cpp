@@ -7,6 +7,8 @@
 
 #include "tests/win/win_fixture.h"
 
+#include <somarik/reset_parts.h>
+
 namespace somarik::wintest {
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "host/screenshot.h"
+#include <somarik/host/picture/screenshot.h>
+
 #include "tests/win/win_fixture.h"
 
 namespace somarik::wintest {

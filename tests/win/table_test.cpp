@@ -6,6 +6,8 @@
 
 #include "tests/win/win_fixture.h"
 
+#include <somarik/win/window_internal.h>
+
 namespace somarik::wintest {
 namespace {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/device.h"
+#include <somarik/gfx/device.h>
+
 #include "tests/win/win_fixture.h"
 
 namespace somarik::wintest {

@@ -9,18 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/context.h"
-#include "gfx/prims.h"
-#include "gfx/screen.h"
-#include "input/event.h"
-#include "input/pointer.h"
-#include "menu/menu.h"
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/menu.h>
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+#include <somarik/win/window.h>
+
 #include "tests/support/system_test.h"
-#include "text/font.h"
-#include "text/glyph.h"
-#include "text/style.h"
-#include "text/writer.h"
-#include "win/window.h"
 
 namespace somarik::wintest {
 

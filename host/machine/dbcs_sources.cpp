@@ -1,0 +1,308 @@
+#include <somarik/host/machine/dbcs_sources.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include <somarik/host/fonts/unifont_hex.h>
+#include <somarik/text/sjis.h>
+
+namespace somarik::host {
+
+struct FontFile {
+    std::string path;
+    bool is_hex = false;
+    PcfFont pcf;  // indexed by JIS code
+    HexFont hex;  // indexed by Unicode code point
+    std::shared_ptr<const JisUnicodeMap> unicode;  // for the .hex glyphs
+
+    const GlyphRows* glyph(uint16_t jis) const {
+        if (!is_hex) return pcf_glyph(pcf, jis);
+        uint32_t code_point = jis_to_unicode(*unicode, jis);
+        return code_point != 0 ? hex_glyph(hex, code_point) : nullptr;
+    }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t ROWS_BYTES = std::tuple_size_v<GlyphRows>;
+constexpr uint8_t JIS_FIRST = 0x21;
+constexpr uint8_t JIS_LAST = 0x7E;
+
+bool is_jis_byte(uint8_t b) { return b >= JIS_FIRST && b <= JIS_LAST; }
+
+// The double-byte codes the system hands over: lead bytes 81h-9Fh and
+// E0h-EFh, trail bytes 40h-7Eh and 80h-FCh. Anything else would convert to a
+// JIS code that belongs to another character.
+bool is_sjis_code(uint16_t code) {
+    auto lead = static_cast<uint8_t>(code >> 8);
+    auto trail = static_cast<uint8_t>(code & 0xFF);
+    bool lead_ok = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF);
+    bool trail_ok = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+    return lead_ok && trail_ok;
+}
+
+bool ends_with(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+bool is_hex_name(std::string_view path) { return ends_with(path, ".hex") || ends_with(path, ".hex.gz"); }
+
+bool same_device_name(const char* name) {
+    if (name == nullptr) return false;
+    size_t n = std::strlen(name);
+    if (n != std::strlen(FONT_DRIVER_DEVICE)) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+        if (c != FONT_DRIVER_DEVICE[i]) return false;
+    }
+    return true;
+}
+
+// ---- loaded fonts, shared by the process: a file is read once while it
+// stays the same (same size and modification time).
+
+std::mutex cache_mutex;
+
+std::shared_ptr<const JisUnicodeMap> shared_unicode_map(std::string* error) {
+    static std::shared_ptr<const JisUnicodeMap> map;
+    static std::string map_error;
+    static bool built = false;
+    if (!built) {
+        auto m = std::make_shared<JisUnicodeMap>();
+        if (jis_unicode_map_build(m.get(), &map_error)) map = m;
+        built = true;
+    }
+    if (map == nullptr) *error = map_error;
+    return map;
+}
+
+std::shared_ptr<const FontFile> read_font_file(const std::string& path, std::string* error) {
+    auto font = std::make_shared<FontFile>();
+    font->path = path;
+    font->is_hex = is_hex_name(path);
+    if (!font->is_hex) return pcf_load(path, &font->pcf, error) ? font : nullptr;
+    font->unicode = shared_unicode_map(error);
+    if (font->unicode == nullptr || !hex_load(path, &font->hex, error)) return nullptr;
+    return font;
+}
+
+struct CachedFont {
+    uintmax_t size;
+    fs::file_time_type mtime;
+    std::shared_ptr<const FontFile> font;
+    std::string error;
+};
+
+std::shared_ptr<const FontFile> open_font_file(const std::string& path, std::string* error) {
+    std::lock_guard<std::mutex> lock(cache_mutex);
+    static std::map<std::string, CachedFont> cache;
+    std::error_code ec;
+    bool regular = fs::is_regular_file(path, ec);
+    uintmax_t size = regular ? fs::file_size(path, ec) : 0;
+    fs::file_time_type mtime = regular && !ec ? fs::last_write_time(path, ec) : fs::file_time_type{};
+    bool cacheable = regular && !ec;
+    if (cacheable) {
+        auto it = cache.find(path);
+        if (it != cache.end() && it->second.size == size && it->second.mtime == mtime) {
+            *error = it->second.error;
+            return it->second.font;
+        }
+    }
+    std::string why;
+    std::shared_ptr<const FontFile> font = read_font_file(path, &why);
+    if (cacheable) cache[path] = CachedFont{size, mtime, font, why};
+    *error = why;
+    return font;
+}
+
+std::string placeholder_message(const std::string& path, const std::string& reason) {
+    return "somarik: double-byte font " + path + ": " + reason + "; drawing a placeholder box instead";
+}
+
+}  // namespace
+
+DbcsSources::DbcsSources() = default;
+DbcsSources::DbcsSources(DbcsSettings settings) : settings_(std::move(settings)) {}
+DbcsSources::~DbcsSources() = default;
+
+void DbcsSources::configure(DbcsSettings settings) {
+    settings_ = std::move(settings);
+    loaded_ = false;
+    second_tried_ = false;
+    first_.reset();
+    second_.reset();
+    message_.clear();
+    handles_.clear();
+    kanji_window_.fill(0);
+    kanji_latch_ = 0;
+    kanji_latch_stores_ = 0;
+}
+
+void DbcsSources::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    std::string error;
+    if (!settings_.font.empty()) {
+        first_ = open_font_file(settings_.font, &error);
+        if (first_ == nullptr) message_ = placeholder_message(settings_.font, error);
+    } else if (settings_.discover) {
+        // Tell about the most telling failure: a file that is there but
+        // cannot be used, else the preferred file that is missing.
+        std::string reason_path, reason;
+        bool reason_exists = false;
+        for (const char* place : DBCS_FONT_PLACES) {
+            first_ = open_font_file(place, &error);
+            if (first_ != nullptr) break;
+            std::error_code ec;
+            bool exists = fs::exists(place, ec);
+            if (reason.empty() || (exists && !reason_exists)) reason_path = place, reason = error, reason_exists = exists;
+        }
+        if (first_ == nullptr && settings_.second_source) first_ = open_second_source();
+        if (first_ == nullptr) message_ = placeholder_message(reason_path, reason);
+    }
+    if (!message_.empty() && settings_.report) std::fprintf(stderr, "%s\n", message_.c_str());
+}
+
+std::shared_ptr<const FontFile> DbcsSources::open_second_source() {
+    second_tried_ = true;
+    std::string error;
+    if (!settings_.second_font.empty()) return open_font_file(settings_.second_font, &error);
+    for (const char* place : DBCS_SECOND_FONT_PLACES)
+        if (auto font = open_font_file(place, &error)) return font;
+    return nullptr;
+}
+
+bool DbcsSources::has_font() {
+    load();
+    return first_ != nullptr;
+}
+
+const GlyphRows* DbcsSources::glyph_for_jis(uint16_t jis) {
+    if (!is_jis_byte(static_cast<uint8_t>(jis >> 8)) || !is_jis_byte(static_cast<uint8_t>(jis & 0xFF))) return nullptr;
+    load();
+    const GlyphRows* rows = first_ != nullptr ? first_->glyph(jis) : nullptr;
+    if (rows != nullptr || first_ == nullptr) return rows;
+    // The second source is read only once the first lacks a character.
+    bool may_use_second =
+        settings_.second_source && (!settings_.second_font.empty() || (settings_.font.empty() && settings_.discover));
+    if (may_use_second && !second_tried_) second_ = open_second_source();
+    return second_ != nullptr ? second_->glyph(jis) : nullptr;
+}
+
+const GlyphRows* DbcsSources::glyph_for_sjis(uint16_t sjis) {
+    return is_sjis_code(sjis) ? glyph_for_jis(txt_sjis_to_jis(sjis)) : nullptr;
+}
+
+std::vector<std::string> DbcsSources::font_paths() {
+    load();
+    std::vector<std::string> paths;
+    if (first_ != nullptr) paths.push_back(first_->path);
+    if (second_ != nullptr) paths.push_back(second_->path);
+    return paths;
+}
+
+const std::string& DbcsSources::message() {
+    load();
+    return message_;
+}
+
+// ---- the "$IBMAFNT" device
+
+bool DbcsSources::device_present() { return settings_.driver_device && has_font(); }
+
+int16_t DbcsSources::dos_open(const char* name, uint8_t access) {
+    constexpr uint8_t ACCESS_MASK = 0x07;  // 0 read, 1 write, 2 read and write
+    if (!same_device_name(name) || (access & ACCESS_MASK) > 2 || !device_present()) return -1;
+    for (int16_t h = DOS_FIRST_HANDLE; h <= DOS_LAST_HANDLE; ++h) {
+        if (!owns_handle(h)) {
+            handles_.push_back(h);
+            return h;
+        }
+    }
+    return -1;  // too many open handles
+}
+
+bool DbcsSources::owns_handle(int16_t handle) const {
+    return std::find(handles_.begin(), handles_.end(), handle) != handles_.end();
+}
+
+uint16_t DbcsSources::dos_ioctl_read(int16_t handle, void* buffer, uint16_t count) {
+    if (!owns_handle(handle) || buffer == nullptr) return 0;
+    const uint8_t address[4] = {
+        static_cast<uint8_t>(FONT_DRIVER_ENTRY & 0xFF),
+        static_cast<uint8_t>(FONT_DRIVER_ENTRY >> 8 & 0xFF),
+        static_cast<uint8_t>(FONT_DRIVER_ENTRY >> 16 & 0xFF),
+        static_cast<uint8_t>(FONT_DRIVER_ENTRY >> 24 & 0xFF),
+    };
+    uint16_t n = std::min<uint16_t>(count, sizeof address);
+    std::memcpy(buffer, address, n);
+    return n;
+}
+
+bool DbcsSources::dos_close(int16_t handle) {
+    auto it = std::find(handles_.begin(), handles_.end(), handle);
+    if (it == handles_.end()) return false;
+    handles_.erase(it);
+    return true;
+}
+
+bool DbcsSources::driver_entry(uint32_t entry, const FontDriverRequest& r, uint32_t* read_routine) {
+    // The one request the driver answers: hand over the 16x16 font-read routine.
+    bool known = r.ah == 0x50 && r.al == 0x00 && r.bh == 0x01 && r.bl == 0x00 && r.dh == 0x0E && r.dl == 0x0E &&
+                 r.bp == 0;
+    if (entry != FONT_DRIVER_ENTRY || !known || !device_present()) return false;
+    if (read_routine != nullptr) *read_routine = FONT_DRIVER_READ;
+    return true;
+}
+
+bool DbcsSources::driver_read(uint32_t routine, uint16_t code, uint8_t* rows32) {
+    if (routine != FONT_DRIVER_READ || rows32 == nullptr || !device_present()) return false;
+    const GlyphRows* rows = glyph_for_sjis(code);
+    if (rows == nullptr) return false;  // the caller's rows stay as they were
+    std::memcpy(rows32, rows->data(), ROWS_BYTES);
+    return true;
+}
+
+// ---- the BIOS font service
+
+uint8_t DbcsSources::bios_font_read(const BiosFontRequest& r, uint8_t* work, size_t work_size) {
+    bool known = r.ax == 0x1800 && r.bx == 0 && r.dx == 0x1C1C;
+    if (!known || work == nullptr || work_size < ROWS_BYTES || !has_font()) return BIOS_FONT_UNSUPPORTED;
+    const GlyphRows* rows = glyph_for_sjis(r.cx);
+    if (rows == nullptr) return BIOS_FONT_NO_PATTERN;
+    std::memcpy(work, rows->data(), ROWS_BYTES);
+    return BIOS_FONT_OK;
+}
+
+// ---- the kanji service and its pattern window
+
+KanjiAnswer DbcsSources::kanji_pattern(const KanjiRequest& r) {
+    if (r.ah != 0x03 || r.al != 0x00 || !has_font()) return {KANJI_UNSUPPORTED, 0};
+    const GlyphRows* rows = glyph_for_sjis(r.dx);
+    if (rows == nullptr) return {KANJI_NO_PATTERN, KANJI_WINDOW};
+    kanji_window_ = *rows;
+    return {KANJI_OK, KANJI_WINDOW};
+}
+
+void DbcsSources::kanji_window_store(uint32_t address, uint8_t value) {
+    // The latch takes the store; the pattern behind it is read-only.
+    if (address != KANJI_WINDOW || !has_font()) return;
+    kanji_latch_ = value;
+    ++kanji_latch_stores_;
+}
+
+bool DbcsSources::kanji_window_read(uint32_t address, uint8_t* dest, uint16_t count) {
+    if (dest == nullptr || address < KANJI_WINDOW || !has_font()) return false;
+    uint32_t offset = address - KANJI_WINDOW;
+    if (offset > KANJI_WINDOW_BYTES || count > KANJI_WINDOW_BYTES - offset) return false;
+    std::memcpy(dest, kanji_window_.data() + offset, count);
+    return true;
+}
+
+}  // namespace somarik::host

@@ -1,0 +1,256 @@
+// The services of host/machine/machine.h, handed to the current Machine.
+#include <somarik/host/machine/machine.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <somarik/gfx/device.h>
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/host/picture/pointer_look.h>
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/run_end.h>
+
+namespace somarik::host {
+
+namespace {
+Machine* g_current = nullptr;
+}
+
+Machine& current() {
+    if (g_current == nullptr) {
+        std::fputs("somarik: no machine is installed (a host must run the program)\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
+bool has_current() { return g_current != nullptr; }
+void set_current(Machine* machine) { g_current = machine; }
+
+Machine::Machine() = default;
+Machine::~Machine() {
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Machine::head_ready(InputKind kind) const {
+    const InputTransition* head = feed.head();
+    return head != nullptr && head->kind == kind && (!head->after_wait || seen_waiting());
+}
+
+void Machine::run_instant_transitions() {
+    while (const InputTransition* head = feed.head()) {
+        if (head->kind == InputKind::Mouse && !mouse.installed) {
+            feed.pop();  // no driver: the mouse moves nothing
+            continue;
+        }
+        if (head->kind != InputKind::Wait && head->kind != InputKind::Shot) return;
+        if (head->after_wait && !seen_waiting()) return;
+        InputTransition t = feed.pop();
+        note_delivery();
+        if (t.kind == InputKind::Wait)
+            advance_clock(t.ms);
+        else
+            take_shot(t);
+    }
+}
+
+void Machine::note_empty_poll() {
+    if (++empty_polls_ >= STARVED_POLLS) starved();
+}
+
+bool Machine::key_waiting() {
+    run_instant_transitions();
+    if (head_ready(InputKind::Key)) return true;
+    if (feed.empty()) {
+        idle();  // a host may sleep only here, and only with nothing pending
+        run_instant_transitions();
+        if (head_ready(InputKind::Key)) return true;
+    }
+    // The program is waiting: what was held back for this moment may come next.
+    ++waiting_polls_;
+    run_instant_transitions();
+    note_empty_poll();
+    return false;
+}
+
+uint16_t Machine::read_key() {
+    for (;;) {
+        run_instant_transitions();
+        if (head_ready(InputKind::Key)) {
+            note_delivery();
+            return feed.pop().key;
+        }
+        const InputTransition* head = feed.head();
+        if (head != nullptr && (!head->after_wait || seen_waiting()) && head->kind != InputKind::Key) {
+            // Blocked in the key read: what else happens meanwhile takes effect.
+            feed.apply(feed.pop());
+            note_delivery();
+            continue;
+        }
+        if (feed.empty()) idle();
+        ++waiting_polls_;
+        note_empty_poll();
+    }
+}
+
+uint8_t Machine::shift_state() {
+    if (head_ready(InputKind::AltDown) || head_ready(InputKind::AltUp)) {
+        feed.apply(feed.pop());
+        note_delivery();
+    } else {
+        note_empty_poll();
+    }
+    return feed.shift_state();
+}
+
+MouseReset Machine::mouse_reset(uint16_t bx_preset) {
+    if (!mouse.installed) return {0, bx_preset};  // no driver answers: registers unchanged
+    mouse.counter = -1;
+    ++mouse.resets;
+    return {0xFFFF, mouse.variant == 1 ? bx_preset : uint16_t{2}};
+}
+
+MouseStatus Machine::mouse_status() {
+    run_instant_transitions();
+    if (mouse.installed && head_ready(InputKind::Mouse)) {
+        feed.apply(feed.pop());
+        note_delivery();
+    } else {
+        note_empty_poll();
+    }
+    PointerPosition at = pointer_position();
+    uint8_t buttons = feed.mouse_buttons();
+    if (mouse.variant == 1)
+        return {static_cast<uint16_t>((buttons & 1) ? 0xFFFF : 0), static_cast<uint16_t>((buttons & 2) ? 1 : 0), at.x,
+                at.y};
+    return {0, buttons, at.x, at.y};
+}
+
+PointerPosition Machine::pointer_position() const {
+    // The driver keeps the pointer inside the screen.
+    FrameView frame = device_frame();
+    int max_x = frame.width - 1;
+    int max_y = (frame.graphics ? frame.height : 200) - 1;
+    return {static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x)),
+            static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y))};
+}
+
+PointerLook Machine::pointer() const {
+    PointerPosition at = pointer_position();
+    return pointer_look(mouse, at.x, at.y);
+}
+
+void Machine::delay(uint16_t ms) { program_delay(ms); }
+
+void Machine::tone(uint16_t hz, uint16_t ms) {
+    tones.push_back({hz, ms});
+    sound(hz, ms);
+}
+
+void Machine::write_stdout(const char* bytes, size_t n) {
+    stdout_bytes.append(bytes, n);
+    if (echo_stdout) {
+        std::fwrite(bytes, 1, n, stdout);
+        std::fflush(stdout);
+    }
+}
+
+void Machine::take_shot(const InputTransition& t) {
+    std::string error;
+    if (!write_screenshot(t.file, &error))
+        std::fprintf(stderr, "somarik: script line %d: shot %s: %s\n", t.line, t.file.c_str(), error.c_str());
+}
+
+// The only character device of the machine is the font driver's.
+int16_t Machine::dos_open(const char* name, uint8_t access) { return dbcs.dos_open(name, access); }
+uint16_t Machine::dos_ioctl_read(int16_t handle, void* buffer, uint16_t count) {
+    return dbcs.dos_ioctl_read(handle, buffer, count);
+}
+void Machine::dos_close(int16_t handle) { dbcs.dos_close(handle); }
+
+// ---- the free functions
+
+bool kbd_key_waiting() { return current().key_waiting(); }
+uint16_t kbd_read_key() { return current().read_key(); }
+uint8_t kbd_shift_state() { return current().shift_state(); }
+
+MouseReset mouse_reset(uint16_t bx_preset) { return current().mouse_reset(bx_preset); }
+void mouse_show() {
+    if (current().mouse.installed) current().mouse.show();
+}
+void mouse_hide() {
+    if (current().mouse.installed) current().mouse.hide();
+}
+MouseStatus mouse_status() { return current().mouse_status(); }
+void mouse_set_shape(int16_t hot_x, int16_t hot_y, const uint16_t* masks) {
+    MouseDriver& m = current().mouse;
+    if (!m.installed || masks == nullptr) return;
+    m.hot_x = hot_x;
+    m.hot_y = hot_y;
+    for (size_t i = 0; i < m.masks.size(); ++i) m.masks[i] = masks[i];
+    m.custom_shape = true;
+}
+void mouse_set_ratio(int16_t horizontal, int16_t vertical) {
+    MouseDriver& m = current().mouse;
+    if (!m.installed) return;
+    m.ratio_x = horizontal;
+    m.ratio_y = vertical;
+}
+
+void cpu_interrupts(bool enabled) {
+    Machine& m = current();
+    if (!enabled && m.interrupts_enabled) ++m.interrupt_disables;
+    m.interrupts_enabled = enabled;
+}
+
+TimeOfDay clock_time_of_day() { return current().time_of_day(); }
+void clock_delay(uint16_t ms) { current().delay(ms); }
+void snd_tone(uint16_t hz, uint16_t ms) { current().tone(hz, ms); }
+void stdout_write(const char* bytes, size_t n) { current().write_stdout(bytes, n); }
+
+void* heap_alloc(size_t bytes) { return current().heap.alloc(bytes); }
+void heap_free(void* block) { current().heap.free(block); }
+uint32_t heap_free_bytes() { return current().heap.free_bytes(); }
+
+void video_write_bios_byte(uint16_t segment, uint16_t offset, uint8_t value) {
+    current().video_events.push_back({VideoEvent::BiosByte, segment, offset, value});
+}
+void video_set_mode(uint8_t mode) { current().video_events.push_back({VideoEvent::SetMode, 0, 0, mode}); }
+void video_text_mode_restored() {
+    if (has_current()) current().video_events.push_back({VideoEvent::TextModeRestored, 0, 0, 0});
+}
+
+int16_t dos_open(const char* name, uint8_t access) { return current().dos_open(name, access); }
+uint16_t dos_ioctl_read(int16_t handle, void* buffer, uint16_t count) {
+    return current().dos_ioctl_read(handle, buffer, count);
+}
+void dos_close(int16_t handle) { current().dos_close(handle); }
+
+bool font_driver_entry(uint32_t entry, const FontDriverRequest& request, uint32_t* read_routine) {
+    return current().dbcs.driver_entry(entry, request, read_routine);
+}
+bool font_driver_read(uint32_t routine, uint16_t code, uint8_t* rows32) {
+    return current().dbcs.driver_read(routine, code, rows32);
+}
+uint8_t bios_font_read(const BiosFontRequest& request, uint8_t* work, size_t work_size) {
+    return current().dbcs.bios_font_read(request, work, work_size);
+}
+KanjiAnswer kanji_pattern(const KanjiRequest& request) { return current().dbcs.kanji_pattern(request); }
+void kanji_window_store(uint32_t address, uint8_t value) { current().dbcs.kanji_window_store(address, value); }
+bool kanji_window_read(uint32_t address, uint8_t* dest, uint16_t count) {
+    return current().dbcs.kanji_window_read(address, dest, count);
+}
+
+void dos_set_critical_error_handler(CriticalErrorHandler handler) { current().dos.set_critical_error_handler(handler); }
+int16_t dos_getdisk() { return current().dos.getdisk(); }
+int16_t dos_setdisk(int16_t drive) { return current().dos.setdisk(drive); }
+int16_t dos_getcurdir(int16_t drive, char* dir, size_t dir_size) { return current().dos.getcurdir(drive, dir, dir_size); }
+int16_t dos_getcwd(char* buf, size_t size) { return current().dos.getcwd(buf, size); }
+int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
+    return current().dos.findfirst(path, find, attribute);
+}
+int16_t dos_findnext(DosFind* find) { return current().dos.findnext(find); }
+
+void abort_program(const char* message) { throw ProgramAborted{message}; }
+
+}  // namespace somarik::host

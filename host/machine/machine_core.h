@@ -1,0 +1,120 @@
+// The Machine object behind the services of host/machine/machine.h. It holds what
+// every host shares (input feed, heap, mouse driver, the records of video
+// switches, tones and standard output) and leaves to each host the clock, the
+// waiting and the presenting.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <somarik/host/machine/dbcs_sources.h>
+#include <somarik/host/machine/dos_files.h>
+#include <somarik/host/machine/heap.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/mouse_driver.h>
+#include <somarik/host/run/feed.h>
+
+namespace somarik::host {
+
+struct VideoEvent {
+    enum Kind : uint8_t { BiosByte, SetMode, TextModeRestored } kind;
+    uint16_t segment = 0;
+    uint16_t offset = 0;
+    uint8_t value = 0;
+};
+
+struct Tone {
+    uint16_t hz;
+    uint16_t ms;
+};
+
+struct PointerPosition {
+    int16_t x = 0, y = 0;
+};
+
+struct PointerLook;  // host/picture/pointer_look.h
+
+class Machine {
+public:
+    Machine();
+    virtual ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    InputFeed feed;
+    Heap heap;
+    MouseDriver mouse;
+    DbcsSources dbcs;  // the double-byte font sources
+    DosFiles dos;  // drives and directories on the host's file system
+
+    std::vector<VideoEvent> video_events;
+    std::vector<Tone> tones;
+    std::string stdout_bytes;  // everything written to standard output
+    bool echo_stdout = true;  // also pass standard output through to the process
+    bool interrupts_enabled = true;
+    uint32_t interrupt_disables = 0;
+
+    // ---- services (see host/machine/machine.h)
+    bool key_waiting();
+    uint16_t read_key();
+    uint8_t shift_state();
+    MouseReset mouse_reset(uint16_t bx_preset);
+    MouseStatus mouse_status();
+    // Where the driver has the pointer: the feed's position kept inside the
+    // screen (the text screen has 200 lines), as mouse_status reports it.
+    PointerPosition pointer_position() const;
+    // The driver's pointer there, as the hosts that draw it show it.
+    PointerLook pointer() const;
+    void delay(uint16_t ms);
+    void tone(uint16_t hz, uint16_t ms);
+    void write_stdout(const char* bytes, size_t n);
+
+    virtual TimeOfDay time_of_day() = 0;
+    int16_t dos_open(const char* name, uint8_t access);
+    uint16_t dos_ioctl_read(int16_t handle, void* buffer, uint16_t count);
+    void dos_close(int16_t handle);
+
+    // Polls in a row that got nothing new; any delivery resets it.
+    uint32_t empty_polls() const { return empty_polls_; }
+    // Starts the count again (a test that looked at a waiting program goes on).
+    void restart_poll_count() { empty_polls_ = 0; }
+
+protected:
+    // Nothing is waiting for the keyboard read that asked: a host may present
+    // the frame and sleep here until input comes.
+    virtual void idle() {}
+    // The program asked for input many times in a row and got nothing.
+    virtual void starved() {}
+    // Host reactions to transitions and services.
+    virtual void advance_clock(uint32_t ms) = 0;  // a Wait line
+    virtual void program_delay(uint16_t ms) = 0;
+    virtual void take_shot(const InputTransition& t);
+    virtual void sound(uint16_t hz, uint16_t ms) { (void)hz, (void)ms; }
+
+    static constexpr uint32_t STARVED_POLLS = 1000;
+
+private:
+    void run_instant_transitions();
+    bool head_ready(InputKind kind) const;
+    void note_empty_poll();
+    void note_delivery() {
+        empty_polls_ = 0;
+        waiting_polls_ = 0;
+    }
+    bool seen_waiting() const { return waiting_polls_ >= SETTLED_POLLS; }
+
+    // A paced transition waits until the program has asked for a key and
+    // found none this many times in a row: one look (such as a flush of the
+    // keyboard) is not yet waiting, two are.
+    static constexpr uint32_t SETTLED_POLLS = 2;
+    uint32_t empty_polls_ = 0;
+    uint32_t waiting_polls_ = 0;  // key polls that found nothing since the last delivery
+};
+
+// The machine the window system is running on now.
+Machine& current();
+bool has_current();
+void set_current(Machine* machine);
+
+}  // namespace somarik::host

@@ -1,0 +1,113 @@
+#include <somarik/host/run/options.h>
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+#include <somarik/host/picture/screenshot.h>
+
+namespace somarik::host {
+
+namespace {
+
+bool parse_u32(const char* s, uint32_t lo, uint32_t hi, uint32_t* out) {
+    const char* end = s + std::strlen(s);
+    uint32_t v = 0;
+    auto [p, ec] = std::from_chars(s, end, v);
+    if (ec != std::errc() || p != end || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool parse_clock(const char* s, uint32_t* out_ms) {
+    unsigned h = 0, m = 0, sec = 0;
+    char tail = 0;
+    if (std::strlen(s) != 8 || std::sscanf(s, "%2u:%2u:%2u%c", &h, &m, &sec, &tail) != 3) return false;
+    if (!std::isdigit(static_cast<unsigned char>(s[0])) || s[2] != ':' || s[5] != ':') return false;
+    if (h > 23 || m > 59 || sec > 59) return false;
+    *out_ms = ((h * 60 + m) * 60 + sec) * 1000;
+    return true;
+}
+
+}  // namespace
+
+std::string options_usage(const char* program) {
+    return std::string("usage: ") + program +
+           " [--headless] [--script FILE] [--screenshot FILE] [--no-mouse] [--heap BYTES]\n"
+           "       [--font FILE] [--clock HH:MM:SS] [--scale N] [--drive X=DIR]\n"
+           "  --headless          no window; input from --script only\n"
+           "  --script FILE       feed input from FILE (- = standard input)\n"
+           "  --screenshot FILE   when the run ends, write the screen (.png or .pbm)\n"
+           "  --no-mouse          no mouse driver installed\n"
+           "  --heap BYTES        heap budget (default 262144)\n"
+           "  --font FILE         16x16 double-byte font to use\n"
+           "  --clock HH:MM:SS    start time of the headless clock (default 09:00:00)\n"
+           "  --scale N           window scale (1 to 8)\n"
+           "  --drive X=DIR       map DOS drive X to the folder DIR (C: is / unless mapped)\n"
+           "In a window: F12 writes a screenshot into the current folder; Shift+Insert or\n"
+           "Ctrl+Shift+V types the clipboard's text.\n";
+}
+
+bool parse_options(int argc, const char* const* argv, HostOptions* out, std::string* error) {
+    HostOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string opt = argv[i];
+        auto value = [&](const char** v) {
+            if (i + 1 >= argc) {
+                *error = opt + " needs a value";
+                return false;
+            }
+            *v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (opt == "--headless") {
+            o.headless = true;
+        } else if (opt == "--no-mouse") {
+            o.no_mouse = true;
+        } else if (opt == "--help" || opt == "-h") {
+            o.help = true;
+        } else if (opt == "--script") {
+            if (!value(&v)) return false;
+            if (*v == 0) return *error = "--script needs a file name", false;
+            o.script = v;
+        } else if (opt == "--screenshot") {
+            if (!value(&v)) return false;
+            if (!screenshot_extension_ok(v))
+                return *error = std::string("--screenshot ") + v + ": the file name must end in .png or .pbm", false;
+            o.screenshot = v;
+        } else if (opt == "--heap") {
+            if (!value(&v)) return false;
+            if (!parse_u32(v, 0, 64u * 1024u * 1024u, &o.heap))
+                return *error = std::string("--heap ") + v + ": expected a byte count from 0 to 67108864", false;
+        } else if (opt == "--font") {
+            if (!value(&v)) return false;
+            if (*v == 0) return *error = "--font needs a file name", false;
+            o.font = v;
+        } else if (opt == "--clock") {
+            if (!value(&v)) return false;
+            if (!parse_clock(v, &o.clock_ms))
+                return *error = std::string("--clock ") + v + ": expected HH:MM:SS, such as 09:00:00", false;
+            o.clock_given = true;
+        } else if (opt == "--scale") {
+            if (!value(&v)) return false;
+            uint32_t s = 0;
+            if (!parse_u32(v, 1, 8, &s)) return *error = std::string("--scale ") + v + ": expected 1 to 8", false;
+            o.scale = static_cast<int>(s);
+        } else if (opt == "--drive") {
+            if (!value(&v)) return false;
+            char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+            if (letter < 'A' || letter > 'Z' || v[1] != '=' || v[2] == 0)
+                return *error = std::string("--drive ") + v + ": expected a drive letter, = and a folder (D=/tmp)",
+                       false;
+            o.drives.push_back({letter, v + 2});
+        } else {
+            *error = "unknown option " + opt;
+            return false;
+        }
+    }
+    *out = std::move(o);
+    return true;
+}
+
+}  // namespace somarik::host

@@ -1,5 +1,0 @@
-// somarik-demo in the browser: the page's options, then the demonstration.
-#include "app/app.h"
-#include "host/web/web_page.h"
-
-int main(int argc, char** argv) { return somarik::host::run_in_page(argc, argv, somarik::app_main, "somarik-demo"); }

@@ -1,0 +1,34 @@
+// The whole public interface of SOMARIK in one include. Each part has its
+// own header too (<somarik/win/window.h> ...), which is all a file needs when
+// it uses one part only.
+#pragma once
+
+#include <somarik/ctl/button.h>
+#include <somarik/ctl/list.h>
+#include <somarik/ctl/slider.h>
+#include <somarik/ctl/textfield.h>
+#include <somarik/ctl/value.h>
+#include <somarik/dlg/dialog.h>
+#include <somarik/dlg/filesel.h>
+#include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/gfx/save.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/host/main.h>
+#include <somarik/input/drag.h>
+#include <somarik/input/event.h>
+#include <somarik/input/pointer.h>
+#include <somarik/menu/loop.h>
+#include <somarik/menu/menu.h>
+#include <somarik/menu/pull.h>
+#include <somarik/reset.h>
+#include <somarik/text/dbcs.h>
+#include <somarik/text/edit.h>
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
+#include <somarik/text/sjis.h>
+#include <somarik/text/style.h>
+#include <somarik/text/writer.h>
+#include <somarik/win/window.h>

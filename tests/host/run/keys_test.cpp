@@ -1,0 +1,73 @@
+// Typed characters to key words, and the UTF-8 decoding every host uses to
+// get at those characters.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+#include <somarik/host/run/keys.h>
+
+namespace somarik::host {
+namespace {
+
+TEST(KeysTest, TypedCharactersAreUsLayoutKeysAndHalfWidthKatakana) {
+    struct Case {
+        uint32_t cp;
+        std::optional<uint16_t> word;
+        const char* what;
+    };
+    const Case cases[] = {
+        {'a', 0x1E61, "a"},
+        {'Z', 0x2C5A, "Shift+Z"},
+        {'!', 0x0221, "! on Shift+1"},
+        {' ', 0x3920, "Space"},
+        {'~', 0x297E, "the last printable character"},
+        {0x1F, std::nullopt, "a control character"},
+        {0x7F, std::nullopt, "Delete is no character"},
+        {0xFF61, 0x00A1, "the first half-width character: byte A1h, no scan code"},
+        {0xFF71, 0x00B1, "half-width katakana a"},
+        {0xFF9F, 0x00DF, "the last half-width character"},
+        {0xFF60, std::nullopt, "just before the half-width block"},
+        {0xFFA0, std::nullopt, "just after it"},
+        {0xB1, std::nullopt, "the byte itself is not a character"},
+        {0xE9, std::nullopt, "e-acute"},
+        {0x1F600, std::nullopt, "an emoji"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_for_code_point(c.cp), c.word) << c.what;
+}
+
+TEST(KeysTest, Utf8DecodesOneCodePointAndSkipsMalformedBytes) {
+    struct Case {
+        std::string_view text;
+        std::optional<uint32_t> cp;
+        size_t next;  // where decoding goes on
+        const char* what;
+    };
+    const Case cases[] = {
+        {"a!", 'a', 1, "ASCII"},
+        {"\xC3\xA9x", 0xE9, 2, "two bytes"},
+        {"\xEF\xBD\xB1", 0xFF71, 3, "three bytes"},
+        {"\xF0\x9F\x98\x80", 0x1F600, 4, "four bytes"},
+        {"\x80" "a", std::nullopt, 1, "a lone continuation byte"},
+        {"\xFF", std::nullopt, 1, "a byte that starts nothing"},
+        {"\xE2\x82", std::nullopt, 1, "cut short by the end"},
+        {"\xEF=!", std::nullopt, 1, "cut short by plain ASCII"},
+        {"\xC0\xAF", std::nullopt, 2, "an overlong slash, skipped whole"},
+        {"\xED\xA0\x80", std::nullopt, 3, "a surrogate"},
+        {"\xF4\x90\x80\x80", std::nullopt, 4, "past U+10FFFF"},
+        {"", std::nullopt, 0, "the end of the text"},
+    };
+    for (const Case& c : cases) {
+        size_t at = 0;
+        EXPECT_EQ(next_code_point(c.text, &at), c.cp) << c.what;
+        EXPECT_EQ(at, c.next) << c.what;
+    }
+    // Decoding goes on from where it is.
+    std::string_view text = "a\xC3\xA9";
+    size_t at = 1;
+    EXPECT_EQ(next_code_point(text, &at), 0xE9u);
+    EXPECT_EQ(at, text.size());
+}
+
+}  // namespace
+}  // namespace somarik::host

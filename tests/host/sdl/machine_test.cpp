@@ -1,0 +1,368 @@
+// The window host's machine, in SDL's display-less "dummy" video driver: what
+// the window shows, presenting only when something changed, a script's wait
+// lines in real time with the user's input queued behind them, closing, paste,
+// input nobody reads, and a machine without audio.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/host/run/run_end.h>
+#include <somarik/host/run/runner.h>
+#include <somarik/host/run/script.h>
+#include <somarik/host/sdl/sdl_machine.h>
+#include <somarik/host/sdl/sdl_present.h>
+#include <somarik/host/sdl/sdl_window.h>
+#include <somarik/reset.h>
+
+namespace somarik::host {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+uint64_t ms_since(std::chrono::steady_clock::time_point start) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+class SdlMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<SdlWindow>();
+        std::string error;
+        ASSERT_TRUE(window_->open(1, &error)) << error;
+        machine_ = std::make_unique<SdlMachine>(*window_, RealClock(9u * 3600u * 1000u), "test");
+        machine_->echo_stdout = false;
+        set_current(machine_.get());
+        somarik_reset();
+    }
+    void TearDown() override {
+        set_current(nullptr);
+        machine_.reset();
+        window_.reset();
+        SDL_Quit();
+    }
+
+    SdlMachine& machine() { return *machine_; }
+    SDL_Window* sdl_window() { return window_->window(); }
+    SDL_Renderer* renderer() { return window_->renderer(); }
+
+    void open_screen(uint8_t platform = 1) {
+        gfx_platform = platform;
+        gfx_open();
+    }
+    void script(const char* text) {
+        std::vector<InputTransition> parsed;
+        ScriptError error;
+        ASSERT_TRUE(parse_script(text, &parsed, &error)) << error.message;
+        for (InputTransition& t : parsed) machine_->feed.push(std::move(t));
+    }
+    // The program polls the keyboard until a key is waiting.
+    static bool key_within_polls(int polls) {
+        for (int i = 0; i < polls; ++i)
+            if (kbd_key_waiting()) return true;
+        return false;
+    }
+    static void push_event(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static void push_text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        push_event(e);
+    }
+    // The window's pixels as the renderer last presented them: 1 white, 0 black.
+    std::vector<uint8_t> shown(int* w, int* h) {
+        SDL_GetRendererOutputSize(renderer(), w, h);
+        std::vector<uint32_t> argb(static_cast<size_t>(*w) * static_cast<size_t>(*h));
+        EXPECT_EQ(SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), *w * 4), 0)
+            << SDL_GetError();
+        std::vector<uint8_t> out(argb.size());
+        for (size_t i = 0; i < argb.size(); ++i) out[i] = (argb[i] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+        return out;
+    }
+
+private:
+    ScopedEnv video_{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio_{"SDL_AUDIODRIVER", "no-such-audio"};
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlMachine> machine_;
+};
+
+int frame_value(int x, int y) {
+    FrameView f = device_frame();
+    return (f.bits[static_cast<size_t>(y) * f.stride + (x >> 3)] >> (7 - (x & 7))) & 1;
+}
+int shown_colour(int x, int y) {
+    FrameView f = device_frame();
+    return f.palette[frame_value(x, y)];
+}
+
+TEST_F(SdlMachineTest, TheWindowShowsTheScreenWithTallPixelsAndThePointerOverIt) {
+    open_screen();
+    mouse_reset(0xFFFF);
+    mouse_show();  // counter 0: shown
+    InputTransition move;
+    move.kind = InputKind::Mouse;
+    move.x = 100;
+    move.y = 50;
+    machine().feed.push(move);
+    mouse_status();  // the program samples the move
+    std::vector<uint8_t> frame_before(device_frame().bits,
+                                      device_frame().bits + device_frame().stride * device_frame().height);
+    EXPECT_FALSE(kbd_key_waiting());  // nothing pending: the host presents
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = shown(&w, &h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 400);
+    int wrong = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            bool under_pointer = x >= 100 && x < 116 && y >= 100 && y < 132;
+            if (!under_pointer) wrong += px[static_cast<size_t>(y * w + x)] != shown_colour(x, y / 2);
+        }
+    EXPECT_EQ(wrong, 0);
+    // The arrow: its tip outline light, its body dark, two window rows per screen row.
+    EXPECT_EQ(px[static_cast<size_t>(100 * w + 100)], 1);
+    EXPECT_EQ(px[static_cast<size_t>(101 * w + 100)], 1);
+    EXPECT_EQ(px[static_cast<size_t>(104 * w + 101)], 0);
+    EXPECT_EQ(px[static_cast<size_t>(105 * w + 101)], 0);
+    EXPECT_EQ(px[static_cast<size_t>(104 * w + 102)], 1);
+    // The frame buffer never holds the pointer.
+    std::vector<uint8_t> frame_after(device_frame().bits,
+                                     device_frame().bits + device_frame().stride * device_frame().height);
+    EXPECT_EQ(frame_before, frame_after);
+}
+
+TEST_F(SdlMachineTest, TheTallScreenIsShownOnePixelForOne) {
+    open_screen(0);  // 640x400
+    EXPECT_FALSE(kbd_key_waiting());
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = shown(&w, &h);
+    int wrong = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) wrong += px[static_cast<size_t>(y * w + x)] != shown_colour(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SdlMachineTest, AResizedWindowLetterboxesAndMapsThePointerBack) {
+    open_screen();
+    mouse_reset(0xFFFF);
+    SDL_SetWindowSize(sdl_window(), 1000, 900);  // scale 1 with bars: the screen at (180, 250)
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 180 + 320;
+    e.motion.y = 250 + 200;
+    push_event(e);
+    EXPECT_FALSE(kbd_key_waiting());
+    MouseStatus m = mouse_status();
+    EXPECT_EQ(m.x, 320);
+    EXPECT_EQ(m.y, 100);
+    EXPECT_FALSE(kbd_key_waiting());
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = shown(&w, &h);
+    ASSERT_EQ(w, 1000);
+    EXPECT_EQ(px[static_cast<size_t>(100 * w + 500)], 0) << "the bars are black";
+    int wrong = 0;
+    for (int y = 0; y < 400; y += 7)
+        for (int x = 0; x < 640; x += 3) wrong += px[static_cast<size_t>((250 + y) * w + 180 + x)] != shown_colour(x, y / 2);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SdlMachineTest, PresentsOnlyWhenSomethingShownChangedAndOncePerRefresh) {
+    open_screen();
+    Presenter p(sdl_window(), renderer());
+    FrameView f = device_frame();
+    p.update_view(f.width, f.height);
+    MouseDriver driver;
+    driver.counter = 0;
+    PointerLook at_10 = pointer_look(driver, 10, 10);
+    EXPECT_TRUE(p.changed(f, at_10));  // nothing shown yet
+    p.present(f, at_10, 1000);
+    EXPECT_FALSE(p.changed(f, at_10));
+    EXPECT_GT(p.wait_before_present(1001), 0u);
+    EXPECT_LE(p.wait_before_present(1001), 1000u / 24);
+    EXPECT_EQ(p.wait_before_present(2000), 0u);
+    EXPECT_TRUE(p.changed(f, pointer_look(driver, 11, 10))) << "the pointer moved";
+    driver.custom_shape = true;
+    EXPECT_TRUE(p.changed(f, pointer_look(driver, 10, 10))) << "the pointer's shape changed";
+    MouseDriver hidden;
+    p.present(f, pointer_look(hidden, 10, 10), 2000);
+    EXPECT_FALSE(p.changed(f, pointer_look(hidden, 300, 150))) << "a hidden pointer moved: nothing to show";
+    bar(0, 0, 5, 5);
+    EXPECT_TRUE(p.changed(device_frame(), pointer_look(hidden, 300, 150))) << "the frame changed";
+    p.present(device_frame(), pointer_look(hidden, 300, 150), 3000);
+    p.invalidate();  // an expose
+    EXPECT_TRUE(p.changed(device_frame(), pointer_look(hidden, 300, 150)));
+}
+
+TEST_F(SdlMachineTest, ADelayShowsWhatWasDrawnFirstAndReallyWaits) {
+    open_screen();
+    setfillstyle(SOLID_FILL, 0);
+    bar(0, 0, 639, 199);  // value 0: white on the system's palette
+    auto start = std::chrono::steady_clock::now();
+    clock_delay(60);
+    EXPECT_GE(ms_since(start), 60u);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = shown(&w, &h);
+    EXPECT_EQ(px[static_cast<size_t>(200 * w + 320)], 1) << "presented before the wait, so a flash is seen";
+}
+
+TEST_F(SdlMachineTest, AScriptWaitsInRealTimeAndTheUserQueuesBehindIt) {
+    script("wait 150\nkey a\n");
+    push_text("z");  // the user types while the script runs
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(key_within_polls(100));
+    EXPECT_GE(ms_since(start), 150u);
+    EXPECT_EQ(kbd_read_key(), 0x1E61);
+    EXPECT_TRUE(key_within_polls(100));
+    EXPECT_EQ(kbd_read_key(), 0x2C7A);
+    EXPECT_FALSE(kbd_key_waiting());
+}
+
+TEST_F(SdlMachineTest, ClosingTheWindowEndsTheRunWithStatusZero) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push_event(e);
+    EXPECT_THROW(kbd_key_waiting(), WindowClosed);
+    push_event(e);
+    HostOptions options;
+    ::testing::internal::CaptureStderr();
+    int status = run_on_machine(machine(), options, [] {
+        for (;;) kbd_key_waiting();
+        return 3;
+    }, "test");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(err.find("window closed"), std::string::npos) << err;
+}
+
+TEST_F(SdlMachineTest, PasteTypesTheClipboardsCharactersTheKeyboardHas) {
+    ASSERT_EQ(SDL_SetClipboardText("Hi \xEF\xBD\xB1\xE2\x82\xAC!\n"), 0);  // H i space katakana-a euro ! newline
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_INSERT;
+    e.key.keysym.mod = KMOD_LSHIFT;
+    push_event(e);
+    std::vector<uint16_t> keys;
+    while (kbd_key_waiting()) keys.push_back(kbd_read_key());
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x2348, 0x1769, 0x3920, 0x00B1, 0x0221}));
+}
+
+TEST_F(SdlMachineTest, InputNobodyReadsDoesNotHoldBackTheKeysBehindIt) {
+    // The program polls only the keyboard; a mouse move waits at the head.
+    InputTransition move;
+    move.kind = InputKind::Mouse;
+    move.x = 7;
+    move.y = 8;
+    machine().feed.push(move);
+    script("key q\n");
+    EXPECT_TRUE(key_within_polls(5000));
+    EXPECT_EQ(kbd_read_key(), 0x1071);
+    EXPECT_EQ(machine().feed.mouse_x(), 7) << "the move took effect";
+    // A script line the program does not read is skipped with a message.
+    script("\n\nmove 1 2\nkey w\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(key_within_polls(5000));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(kbd_read_key(), 0x1177);
+    EXPECT_NE(err.find("input script line 3"), std::string::npos) << err;
+}
+
+TEST_F(SdlMachineTest, WhileTheButtonIsHeldThePollsHardlyWait) {
+    // Held reports come once in 64 polls: a full idle sleep per poll would give
+    // one every 6.4 seconds.
+    EXPECT_EQ(machine().idle_wait_ms(0), SdlMachine::IDLE_WAIT_MS);
+    EXPECT_EQ(machine().idle_wait_ms(7), 7u) << "a present that is due comes first";
+    InputTransition press;
+    press.kind = InputKind::Mouse;
+    press.x = 10;
+    press.y = 10;
+    press.buttons = 1;
+    machine().feed.push(press);
+    mouse_reset(0xFFFF);
+    mouse_status();
+    EXPECT_EQ(machine().idle_wait_ms(0), SdlMachine::HELD_WAIT_MS);
+    EXPECT_EQ(machine().idle_wait_ms(7), SdlMachine::HELD_WAIT_MS);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 64; ++i) kbd_key_waiting();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "64 polls with the button held";
+}
+
+TEST_F(SdlMachineTest, WithoutAudioATonePassesSilently) {
+    auto start = std::chrono::steady_clock::now();
+    snd_tone(440, 1000);
+    snd_tone(880, 1000);
+    EXPECT_LT(ms_since(start), 900u) << "never waited for";
+    ASSERT_EQ(machine().tones.size(), 2u);
+    EXPECT_EQ(machine().tones[1].hz, 880);
+}
+
+TEST_F(SdlMachineTest, AToneIsASquareWaveOnTheAudioDevice) {
+    // SDL's disk audio driver plays into a file.
+    std::string file = ::testing::TempDir() + "somarik_tone.raw";
+    std::remove(file.c_str());
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+    auto start = std::chrono::steady_clock::now();
+    snd_tone(1000, 1500);
+    EXPECT_LT(ms_since(start), 1000u) << "the program does not wait for the tone";
+    // Read what has played until the tone is over (no more loud samples come).
+    std::vector<int16_t> samples;
+    int loud = 0, last_loud = -1;
+    for (int tries = 0; tries < 50 && (loud == 0 || loud != last_loud); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        samples.assign(bytes.size() / 2, 0);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        last_loud = loud;
+        loud = 0;
+        for (int16_t v : samples) loud += v > 1000 || v < -1000;
+    }
+    int high = 0, low = 0, rises = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        high += samples[i] > 1000;
+        low += samples[i] < -1000;
+        if (i > 0) rises += samples[i - 1] < -1000 && samples[i] > 1000;
+    }
+    EXPECT_GT(high, 30000);
+    EXPECT_NEAR(high, low, high / 20) << "as long high as low";
+    EXPECT_NEAR(rises, 1499, 3) << "1500 periods in 1500 ms";
+}
+
+}  // namespace
+}  // namespace somarik::host

@@ -1,0 +1,307 @@
+// The real somarik-demo in a real window: Xvfb for a display, xdotool for
+// real key presses and mouse clicks. Each path is a table of steps, each step
+// what xdotool does in the window and the same input as lines of a headless
+// script; the window run's own screenshot (--screenshot, written when the run
+// ends) must equal the headless run's pixel for pixel, and the window run must
+// end with exit status 0. Skipped when Xvfb or xdotool is missing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <somarik/host/picture/screenshot.h>
+#include <somarik/host/sdl/sdl_layout.h>
+
+#include "tests/host/sdl/x_session.h"
+#include "tests/support/run_process.h"
+
+namespace somarik::testing {
+namespace {
+
+const std::string kDemo = SOMARIK_DEMO_PATH;
+
+constexpr int SCREEN_W = 640;
+constexpr int SCREEN_H = 200;
+constexpr int WINDOW_APPEARS_MS = 30000;
+constexpr int RUN_ENDS_MS = 60000;  // the sanitizer build starts slowly
+constexpr int FOCUS_SETTLES_MS = 300;
+constexpr int IDLE_QUIET_MS = 700;  // no CPU used for this long: the program waits for input  // an Alt press this soon after the focus came would be taken for part of it
+
+// One step of a path. `window` is what xdotool does:
+//   "key NAME..."   key presses, by xdotool's (X keysym) names
+//   "click X Y"     the pointer to screen pixel (X, Y), then a left click
+//   "pause MS"      nothing happens for MS milliseconds (a click soon after
+//                   another would be a double press)
+// `script` is the same input in the headless script's lines ("" for none).
+struct PathStep {
+    const char* window;
+    const char* script;
+};
+
+// A path, and whether the program ends at its end by itself. A path that
+// leaves the program running ends with a quit request once the program is
+// idle, the way closing the window ends it; the headless run ends when its
+// script is used up. Either way the screenshot shows the screen at the end.
+struct Path {
+    std::vector<PathStep> steps;
+    bool program_ends = false;
+};
+
+// The start-up: the About box, closed with a key.
+const Path kStartupPath = {{
+    {"key Return", "key Enter"},
+}};
+
+// The whole demonstration: close the About box, open " Message - 1 " from
+// " What? " with the keys, move it with Alt and Right, click its close box,
+// open the Quit box and answer with a click on OK.
+const Path kDemonstrationPath = {{
+    {"key Return", "key Enter"},  // close the About box
+    {"key Right", "key Right"},  // to " What? "
+    {"key Down", "key Down"},  // open its menu
+    {"key Down", "key Down"},  // to " Message - 1 "
+    {"key Return", "key Enter"},  // open the window
+    {"key alt", "alt"},  // window-key mode A: cursor keys move the window
+    {"key Right Right Right", "key Right\nkey Right\nkey Right"},
+    {"key Return", "key Enter"},  // confirm the move
+    {"pause 400", "wait 400"},
+    {"click 51 40", "move 51 40\npress 51 40\nrelease 51 40"},  // the moved window's close box
+    {"key Down", "key Down"},  // " What? " again, up to its last entry: Quit
+    {"key Up", "key Up"},
+    {"key Return", "key Enter"},  // "Quit OK ?"
+    {"pause 400", "wait 400"},
+    {"click 229 121", "move 229 121\npress 229 121\nrelease 229 121"},  // OK
+}, true};
+
+struct WindowRun {
+    std::optional<int> status;  // nothing: it did not end in time
+    std::string err;
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The headless run of the same steps; its screenshot goes to `shot`.
+ProcessResult run_headless(const Path& path, const std::string& folder, const std::string& shot) {
+    std::string lines;
+    for (const PathStep& step : path.steps)
+        if (*step.script != 0) lines += std::string(step.script) + "\n";
+    std::string script = write_file(folder, "path.script", lines);
+    return run_process(kDemo, {"--headless", "--script", script, "--screenshot", shot});
+}
+
+::testing::AssertionResult same_pixels(const std::string& a_path, const std::string& b_path) {
+    host::Screen a, b;
+    std::string error;
+    if (!host::read_image(a_path, &a, &error)) return ::testing::AssertionFailure() << a_path << ": " << error;
+    if (!host::read_image(b_path, &b, &error)) return ::testing::AssertionFailure() << b_path << ": " << error;
+    if (a.width != b.width || a.height != b.height)
+        return ::testing::AssertionFailure() << a.width << "x" << a.height << " against " << b.width << "x" << b.height;
+    int wrong = 0, first_x = -1, first_y = -1;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y) && wrong++ == 0) {
+                first_x = x;
+                first_y = y;
+            }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels differ, the first at (" << first_x << ", " << first_y
+                                         << "): " << a_path << " against " << b_path;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!on_path("Xvfb") || !on_path("xdotool"))
+            GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh installs them)";
+        std::string error;
+        ASSERT_TRUE(display_.start(&error)) << error;
+        // The pointer starts away from where the window opens.
+        xdotool({"mousemove", "0", "0"});
+    }
+
+    ToolRun xdotool(std::vector<std::string> args, int timeout_ms = 10000) {
+        args.insert(args.begin(), "xdotool");
+        return run_tool(args, display_.name(), timeout_ms);
+    }
+
+    // Starts the demo in a window in `folder` and waits until the window is up
+    // and has the keyboard.
+    void start_demo(const std::string& folder, const std::vector<std::string>& options) {
+        ChildSetup setup;
+        setup.argv = {kDemo};
+        setup.argv.insert(setup.argv.end(), options.begin(), options.end());
+        // SDL is told to use X: without it, it would fall back to an off-screen driver.
+        // The libraries SDL loads (D-Bus, Mesa) leave blocks at exit that are not ours.
+        setup.env = {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                     "ASAN_OPTIONS=detect_leaks=0"};
+        setup.folder = folder;
+        setup.out_file = folder + "/stdout.txt";
+        setup.err_file = folder + "/stderr.txt";
+        err_file_ = setup.err_file;
+        std::string error;
+        ASSERT_TRUE(demo_.start(setup, &error)) << error;
+        ToolRun found = xdotool({"search", "--sync", "--onlyvisible", "--name", "^SOMARIK Window System$"},
+                                WINDOW_APPEARS_MS);
+        std::vector<std::string> ids = words(found.out);
+        ASSERT_EQ(found.status, 0) << "the window did not appear\n" << slurp(err_file_);
+        ASSERT_FALSE(ids.empty());
+        window_ = ids.front();
+        ToolRun geometry = xdotool({"getwindowgeometry", "--shell", window_});
+        for (const std::string& line : words(geometry.out)) {
+            if (line.rfind("WIDTH=", 0) == 0) width_ = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0) height_ = std::stoi(line.substr(7));
+        }
+        ASSERT_GT(width_, 0) << geometry.out;
+        ASSERT_EQ(xdotool({"windowfocus", "--sync", window_}).status, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(FOCUS_SETTLES_MS));
+    }
+
+    // The middle of screen pixel (x, y) in window coordinates.
+    std::pair<int, int> window_point(int x, int y) const {
+        host::View v = host::make_view(width_, height_, width_, height_, SCREEN_W, SCREEN_H);
+        return {v.box.x + (2 * x + 1) * v.box.w / (2 * SCREEN_W), v.box.y + (2 * y + 1) * v.box.h / (2 * SCREEN_H)};
+    }
+
+    void play(const PathStep& step) {
+        std::vector<std::string> w = words(step.window);
+        ASSERT_FALSE(w.empty());
+        if (w[0] == "key") {
+            std::vector<std::string> args = {"key", "--delay", "30"};
+            args.insert(args.end(), w.begin() + 1, w.end());
+            ASSERT_EQ(xdotool(args).status, 0) << step.window;
+        } else if (w[0] == "click" && w.size() == 3) {
+            auto [wx, wy] = window_point(std::stoi(w[1]), std::stoi(w[2]));
+            ASSERT_EQ(xdotool({"mousemove", "--window", window_, std::to_string(wx), std::to_string(wy)}).status, 0);
+            ASSERT_EQ(xdotool({"click", "1"}).status, 0) << step.window;
+        } else if (w[0] == "pause" && w.size() == 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(w[1])));
+        } else {
+            FAIL() << "unknown window step: " << step.window;
+        }
+    }
+
+    WindowRun finish(int ms = RUN_ENDS_MS) {
+        WindowRun run;
+        run.status = demo_.wait(ms);
+        run.err = slurp(err_file_);
+        return run;
+    }
+
+    // Once the program has taken all input (it sleeps, waiting for more), the
+    // quit request that closing the window also makes.
+    WindowRun quit_when_idle() {
+        EXPECT_TRUE(demo_.wait_until_idle(IDLE_QUIET_MS, RUN_ENDS_MS)) << "the program never settled";
+        demo_.signal(SIGTERM);
+        return finish();
+    }
+
+    // The path in a window; the run's screenshot goes to `shot`.
+    WindowRun run_in_window(const Path& path, const std::string& folder, const std::string& shot) {
+        start_demo(folder, {"--scale", "1", "--screenshot", shot});
+        if (HasFatalFailure()) return {};
+        for (const PathStep& step : path.steps) {
+            play(step);
+            if (HasFatalFailure()) return {};
+        }
+        return path.program_ends ? finish() : quit_when_idle();
+    }
+
+    // The path in a window and headless: the same picture, and exit status 0.
+    void expect_window_run_is_headless_run(const Path& path, const std::string& name) {
+        std::string folder = temp_folder(name);
+        std::string window_shot = folder + "/window.png";
+        std::string headless_shot = folder + "/headless.png";
+        WindowRun w = run_in_window(path, folder, window_shot);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(w.status.has_value()) << "the window run did not end\n" << w.err;
+        EXPECT_EQ(*w.status, 0) << w.err;
+        if (path.program_ends)
+            EXPECT_NE(w.err.find("program exited with code 0"), std::string::npos) << w.err;
+        else
+            EXPECT_NE(w.err.find("window closed"), std::string::npos) << w.err;
+        ProcessResult h = run_headless(path, folder, headless_shot);
+        ASSERT_EQ(h.status, 0) << h.err;
+        EXPECT_TRUE(same_pixels(window_shot, headless_shot));
+    }
+
+private:
+    VirtualDisplay display_;
+    Child demo_;
+    std::string err_file_;
+    std::string window_;
+    int width_ = 0, height_ = 0;
+};
+
+TEST_F(WindowTest, TheStartupPathInAWindowIsTheHeadlessRun) {
+    expect_window_run_is_headless_run(kStartupPath, "window_startup");
+}
+
+TEST_F(WindowTest, TheWholeDemonstrationPathInAWindowIsTheHeadlessRun) {
+    expect_window_run_is_headless_run(kDemonstrationPath, "window_demonstration");
+}
+
+TEST_F(WindowTest, TheScreenshotKeyWritesTheScreenIntoTheCurrentFolder) {
+    std::string folder = temp_folder("window_f12");
+    std::string shot = folder + "/final.png";
+    WindowRun run = run_in_window({{{"key F12", ""}, {"pause 300", ""}, {"key F12", ""}}}, folder, shot);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(run.status.has_value()) << run.err;
+    EXPECT_EQ(*run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("screenshot written to ./somarik-001.png"), std::string::npos) << run.err;
+    // The host's key never reached the program: the About box still waits.
+    EXPECT_TRUE(same_pixels(folder + "/somarik-001.png", shot));
+    EXPECT_TRUE(same_pixels(folder + "/somarik-002.png", shot));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/somarik-003.png"));
+}
+
+TEST_F(WindowTest, AQuitRequestEndsTheRunWithStatusZeroAndItsScreenshot) {
+    std::string folder = temp_folder("window_quit");
+    std::string shot = folder + "/final.png";
+    start_demo(folder, {"--screenshot", shot});
+    if (HasFatalFailure()) return;
+    WindowRun run = quit_when_idle();
+    ASSERT_TRUE(run.status.has_value()) << run.err;
+    EXPECT_EQ(*run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("window closed"), std::string::npos) << run.err;
+    host::Screen s;
+    std::string error;
+    EXPECT_TRUE(host::read_image(shot, &s, &error)) << error;
+}
+
+TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
+    // Asked for X where there is none.
+    ProcessResult x = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
+                                          "ASAN_OPTIONS=detect_leaks=0", kDemo});
+    EXPECT_EQ(x.status, 1) << x.err;
+    EXPECT_NE(x.err.find("no display"), std::string::npos) << x.err;
+    EXPECT_NE(x.err.find("--headless"), std::string::npos) << x.err;
+    // Nothing asked for: SDL's silent fallback to a driver without a display is refused.
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine may have a console display";
+    ProcessResult any = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                                            "ASAN_OPTIONS=detect_leaks=0", "timeout", "30", kDemo});
+    EXPECT_EQ(any.status, 1) << any.err;
+    EXPECT_NE(any.err.find("--headless"), std::string::npos) << any.err;
+}
+
+}  // namespace
+}  // namespace somarik::testing

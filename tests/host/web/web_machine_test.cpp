@@ -1,0 +1,334 @@
+// The browser host's machine against a fake page: it waits for the page only
+// while nothing is pending, presents what changed before it waits (at most
+// once per refresh), gives a busy program's page its turn, and shows the
+// pointer on its own patch. Also the run in the page: its options, clock and
+// end.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <somarik/gfx/device.h>
+#include <somarik/gfx/screen.h>
+#include <somarik/host/machine/machine.h>
+#include <somarik/host/web/web_machine.h>
+#include <somarik/host/web/web_run.h>
+#include <somarik/input/pointer.h>
+#include <somarik/reset.h>
+
+namespace somarik::host {
+namespace {
+
+struct Wait {
+    uint32_t timeout;
+    WaitReason why;
+    double at;
+};
+
+// The page: a virtual clock that moves only while the machine waits (or when
+// a test moves it), events that arrive at set times, and a record of what
+// the machine asked of it.
+struct FakePage {
+    double now = 1000;
+    std::deque<std::pair<double, WebEvent>> coming;  // arrival time, event
+    std::deque<WebEvent> queued;
+    std::vector<Wait> waits;
+    std::vector<double> presents;
+    std::vector<uint32_t> shown;  // the last frame presented
+    std::vector<PointerPatch> patches;
+    std::vector<bool> cursor;
+    std::vector<std::pair<uint16_t, uint16_t>> tones;
+    int ended = -1;
+    uint32_t local_ms_of_day = 13u * 3600u * 1000u;
+
+    void arrive() {
+        while (!coming.empty() && coming.front().first <= now) {
+            queued.push_back(coming.front().second);
+            coming.pop_front();
+        }
+    }
+    void at(double t, WebEvent e) { coming.emplace_back(t, std::move(e)); }
+};
+
+FakePage* g_page = nullptr;
+
+WebBridge fake_bridge() {
+    WebBridge b;
+    b.next_event = [](WebEvent* out) {
+        g_page->arrive();
+        if (g_page->queued.empty()) return false;
+        *out = g_page->queued.front();
+        g_page->queued.pop_front();
+        return true;
+    };
+    b.wait = [](uint32_t timeout, WaitReason why) {
+        FakePage& p = *g_page;
+        p.waits.push_back({timeout, why, p.now});
+        if (!p.queued.empty() && why != WaitReason::Yield) return;
+        double until = p.now + timeout;
+        if (!p.coming.empty() && p.coming.front().first < until) until = std::max(p.now, p.coming.front().first);
+        p.now = until;
+        p.arrive();
+    };
+    b.now_ms = [] { return g_page->now; };
+    b.local_ms_of_day = [] { return g_page->local_ms_of_day; };
+    b.present = [](const uint32_t* pixels, int w, int h) {
+        g_page->presents.push_back(g_page->now);
+        g_page->shown.assign(pixels, pixels + w * h);
+    };
+    b.show_pointer = [](const PointerPatch& patch) { g_page->patches.push_back(patch); };
+    b.system_cursor = [](bool hidden) { g_page->cursor.push_back(hidden); };
+    b.tone = [](uint16_t hz, uint16_t ms) { g_page->tones.emplace_back(hz, ms); };
+    b.ended = [](int status) { g_page->ended = status; };
+    return b;
+}
+
+WebEvent key_down(const char* key, const char* code) {
+    WebEvent e;
+    e.kind = WebEventKind::KeyDown;
+    e.key = key;
+    e.code = code;
+    return e;
+}
+
+WebEvent mouse_event(WebEventKind kind, int16_t x, int16_t y) {
+    WebEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.inside = true;
+    return e;
+}
+
+class WebMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_page = &page;
+        machine = std::make_unique<WebMachine>(fake_bridge(), 9u * 3600u * 1000u);
+        machine->echo_stdout = false;
+        set_current(machine.get());
+        somarik_reset();
+    }
+    void TearDown() override {
+        set_current(nullptr);
+        machine.reset();
+        g_page = nullptr;
+    }
+    void open_screen() {
+        gfx_platform = 1;
+        gfx_open();
+    }
+    size_t waits(WaitReason why) const {
+        size_t n = 0;
+        for (const Wait& w : page.waits) n += w.why == why;
+        return n;
+    }
+
+    FakePage page;
+    std::unique_ptr<WebMachine> machine;
+};
+
+TEST_F(WebMachineTest, AnIdleProgramPresentsThenWaitsForThePagesNextEvent) {
+    open_screen();
+    EXPECT_FALSE(kbd_key_waiting());
+    ASSERT_EQ(page.presents.size(), 1u) << "what the program drew is shown before it waits";
+    ASSERT_EQ(page.waits.size(), 1u);
+    EXPECT_EQ(page.waits[0].why, WaitReason::Idle);
+    EXPECT_EQ(page.waits[0].timeout, WebMachine::IDLE_WAIT_MS);
+
+    double before = page.now;
+    page.at(before + 30, key_down("a", "KeyA"));
+    bool waiting = false;
+    for (int i = 0; i < 3 && !waiting; ++i) waiting = kbd_key_waiting();
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(page.now, before + 30) << "woken by the event, not by the timeout";
+    EXPECT_EQ(kbd_read_key(), 0x1E61);
+    EXPECT_EQ(page.presents.size(), 1u) << "nothing changed: nothing presented again";
+}
+
+TEST_F(WebMachineTest, NothingWaitsWhileInputIsPending) {
+    open_screen();
+    page.queued.push_back(key_down("b", "KeyB"));
+    EXPECT_TRUE(kbd_key_waiting()) << "an event the page already holds is taken at once";
+    EXPECT_TRUE(page.waits.empty());
+    InputTransition t;
+    t.kind = InputKind::AltDown;  // pending until a shift-state read takes it
+    machine->feed.push(t);
+    EXPECT_TRUE(kbd_key_waiting());
+    EXPECT_EQ(kbd_read_key(), 0x3062);
+    for (int i = 0; i < 50; ++i) kbd_key_waiting();
+    EXPECT_TRUE(page.waits.empty()) << "no wait while the Alt change is pending";
+    EXPECT_EQ(kbd_shift_state() & SHIFT_ALT, SHIFT_ALT);
+    EXPECT_FALSE(kbd_key_waiting());
+    EXPECT_EQ(page.waits.size(), 1u);
+}
+
+TEST_F(WebMachineTest, PresentsAtMostOncePerRefresh) {
+    open_screen();
+    WebEvent nothing;  // an event that gives no input (a key's release) ends the first wait at once
+    nothing.kind = WebEventKind::KeyUp;
+    page.at(page.now + 1, nothing);
+    kbd_key_waiting();
+    ASSERT_EQ(page.presents.size(), 1u);
+    setfillstyle(SOLID_FILL, 1);
+    bar(0, 0, 9, 9);
+    setfillstyle(SOLID_FILL, 0);
+    bar(20, 0, 29, 9);
+    kbd_key_waiting();  // changed at once after the first present
+    ASSERT_GE(page.waits.size(), 2u);
+    EXPECT_EQ(page.waits[1].why, WaitReason::PresentOwed);
+    EXPECT_LE(page.waits[1].timeout, WebMachine::REFRESH_MS);
+    kbd_key_waiting();
+    ASSERT_EQ(page.presents.size(), 2u);
+    EXPECT_GE(page.presents[1] - page.presents[0], WebMachine::REFRESH_MS);
+    // The canvas gets the frame through the palette: one bar in value 1, one in value 0.
+    FrameView f = device_frame();
+    EXPECT_EQ(page.shown[5 * 640 + 5], f.palette[1] ? CANVAS_WHITE : CANVAS_BLACK);
+    EXPECT_EQ(page.shown[5 * 640 + 25], f.palette[0] ? CANVAS_WHITE : CANVAS_BLACK);
+    EXPECT_NE(page.shown[5 * 640 + 5], page.shown[5 * 640 + 25]);
+}
+
+TEST_F(WebMachineTest, ADelayShowsWhatWasDrawnFirstAndTakesItsTimeKeepingTheInput) {
+    open_screen();
+    page.at(page.now + 20, key_down("c", "KeyC"));
+    double start = page.now;
+    clock_delay(60);
+    EXPECT_GE(page.now - start, 60);
+    ASSERT_FALSE(page.presents.empty());
+    EXPECT_EQ(page.presents[0], start) << "presented before the wait, so a flash is seen";
+    EXPECT_GE(waits(WaitReason::Delay), 2u) << "woken by the key, then waited out the rest";
+    EXPECT_TRUE(kbd_key_waiting()) << "the key typed during the delay is kept";
+    EXPECT_EQ(kbd_read_key(), 0x2E63);
+}
+
+TEST_F(WebMachineTest, ABusyProgramGivesThePageItsTurn) {
+    // A key waits at the head, so no key poll finds the feed empty; the
+    // program polls the shift state over and over.
+    machine->feed.push(InputTransition{});
+    for (int i = 0; i < 1100; ++i) kbd_shift_state();
+    EXPECT_EQ(waits(WaitReason::Yield), 0u) << "the clock stood still: the page had its turn a moment ago";
+    page.now += WebMachine::BUSY_YIELD_MS + 10;
+    kbd_shift_state();
+    EXPECT_EQ(waits(WaitReason::Yield), 1u) << "busy for longer than the yield time";
+    page.now += WebMachine::BUSY_YIELD_MS / 2;
+    kbd_shift_state();
+    EXPECT_EQ(waits(WaitReason::Yield), 1u);
+    page.now += WebMachine::BUSY_YIELD_MS;
+    kbd_shift_state();
+    EXPECT_EQ(waits(WaitReason::Yield), 2u);
+    EXPECT_EQ(page.waits.size(), 2u) << "and never an idle wait while the key is pending";
+    EXPECT_TRUE(kbd_key_waiting()) << "the key is still there";
+}
+
+TEST_F(WebMachineTest, ThePointerIsShownOnItsPatchAndMovesWithoutANewFrame) {
+    open_screen();
+    ASSERT_EQ(ptr_init(), 1);
+    ptr_guard(1);  // the driver shows the pointer
+    page.queued.push_back(mouse_event(WebEventKind::MouseMove, 100, 50));
+    kbd_key_waiting();
+    ASSERT_FALSE(page.cursor.empty());
+    EXPECT_TRUE(page.cursor.back()) << "the browser's own cursor hides while the driver's is drawn";
+    mouse_status();  // the mouse poll takes the motion
+    kbd_key_waiting();
+    ASSERT_FALSE(page.patches.empty());
+    EXPECT_TRUE(page.patches.back().visible);
+    EXPECT_EQ(page.patches.back().left, 100);
+    EXPECT_EQ(page.patches.back().top, 50);
+    size_t presents = page.presents.size();
+    page.now += 100;
+    page.queued.push_back(mouse_event(WebEventKind::MouseMove, 120, 60));
+    kbd_key_waiting();
+    mouse_status();
+    kbd_key_waiting();
+    EXPECT_EQ(page.patches.back().left, 120);
+    EXPECT_EQ(page.presents.size(), presents) << "only the patch moved";
+    ptr_guard(0);
+    page.now += 100;
+    kbd_key_waiting();
+    EXPECT_FALSE(page.patches.back().visible);
+}
+
+TEST_F(WebMachineTest, WhileTheButtonIsHeldThePollsComeQuickly) {
+    open_screen();
+    ASSERT_EQ(ptr_init(), 1);
+    page.queued.push_back(mouse_event(WebEventKind::MouseDown, 10, 10));
+    kbd_key_waiting();
+    mouse_status();
+    kbd_key_waiting();
+    ASSERT_EQ(machine->feed.mouse_buttons(), 1);
+    EXPECT_EQ(page.waits.back().timeout, WebMachine::HELD_WAIT_MS);
+    page.queued.push_back(mouse_event(WebEventKind::MouseUp, 10, 10));
+    kbd_key_waiting();
+    mouse_status();
+    kbd_key_waiting();
+    EXPECT_EQ(page.waits.back().timeout, WebMachine::IDLE_WAIT_MS);
+}
+
+TEST_F(WebMachineTest, TheClockRunsFromItsStartAndTonesGoToThePage) {
+    TimeOfDay t0 = clock_time_of_day();
+    EXPECT_EQ(t0.seconds, 9u * 3600u);
+    page.now += 61500;
+    TimeOfDay t1 = clock_time_of_day();
+    EXPECT_EQ(t1.seconds, 9u * 3600u + 61u);
+    EXPECT_EQ(t1.milliseconds, 500);
+    snd_tone(440, 100);
+    ASSERT_EQ(page.tones.size(), 1u);
+    EXPECT_EQ(page.tones[0], std::make_pair(uint16_t{440}, uint16_t{100}));
+}
+
+TEST(WebOptions, OptionsThatNeedFilesOrATerminalAreRefused) {
+    const char* refused[][3] = {{"p", "--headless", nullptr}, {"p", "--script", "x"}, {"p", "--screenshot", "x.pbm"},
+                                {"p", "--font", "f.pcf"},    {"p", "--drive", "D=/"}};
+    for (const auto& argv : refused) {
+        HostOptions o;
+        std::string error;
+        int argc = argv[2] ? 3 : 2;
+        EXPECT_FALSE(parse_web_options(argc, argv, &o, &error)) << argv[1];
+        EXPECT_NE(error.find(argv[1]), std::string::npos) << error;
+        EXPECT_NE(error.find("browser"), std::string::npos) << error;
+    }
+    const char* ok[] = {"p", "--no-mouse", "--heap", "65536", "--clock", "10:30:00"};
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_web_options(6, ok, &o, &error)) << error;
+    EXPECT_TRUE(o.no_mouse);
+    EXPECT_EQ(o.heap, 65536u);
+    const char* short_of_a_value[] = {"p", "--heap"};
+    EXPECT_FALSE(parse_web_options(2, short_of_a_value, &o, &error)) << "the shared parser's errors";
+}
+
+// A program for the runs below: returns the hour it starts at, plus 100 when
+// it has a mouse, after waiting for one key.
+int hour_and_mouse() {
+    int hour = static_cast<int>(clock_time_of_day().seconds / 3600);
+    int mouse = ptr_init() ? 100 : 0;
+    kbd_read_key();
+    return hour + mouse;
+}
+
+class WebRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_page = &page; }
+    void TearDown() override { g_page = nullptr; }
+    int run(std::vector<const char*> argv) {
+        page.at(page.now + 10, key_down("q", "KeyQ"));
+        return run_web(fake_bridge(), static_cast<int>(argv.size()), argv.data(), hour_and_mouse, "test");
+    }
+    FakePage page;
+};
+
+TEST_F(WebRunTest, TheRunTellsThePageHowItEnded) {
+    EXPECT_EQ(run({"p"}), 113) << "the page's local time, 13:00, and a mouse";
+    EXPECT_EQ(page.ended, 113);
+    EXPECT_EQ(run({"p", "--clock", "10:00:00", "--no-mouse"}), 10);
+    EXPECT_EQ(page.ended, 10);
+    EXPECT_EQ(run({"p", "--headless"}), 2) << "a refused option ends the run before the program starts";
+    EXPECT_EQ(page.ended, 2);
+    EXPECT_FALSE(has_current());
+}
+
+}  // namespace
+}  // namespace somarik::host

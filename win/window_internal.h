@@ -1,0 +1,26 @@
+// Inside the window manager: the stacking table and the Window menu, kept
+// by opening, hiding and closing; the redraw of the windows a hide uncovers;
+// the move and resize outline.
+#pragma once
+
+#include <cstdint>
+
+#include <somarik/win/window.h>
+
+namespace somarik {
+
+// ---- stacking table and Window menu
+// Enters the window in the first free slot (or raises it when it is there
+// already); 0 when all 16 slots hold other windows.
+int16_t win_stack_add(Window* w);
+void win_stack_raise(Window* w);
+void win_stack_remove(Window* w);
+// Lists the window under its procedure; 0 when 16 other procedures are listed.
+int16_t win_menu_add(Window* w);
+void win_menu_remove(Window* w);
+
+// ---- hiding
+void win_redraw_below(Window* w);
+void win_outline(Rect r);
+
+}  // namespace somarik
