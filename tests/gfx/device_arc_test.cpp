@@ -1,7 +1,11 @@
 // Arcs, and single pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,82 @@ std::vector<Point> set_pixels(int left, int top, int right, int bottom) {
     return out;
 }
 
+// The arc as it was first drawn, kept as the reference that the integer walk
+// must match pixel for pixel: the same walk of the first quadrant, each
+// candidate's angle found with atan2 and tested against the sweep with fmod.
+namespace reference {
+
+struct Arc {
+    int cx, cy;
+    int64_t rx, ry;
+    double start, span;
+    bool full;
+};
+
+bool in_sweep(const Arc& a, double degrees) {
+    constexpr double slack = 1e-7;
+    if (a.full) return true;
+    double rel = std::fmod(degrees - a.start, 360.0);
+    if (rel < 0) rel += 360.0;
+    if (rel > 360.0 - slack) rel = 0;
+    return rel <= a.span + slack;
+}
+
+double angle_of(const Arc& a, int64_t dx, int64_t dy) {
+    const double sx = static_cast<double>(std::max<int64_t>(a.ry, 1));
+    const double sy = static_cast<double>(std::max<int64_t>(a.rx, 1));
+    const double deg = std::atan2(static_cast<double>(dy) * sy, static_cast<double>(dx) * sx) * (180.0 / std::numbers::pi);
+    return deg < 0 ? deg + 360.0 : deg;
+}
+
+int64_t off_curve(const Arc& a, int64_t x, int64_t y) {
+    const int64_t rx2 = a.rx * a.rx, ry2 = a.ry * a.ry;
+    return std::abs(ry2 * x * x + rx2 * y * y - rx2 * ry2);
+}
+
+// Every pixel the arc sets, absolute, before clipping.
+std::vector<Point> pixels(int cx, int cy, int start, int end, int radius, int aspect_x, int aspect_y) {
+    if (radius == 0) return {{cx, cy}};
+    Arc a{cx, cy, radius, std::min<int64_t>(32767, (radius * int64_t{aspect_x} + aspect_y / 2) / aspect_y), 0, 0, false};
+    const int span = end - start;
+    if (span >= 360) {
+        a.full = true;
+    } else {
+        a.start = static_cast<double>(((start % 360) + 360) % 360);
+        a.span = static_cast<double>(((span % 360) + 360) % 360);
+    }
+    std::vector<Point> out;
+    auto mirrored = [&](int64_t px, int64_t py) {
+        const int64_t sx[4] = {px, -px, -px, px};
+        const int64_t sy[4] = {py, py, -py, -py};
+        for (int q = 0; q < 4; ++q)
+            if (in_sweep(a, angle_of(a, sx[q], sy[q])))
+                out.push_back({static_cast<int>(a.cx + sx[q]), static_cast<int>(a.cy - sy[q])});
+    };
+    int64_t x = 0, y = a.ry;
+    for (;;) {
+        mirrored(x, y);
+        if (x == a.rx && y == 0) return out;
+        if (x == a.rx) {
+            --y;
+        } else if (y == 0) {
+            ++x;
+        } else {
+            const int64_t diagonal = off_curve(a, x + 1, y - 1), right = off_curve(a, x + 1, y), down = off_curve(a, x, y - 1);
+            if (diagonal <= right && diagonal <= down) {
+                ++x;
+                --y;
+            } else if (right <= down) {
+                ++x;
+            } else {
+                --y;
+            }
+        }
+    }
+}
+
+}  // namespace reference
+
 // Number of set pixels 8-connected to (x, y).
 int connected_from(int x0, int y0, int left, int top, int right, int bottom) {
     std::vector<Point> stack = {{x0, y0}};
@@ -51,6 +131,62 @@ int connected_from(int x0, int y0, int left, int top, int right, int bottom) {
             for (int dx = -1; dx <= 1; ++dx) stack.push_back({p.x + dx, p.y + dy});
     }
     return n;
+}
+
+struct AnglePair {
+    int16_t start, end;
+};
+
+// Quarters, halves and the whole circle; ends on and off the axes and the
+// diagonals; empty and one-degree sweeps; ends below the start, negative and
+// far past 360.
+const AnglePair ANGLE_PAIRS[] = {
+    {0, 360}, {0, 90}, {90, 180}, {180, 270}, {270, 360}, {-90, 0}, {0, 180}, {180, 360},
+    {45, 135}, {135, 225}, {225, 315}, {315, 405}, {30, 60}, {1, 89}, {91, 179}, {181, 269},
+    {271, 359}, {359, 361}, {-30, 30}, {100, 50}, {270, 90}, {0, 359}, {10, 370}, {720, 810},
+    {-450, -360}, {0, 0}, {90, 90}, {180, 180}, {270, 270}, {45, 45}, {44, 46}, {17, 343},
+    {300, 200}, {89, 91}, {179, 181}, {0, 720},
+};
+
+struct Aspect {
+    int16_t x, y;
+};
+
+TEST_F(DeviceArc, DrawsExactlyTheReferencePixelsForEveryRadiusAndSweep) {
+    start(ATT400);  // 640x400: room for every radius up to 200
+    const Aspect aspects[] = {{10000, 10000}, {10000, 5000}, {6000, 10000}, {1, 10000}};
+    for (const Aspect& aspect : aspects) {
+        setaspectratio(aspect.x, aspect.y);
+        for (int r = 0; r <= 200; ++r) {
+            for (const AnglePair& pair : ANGLE_PAIRS) {
+                clear_screen();
+                arc(320, 200, pair.start, pair.end, i16(r));
+                std::vector<uint8_t> want(80 * 400, 0);
+                for (const Point& p : reference::pixels(320, 200, pair.start, pair.end, r, aspect.x, aspect.y))
+                    if (p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 400)
+                        want[static_cast<size_t>(p.y * 80 + p.x / 8)] |= static_cast<uint8_t>(0x80 >> (p.x % 8));
+                ASSERT_EQ(frame_copy(), want) << "radius " << r << ", " << pair.start << " to " << pair.end
+                                              << ", aspect " << aspect.x << "/" << aspect.y;
+            }
+        }
+    }
+}
+
+TEST_F(DeviceArc, ClippedArcsKeepTheReferencePixelsInsideTheViewport) {
+    const Aspect aspect = {10000, 10000};
+    for (const AnglePair& pair : ANGLE_PAIRS) {
+        for (int r : {3, 40, 150}) {
+            clear_screen();
+            setviewport(100, 50, 300, 150, 1);
+            arc(20, 10, pair.start, pair.end, i16(r));  // centre (120, 60): cut on every side
+            setviewport(0, 0, 639, 199, 1);
+            std::vector<uint8_t> want(80 * 200, 0);
+            for (const Point& p : reference::pixels(120, 60, pair.start, pair.end, r, aspect.x, aspect.y))
+                if (p.x >= 100 && p.x <= 300 && p.y >= 50 && p.y <= 150)
+                    want[static_cast<size_t>(p.y * 80 + p.x / 8)] |= static_cast<uint8_t>(0x80 >> (p.x % 8));
+            ASSERT_EQ(frame_copy(), want) << "radius " << r << ", " << pair.start << " to " << pair.end;
+        }
+    }
 }
 
 TEST_F(DeviceArc, RadiusZeroIsTheCentrePixel) {
