@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device_internal.h>
+#include <somarik/gfx/device_rows.h>
 
 namespace somarik {
 
@@ -65,6 +66,25 @@ void fill_whole_rows(int y0, int y1, const Pattern& rows) {
     }
 }
 
+// The pattern's row for each screen row, from row y on, a row further down
+// for each run.
+struct PatternRows {
+    const Pattern* rows;
+    int y;
+
+    template <class V>
+    V at(int) const {
+        return splat<V>((*rows)[static_cast<size_t>(y & 7)]);
+    }
+};
+
+// Rows y0..y1, pixels x0..x1 (not the whole width).
+void fill_part_rows(int x0, int x1, int y0, int y1, const Pattern& rows) {
+    const int n = (x1 >> 3) - (x0 >> 3) + 1;
+    combine_rows<RowOp::Copy>(device_row(y0) + (x0 >> 3), DEVICE_STRIDE, y1 - y0 + 1, n, byte_mask(x0 & 7, 7),
+                              byte_mask(0, x1 & 7), PatternRows{&rows, y0}, [](PatternRows& r) { ++r.y; });
+}
+
 }  // namespace
 
 void setfillstyle(int16_t pattern, int16_t colour) {
@@ -110,7 +130,7 @@ void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     if (x0 == 0 && x1 == d.width - 1) {
         fill_whole_rows(y0, y1, rows);
     } else {
-        for (int y = y0; y <= y1; ++y) span_replace(y, x0, x1, rows[static_cast<size_t>(y & 7)]);
+        fill_part_rows(x0, x1, y0, y1, rows);
     }
     device_touched();
 }

@@ -6,6 +6,7 @@
 // 1 = colour 1. The padding bits after the last pixel of a row are stored as
 // 0 and never reach the screen.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device_internal.h>
+#include <somarik/gfx/device_rows.h>
 
 namespace somarik {
 
@@ -24,18 +26,6 @@ int row_bytes(int width) { return (width + 7) / 8; }
 
 // Bytes of an image of w x h pixels, unbounded.
 int64_t image_bytes(int64_t w, int64_t h) { return HEADER_BYTES + (w + 7) / 8 * h; }
-
-enum class PutOp : uint8_t { Copy, Xor, Or, And, Not };
-
-// The operation on the bits of m; works on bytes and on 64-bit words.
-template <PutOp op, typename T>
-inline T combine(T dst, T src, T m) {
-    if constexpr (op == PutOp::Copy) return static_cast<T>((dst & ~m) | (src & m));
-    if constexpr (op == PutOp::Xor) return static_cast<T>(dst ^ (src & m));
-    if constexpr (op == PutOp::Or) return static_cast<T>(dst | (src & m));
-    if constexpr (op == PutOp::And) return static_cast<T>(dst & (src | ~m));
-    if constexpr (op == PutOp::Not) return static_cast<T>((dst & ~m) | (~src & m));
-}
 
 // Eight bytes as one word in memory order (for bitwise operations), or
 // with the first byte most significant (so that shifts move pixels across
@@ -51,36 +41,6 @@ inline uint64_t to_msb_first(uint64_t v) {
     return v;
 }
 
-// dst[k] = op(dst[k], the 8 source pixels from bit 8k + s) for k < count.
-// With s > 0 it reads src[0 .. count]; with s == 0, src[0 .. count - 1].
-template <PutOp op>
-void blend_run(uint8_t* dst, const uint8_t* src, int count, int s) {
-    int k = 0;
-    if (s == 0) {
-        if constexpr (op == PutOp::Copy) {
-            std::memcpy(dst, src, static_cast<size_t>(count));
-            return;
-        }
-        for (; k + 8 <= count; k += 8)
-            store_native(dst + k, combine<op, uint64_t>(load_native(dst + k), load_native(src + k), ~0ull));
-        for (; k < count; ++k) dst[k] = combine<op, uint8_t>(dst[k], src[k], 0xFF);
-        return;
-    }
-    for (; k + 8 <= count; k += 8) {
-        const uint64_t msb_first = to_msb_first(load_native(src + k)) << s | src[k + 8] >> (8 - s);
-        const uint64_t bits = to_msb_first(msb_first);  // back to memory order
-        if constexpr (op == PutOp::Copy) {
-            store_native(dst + k, bits);
-        } else {
-            store_native(dst + k, combine<op, uint64_t>(load_native(dst + k), bits, ~0ull));
-        }
-    }
-    for (; k < count; ++k) {
-        const uint8_t bits = static_cast<uint8_t>(src[k] << s | src[k + 1] >> (8 - s));
-        dst[k] = combine<op, uint8_t>(dst[k], bits, 0xFF);
-    }
-}
-
 // The byte whose bits are pixels 8b .. 8b+7 of a row of n bytes, 0 outside.
 uint8_t byte_or_zero(const uint8_t* row, int n, int b) { return b >= 0 && b < n ? row[b] : uint8_t{0}; }
 
@@ -92,7 +52,11 @@ uint8_t bits_at(const uint8_t* row, int n, int o) {
     return static_cast<uint8_t>(byte_or_zero(row, n, b) << s | byte_or_zero(row, n, b + 1) >> (8 - s));
 }
 
+// The mask of the pixels of the last byte of an image row w pixels wide.
+uint8_t last_byte_pixels(int w) { return (w & 7) ? static_cast<uint8_t>(0xFF << (8 - (w & 7))) : uint8_t{0xFF}; }
+
 // One image row of w pixels (n bytes) from screen row y from absolute x.
+// Pixels off the screen read as 0, and so do the padding bits.
 void read_row(uint8_t* out, int n, int w, int y, int x) {
     const DeviceState& d = device_state;
     if (y < 0 || y >= d.height) {
@@ -101,40 +65,65 @@ void read_row(uint8_t* out, int n, int w, int y, int x) {
     }
     const uint8_t* row = device_row(y);
     const int b0 = x >> 3, s = x & 7;
-    // Bytes k0..k1 need no bounds checks: every screen byte they read exists.
-    const int k0 = std::max(0, -b0);
-    const int k1 = std::min(n - 1, DEVICE_STRIDE - (s ? 2 : 1) - b0);
-    for (int k = 0; k < std::min(k0, n); ++k) out[k] = bits_at(row, DEVICE_STRIDE, 8 * (b0 + k) + s);
-    if (k0 <= k1) blend_run<PutOp::Copy>(out + k0, row + b0 + k0, k1 - k0 + 1, s);
-    for (int k = std::max(k0, k1 + 1); k < n; ++k) out[k] = bits_at(row, DEVICE_STRIDE, 8 * (b0 + k) + s);
-    if (w & 7) out[n - 1] = static_cast<uint8_t>(out[n - 1] & (0xFF << (8 - (w & 7))));
+    const uint8_t last = last_byte_pixels(w);
+    // On the screen, the row is bytes b0 .. b0 + n of the frame (the one
+    // after the last gives only padding bits, and lies in the frame too).
+    const uint8_t* frame_end = d.frame.data() + d.frame.size();
+    if (x >= 0 && x + w <= d.width && row + b0 + n + (s ? 1 : 0) <= frame_end) {
+        if (s == 0) {
+            combine_run<RowOp::Store>(out, n, 0xFF, last, ShiftedBits<false>{row + b0, 0});
+        } else {
+            combine_run<RowOp::Store>(out, n, 0xFF, last, ShiftedBits<true>{row + b0, s});
+        }
+        return;
+    }
+    for (int k = 0; k < n; ++k) out[k] = bits_at(row, DEVICE_STRIDE, 8 * (b0 + k) + s);
+    out[n - 1] = static_cast<uint8_t>(out[n - 1] & last);
 }
 
 // A visible piece of an image: screen pixels vx0..vx1 of rows vy0..vy1 come
 // from the image rows (n bytes each, the first at `src`) whose pixel 0 is at
-// absolute x.
+// absolute x. `ends_image`: row vy1 is the image's last row.
 struct Placement {
     const uint8_t* src;
     int n;
     int x;
     int vx0, vx1, vy0, vy1;
+    bool ends_image;
 };
 
-template <PutOp op>
-void put_row(uint8_t* dst, const uint8_t* src, const Placement& p) {
-    const int b0 = p.vx0 >> 3, b1 = p.vx1 >> 3;
-    // Screen byte b shows image bits from offset 8b - x.
-    auto edge = [&](int b, uint8_t m) { dst[b] = combine<op, uint8_t>(dst[b], bits_at(src, p.n, 8 * b - p.x), m); };
-    if (b0 == b1) {
-        edge(b0, byte_mask(p.vx0 & 7, p.vx1 & 7));
-        return;
+// The image's bytes for screen bytes b0..b1 of one row: the shifted bits
+// from image byte j0 (-1 when the image starts inside byte b0, its byte
+// before is the header or the row above).
+template <RowOp op, bool shifted>
+void put_wide_rows(const Placement& p, int j0, int shift) {
+    const int b0 = p.vx0 >> 3, n = (p.vx1 >> 3) - b0 + 1;
+    const uint8_t first = byte_mask(p.vx0 & 7, 7), last = byte_mask(0, p.vx1 & 7);
+    uint8_t* dst = device_row(p.vy0) + b0;
+    int rows = p.vy1 - p.vy0 + 1;
+    // A shifted row reads one byte past its last one, which for the image's
+    // last row lies past the image: that row is read from a copy.
+    const bool last_row_apart = shifted && p.ends_image && j0 + n == p.n;
+    if (last_row_apart) --rows;
+    auto next_row = [&p](ShiftedBits<shifted>& s) { s.bytes += p.n; };
+    combine_rows<op>(dst, DEVICE_STRIDE, rows, n, first, last, ShiftedBits<shifted>{p.src + j0, shift}, next_row);
+    if (!last_row_apart) return;
+    std::array<uint8_t, DEVICE_STRIDE + 2> copy{};  // n + 1 <= DEVICE_STRIDE + 1 bytes
+    const uint8_t* row = p.src + static_cast<ptrdiff_t>(rows) * p.n + j0;
+    std::memcpy(copy.data(), row, static_cast<size_t>(n));
+    combine_run<op>(dst + static_cast<ptrdiff_t>(rows) * DEVICE_STRIDE, n, first, last,
+                    ShiftedBits<shifted>{copy.data(), shift});
+}
+
+template <RowOp op>
+void put_wide(const Placement& p) {
+    const int o = 8 * (p.vx0 >> 3) - p.x;  // image bit under the first visible byte's leftmost pixel: -7 or more
+    const int j0 = floor_div(o, 8), shift = floor_mod(o, 8);
+    if (shift == 0) {
+        put_wide_rows<op, false>(p, j0, 0);
+    } else {
+        put_wide_rows<op, true>(p, j0, shift);
     }
-    edge(b0, byte_mask(p.vx0 & 7, 7));
-    // The inner bytes lie wholly inside the image's pixels, so blend_run's
-    // reads stay inside the row.
-    const int o = 8 * (b0 + 1) - p.x;  // > 0
-    blend_run<op>(dst + b0 + 1, src + (o >> 3), b1 - b0 - 1, o & 7);
-    edge(b1, byte_mask(0, p.vx1 & 7));
 }
 
 // Narrow images (glyphs, icons): rows of at most this many bytes take the
@@ -153,7 +142,7 @@ inline bool word_fits(const uint8_t* p) {
 // with those 8 bytes in one load and store; the mask of the visible pixels
 // leaves every other pixel of them as it was. No per-byte bounds checks: the
 // clip already holds the visible pixels inside the image and on the screen.
-template <PutOp op, int row_bytes>
+template <RowOp op, int row_bytes>
 void put_narrow_rows(const Placement& p) {
     const int b0 = p.vx0 >> 3;
     // Image pixel 0 falls on bit 63 - lead of the word: lead is 0..7 when
@@ -168,16 +157,16 @@ void put_narrow_rows(const Placement& p) {
         uint32_t row = 0;
         for (int i = 0; i < row_bytes; ++i) row |= uint32_t{src[i]} << (24 - 8 * i);
         const uint64_t bits = to_msb_first(uint64_t{row} << shift);  // in memory order
-        store_native(dst, combine<op, uint64_t>(load_native(dst), bits, mask));
+        store_native(dst, combine_masked<op, uint64_t>(load_native(dst), bits, mask));
     }
 }
 
-template <PutOp op>
+template <RowOp op>
 void put_rows(const Placement& p) {
     const int rows = p.vy1 - p.vy0 + 1;
     if (p.x == 0 && p.n == DEVICE_STRIDE && p.vx0 == 0 && p.vx1 == DEVICE_MAX_WIDTH - 1) {
         // Whole screen rows from whole image rows: one run of bytes.
-        blend_run<op>(device_row(p.vy0), p.src, rows * DEVICE_STRIDE, 0);
+        combine_run<op>(device_row(p.vy0), rows * DEVICE_STRIDE, 0xFF, 0xFF, ShiftedBits<false>{p.src, 0});
         return;
     }
     if (p.n <= NARROW_ROW_BYTES && word_fits(device_row(p.vy1) + (p.vx0 >> 3))) {
@@ -188,8 +177,7 @@ void put_rows(const Placement& p) {
         default: put_narrow_rows<op, 4>(p); return;
         }
     }
-    const uint8_t* src = p.src;
-    for (int y = p.vy0; y <= p.vy1; ++y, src += p.n) put_row<op>(device_row(y), src, p);
+    put_wide<op>(p);
 }
 
 }  // namespace
@@ -236,12 +224,13 @@ void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
     p.n = row_bytes(w);
     p.x = x;
     p.src = image + HEADER_BYTES + static_cast<size_t>(p.vy0 - y) * p.n;
+    p.ends_image = p.vy1 == y + h - 1;
     switch (op) {
-        case COPY_PUT: put_rows<PutOp::Copy>(p); break;
-        case XOR_PUT: put_rows<PutOp::Xor>(p); break;
-        case OR_PUT: put_rows<PutOp::Or>(p); break;
-        case AND_PUT: put_rows<PutOp::And>(p); break;
-        default: put_rows<PutOp::Not>(p); break;
+        case COPY_PUT: put_rows<RowOp::Copy>(p); break;
+        case XOR_PUT: put_rows<RowOp::Xor>(p); break;
+        case OR_PUT: put_rows<RowOp::Or>(p); break;
+        case AND_PUT: put_rows<RowOp::And>(p); break;
+        default: put_rows<RowOp::Not>(p); break;
     }
     device_touched();
 }

@@ -81,9 +81,6 @@ uint16_t absolute_pattern(uint16_t pattern, int origin, int dir);
 // ---- span and run writers (absolute coordinates, already clipped)
 // Row y, pixels x0..x1: the op where the absolute pattern has 1-bits.
 void span_apply(PixelOp op, int y, int x0, int x1, uint16_t pattern);
-// Row y, pixels x0..x1 take the bits of `value` (the same byte repeated
-// along the row, aligned to absolute x).
-void span_replace(int y, int x0, int x1, uint8_t value);
 // Column x, pixels y0..y1: the op where the absolute pattern (by y) has 1-bits.
 void run_apply(PixelOp op, int x, int y0, int y1, uint16_t pattern);
 

@@ -1,9 +1,8 @@
 // Byte-level writers for horizontal spans and vertical runs: the inner loops
 // of rectangles, bars and straight lines. They take absolute coordinates that
 // are already on the screen.
-#include <cstring>
-
 #include <somarik/gfx/device_internal.h>
+#include <somarik/gfx/device_rows.h>
 
 namespace somarik {
 
@@ -18,27 +17,6 @@ uint16_t absolute_pattern(uint16_t pattern, int origin, int dir) {
 }
 
 namespace {
-
-// Bytes b0..b1 of the row; the first and last get edge masks. Even bytes
-// use the high byte of the pattern, odd bytes the low one.
-template <PixelOp op>
-void span_bytes(uint8_t* row, int x0, int x1, uint16_t pattern) {
-    const uint8_t even = static_cast<uint8_t>(pattern >> 8);
-    const uint8_t odd = static_cast<uint8_t>(pattern);
-    auto pat = [&](int b) { return (b & 1) ? odd : even; };
-    const int b0 = x0 >> 3, b1 = x1 >> 3;
-    if (b0 == b1) {
-        apply_mask<op>(row + b0, static_cast<uint8_t>(byte_mask(x0 & 7, x1 & 7) & pat(b0)));
-        return;
-    }
-    apply_mask<op>(row + b0, static_cast<uint8_t>(byte_mask(x0 & 7, 7) & pat(b0)));
-    if (pattern == 0xFFFF && op != PixelOp::Flip) {
-        std::memset(row + b0 + 1, op == PixelOp::Set ? 0xFF : 0x00, static_cast<size_t>(b1 - b0 - 1));
-    } else {
-        for (int b = b0 + 1; b < b1; ++b) apply_mask<op>(row + b, pat(b));
-    }
-    apply_mask<op>(row + b1, static_cast<uint8_t>(byte_mask(0, x1 & 7) & pat(b1)));
-}
 
 template <PixelOp op>
 void run_pixels(int x, int y0, int y1, uint16_t pattern) {
@@ -58,26 +36,16 @@ void run_pixels(int x, int y0, int y1, uint16_t pattern) {
 }  // namespace
 
 void span_apply(PixelOp op, int y, int x0, int x1, uint16_t pattern) {
-    uint8_t* row = device_row(y);
+    uint8_t* dst = device_row(y) + (x0 >> 3);
+    const int n = (x1 >> 3) - (x0 >> 3) + 1;
+    const uint8_t first = byte_mask(x0 & 7, 7), last = byte_mask(0, x1 & 7);
+    const AlternatingBytes bits{static_cast<uint8_t>(pattern >> 8), static_cast<uint8_t>(pattern), ((x0 >> 3) & 1) != 0};
     switch (op) {
-        case PixelOp::Set: span_bytes<PixelOp::Set>(row, x0, x1, pattern); break;
-        case PixelOp::Clear: span_bytes<PixelOp::Clear>(row, x0, x1, pattern); break;
-        case PixelOp::Flip: span_bytes<PixelOp::Flip>(row, x0, x1, pattern); break;
+        case PixelOp::Set: combine_run<RowOp::Or>(dst, n, first, last, bits); break;
+        case PixelOp::Clear: combine_run<RowOp::Clear>(dst, n, first, last, bits); break;
+        case PixelOp::Flip: combine_run<RowOp::Xor>(dst, n, first, last, bits); break;
         case PixelOp::Keep: break;
     }
-}
-
-void span_replace(int y, int x0, int x1, uint8_t value) {
-    uint8_t* row = device_row(y);
-    auto put = [&](int b, uint8_t m) { row[b] = static_cast<uint8_t>((row[b] & ~m) | (value & m)); };
-    const int b0 = x0 >> 3, b1 = x1 >> 3;
-    if (b0 == b1) {
-        put(b0, byte_mask(x0 & 7, x1 & 7));
-        return;
-    }
-    put(b0, byte_mask(x0 & 7, 7));
-    std::memset(row + b0 + 1, value, static_cast<size_t>(b1 - b0 - 1));
-    put(b1, byte_mask(0, x1 & 7));
 }
 
 void run_apply(PixelOp op, int x, int y0, int y1, uint16_t pattern) {

@@ -254,7 +254,7 @@ TEST_F(DeviceImage, PutimageUsesTheFullSixteenBitSizes) {
 TEST_F(DeviceImage, AnImageIsReadNoFurtherThanItsSize) {
     // Exactly sized buffers (the sanitizer catches any read past them), put
     // at every offset so that the last source byte is reached in every way.
-    for (int w : {1, 7, 8, 9, 15, 16, 17}) {
+    for (int w : {1, 7, 8, 9, 15, 16, 17, 33, 40, 41, 63, 64, 65, 129}) {
         std::vector<std::string> rows(3, std::string(static_cast<size_t>(w), '#'));
         const std::vector<uint8_t> image = image_from(rows);
         for (int x = -9; x < 9; ++x) {

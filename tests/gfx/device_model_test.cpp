@@ -1,0 +1,252 @@
+// Bars, images and horizontal lines against a pixel-by-pixel model of what
+// they must do: random places (off the screen too), sizes, viewports,
+// patterns, colours, write modes and put operations on both screens. The
+// device combines whole runs of bytes at a time; the model one pixel at a
+// time, so any slip at an edge, a shift or a run's length shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "tests/gfx/device_art.h"
+
+namespace somarik {
+namespace {
+
+using device_test::DeviceTest;
+using device_test::i16;
+using device_test::Lcg;
+
+// The screen, one bit per pixel as the frame holds it, changed a pixel at a time.
+class Model {
+public:
+    Model() : width_(getmaxx() + 1), height_(getmaxy() + 1) {
+        const FrameView f = device_frame();
+        bits_.assign(f.bits, f.bits + static_cast<size_t>(f.stride) * static_cast<size_t>(height_));
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int get(int x, int y) const { return bits_[index(x, y)] >> (7 - (x & 7)) & 1; }
+    void set(int x, int y, int v) {
+        const auto m = static_cast<uint8_t>(0x80 >> (x & 7));
+        uint8_t& b = bits_[index(x, y)];
+        b = static_cast<uint8_t>(v ? b | m : b & ~m);
+    }
+    int on_screen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_ ? get(x, y) : 0; }
+    // The pixels of the model that differ from the device's frame.
+    int differences() const {
+        const FrameView f = device_frame();
+        int wrong = 0;
+        for (size_t i = 0; i < bits_.size(); ++i) wrong += std::popcount(static_cast<unsigned>(bits_[i] ^ f.bits[i]));
+        return wrong;
+    }
+
+private:
+    static size_t index(int x, int y) { return static_cast<size_t>(y) * 80 + static_cast<size_t>(x >> 3); }
+    int width_, height_;
+    std::vector<uint8_t> bits_;
+};
+
+// The absolute area output may touch: the viewport when clipping, the screen.
+struct Clip {
+    int left, top, right, bottom;
+    bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+Clip current_clip(const Model& m) {
+    ViewportSettings v{};
+    getviewsettings(&v);
+    Clip c{0, 0, m.width() - 1, m.height() - 1};
+    if (v.clip) c = {std::max(0, int{v.left}), std::max(0, int{v.top}), std::min(c.right, int{v.right}), std::min(c.bottom, int{v.bottom})};
+    return c;
+}
+
+// A random viewport, clipping on or off, sometimes reaching past the screen.
+void random_viewport(Lcg& rng, const Model& m) {
+    if (rng.next(0, 3) == 0) {
+        setviewport(0, 0, i16(m.width() - 1), i16(m.height() - 1), 1);
+        return;
+    }
+    const int l = rng.next(0, m.width() - 1), t = rng.next(0, m.height() - 1);
+    const int r = std::min(l + rng.next(0, 700), 700), b = std::min(t + rng.next(0, 450), 450);
+    setviewport(i16(l), i16(t), i16(r), i16(b), i16(rng.next(0, 4) != 0));
+}
+
+void scribble(Lcg& rng, Model& m) {
+    setviewport(0, 0, i16(m.width() - 1), i16(m.height() - 1), 1);
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x) {
+            const int v = rng.next(0, 1);
+            m.set(x, y, v);
+            putpixel(i16(x), i16(y), i16(v));
+        }
+}
+
+class DeviceModel : public DeviceTest, public ::testing::WithParamInterface<int16_t> {
+protected:
+    void SetUp() override { start(GetParam()); }
+};
+
+// The fill patterns as the device defines them, looked up by a bar over the
+// whole screen once, so the model needs no table of its own.
+std::array<uint8_t, 8> pattern_rows() {
+    std::array<uint8_t, 8> rows{};
+    const FrameView f = device_frame();
+    for (size_t y = 0; y < 8; ++y) rows[y] = f.bits[y * static_cast<size_t>(f.stride)];
+    return rows;
+}
+
+TEST_P(DeviceModel, BarsPaintTheirPatternOverExactlyTheClippedArea) {
+    Lcg rng{11};
+    for (int round = 0; round < 1500; ++round) {
+        Model m;
+        // Learn the fill, then paint with it.
+        const int16_t style = i16(rng.next(0, 12)), colour = i16(rng.next(0, 1));
+        uint8_t user[8];
+        for (uint8_t& b : user) b = static_cast<uint8_t>(rng.next(0, 255));
+        auto select = [&] { style == USER_FILL ? setfillpattern(user, colour) : setfillstyle(style, colour); };
+        setviewport(0, 0, i16(m.width() - 1), i16(m.height() - 1), 1);
+        select();
+        bar(0, 0, 7, 7);
+        const std::array<uint8_t, 8> rows = pattern_rows();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) m.set(x, y, rows[static_cast<size_t>(y)] >> (7 - x) & 1);
+        random_viewport(rng, m);
+        select();
+        const Clip c = current_clip(m);
+        ViewportSettings v{};
+        getviewsettings(&v);
+        const int x1 = rng.next(-50, 700), y1 = rng.next(-50, 450);
+        const int x2 = x1 + rng.next(-320, 320), y2 = y1 + rng.next(-130, 130);
+        bar(i16(x1), i16(y1), i16(x2), i16(y2));
+        for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+                const int ax = x + v.left, ay = y + v.top;
+                if (c.holds(ax, ay)) m.set(ax, ay, rows[static_cast<size_t>(ay & 7)] >> (7 - (ax & 7)) & 1);
+            }
+        ASSERT_EQ(m.differences(), 0) << "round " << round << ": bar " << x1 << "," << y1 << " " << x2 << "," << y2
+                                      << " style " << style << " viewport " << v.left << "," << v.top << " " << v.right
+                                      << "," << v.bottom << " clip " << v.clip;
+    }
+}
+
+// A random image w x h, padding bits random too (they must never show).
+std::vector<uint8_t> random_image(Lcg& rng, int w, int h) {
+    const int n = (w + 7) / 8;
+    std::vector<uint8_t> image(4 + static_cast<size_t>(n * h));
+    image[0] = static_cast<uint8_t>(w - 1);
+    image[1] = static_cast<uint8_t>((w - 1) >> 8);
+    image[2] = static_cast<uint8_t>(h - 1);
+    image[3] = static_cast<uint8_t>((h - 1) >> 8);
+    for (size_t i = 4; i < image.size(); ++i) image[i] = static_cast<uint8_t>(rng.next(0, 255));
+    return image;
+}
+
+int image_pixel(const std::vector<uint8_t>& image, int w, int i, int j) {
+    const int n = (w + 7) / 8;
+    return image[4 + static_cast<size_t>(j * n + i / 8)] >> (7 - i % 8) & 1;
+}
+
+int put_op(int16_t op, int d, int s) {
+    switch (op) {
+    case COPY_PUT: return s;
+    case XOR_PUT: return d ^ s;
+    case OR_PUT: return d | s;
+    case AND_PUT: return d & s;
+    default: return 1 - s;
+    }
+}
+
+TEST_P(DeviceModel, PutimageCombinesEveryVisiblePixelAndNothingElse) {
+    Lcg rng{12};
+    Model start;
+    scribble(rng, start);
+    for (int round = 0; round < 1500; ++round) {
+        Model m;
+        random_viewport(rng, m);
+        const Clip c = current_clip(m);
+        ViewportSettings v{};
+        getviewsettings(&v);
+        // Mostly window-sized and wider images; each buffer exactly its size,
+        // so the sanitizer sees any read past its end.
+        const int w = rng.next(0, 3) == 0 ? rng.next(1, 40) : rng.next(33, 700);
+        const int h = rng.next(1, 60);
+        const std::vector<uint8_t> image = random_image(rng, w, h);
+        const int16_t op = i16(rng.next(COPY_PUT, NOT_PUT));
+        const int x = rng.next(-w - 10, m.width() + 10), y = rng.next(-h - 5, m.height() + 5);
+        putimage(i16(x), i16(y), image.data(), op);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const int ax = x + i + v.left, ay = y + j + v.top;
+                if (c.holds(ax, ay)) m.set(ax, ay, put_op(op, m.get(ax, ay), image_pixel(image, w, i, j)));
+            }
+        ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << w << "x" << h << " at " << x << "," << y
+                                      << " op " << op << " viewport " << v.left << "," << v.top << " clip " << v.clip;
+    }
+}
+
+TEST_P(DeviceModel, GetimageCopiesTheAreaWithZerosOffTheScreenAndInThePadding) {
+    Lcg rng{13};
+    Model m;
+    scribble(rng, m);
+    for (int round = 0; round < 1500; ++round) {
+        random_viewport(rng, m);
+        ViewportSettings v{};
+        getviewsettings(&v);
+        const int l = rng.next(-40, m.width() + 5), t = rng.next(-20, m.height() + 5);
+        const int w = rng.next(0, 3) == 0 ? rng.next(1, 40) : rng.next(33, 640), h = rng.next(1, 50);
+        std::vector<uint8_t> image(imagesize(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1)), 0xA5);
+        getimage(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1), image.data());
+        const int n = (w + 7) / 8;
+        int wrong = 0;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < n * 8; ++i) {
+                const int want = i < w ? m.on_screen(l + i + v.left, t + j + v.top) : 0;
+                wrong += (image[4 + static_cast<size_t>(j * n + i / 8)] >> (7 - i % 8) & 1) != want;
+            }
+        ASSERT_EQ(wrong, 0) << "round " << round << ": " << w << "x" << h << " at " << l << "," << t << " viewport "
+                            << v.left << "," << v.top;
+    }
+}
+
+TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
+    Lcg rng{14};
+    Model start;
+    scribble(rng, start);
+    for (int round = 0; round < 1500; ++round) {
+        Model m;
+        random_viewport(rng, m);
+        const Clip c = current_clip(m);
+        ViewportSettings v{};
+        getviewsettings(&v);
+        const uint16_t pattern = static_cast<uint16_t>(rng.next(0, 3) == 0 ? 0xFFFF : rng.next(0, 0xFFFF));
+        const int16_t thickness = rng.next(0, 3) == 0 ? THICK_WIDTH : NORM_WIDTH;
+        const int16_t mode = i16(rng.next(COPY_PUT, XOR_PUT)), colour = i16(rng.next(0, 1));
+        setlinestyle(USERBIT_LINE, pattern, thickness);
+        setwritemode(mode);
+        setcolor(colour);
+        const int x1 = rng.next(-50, 700), x2 = rng.next(-50, 700), y = rng.next(-5, m.height() + 5);
+        line(i16(x1), i16(y), i16(x2), i16(y));
+        setwritemode(COPY_PUT);
+        const int dir = x2 >= x1 ? 1 : -1;
+        for (int dy = thickness == THICK_WIDTH ? -1 : 0; dy <= (thickness == THICK_WIDTH ? 1 : 0); ++dy)
+            for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+                const int ax = x + v.left, ay = y + dy + v.top;
+                const int step = ((dir * (x - x1)) % 16 + 16) % 16;
+                if (!c.holds(ax, ay) || (pattern & (0x8000u >> step)) == 0) continue;
+                m.set(ax, ay, mode == XOR_PUT ? m.get(ax, ay) ^ colour : colour);
+            }
+        ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << x1 << " to " << x2 << " at " << y << " pattern "
+                                      << pattern << " mode " << mode << " colour " << colour;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DeviceModel, ::testing::Values(CGA, ATT400),
+                         [](const ::testing::TestParamInfo<int16_t>& i) { return std::string(i.param == CGA ? "cga" : "att"); });
+
+}  // namespace
+}  // namespace somarik
