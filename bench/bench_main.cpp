@@ -1,14 +1,16 @@
 // somarik-bench: runs every benchmark group (Google Benchmark), then the
-// headless demonstration as a child process for its peak resident memory,
-// and prints one table: each figure, its ratio to the memory floor measured
-// in the same run, its budget, and PASS or MISS. A missed budget is a
-// finding, not a failure: the exit status is 0 whenever the run completed.
+// headless demonstration as a child process for its start-up time and its
+// peak resident memory, and prints one table: each figure, its ratio to the
+// memory floor measured in the same run, its budget, and PASS or MISS. A
+// missed budget is a finding, not a failure: the exit status is 0 whenever
+// the run completed.
 //
 // Google Benchmark's own options work as usual (--benchmark_filter=...), and
 // --demo-no-sdl=PATH adds the peak memory of a demonstration built without
 // the window host. Unless given, the run takes 5 repetitions of each
-// benchmark, interleaved in random order, of at least 0.1 s each, and
-// takes the fastest of them as the figure.
+// benchmark, interleaved in random order, of at least 0.1 s each. The
+// figure is the median of the repetitions, the floor's too; the fastest is
+// printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,7 +21,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/groups.h"
-#include "bench/peak_rss.h"
+#include "bench/demo_runs.h"
 #include "bench/report.h"
 
 namespace somarik::bench {
@@ -31,8 +33,14 @@ const std::vector<BudgetRule> BUDGETS = {
     {"kernel/getimage", Budget::RatioToMemcpy, 5},
     {"kernel/putimage/copy", Budget::RatioToMemcpy, 5},
     {"kernel/putimage/", Budget::RatioToXor, 5},
+    {"kernel/window/bar/", Budget::ByteRatioToMemcpy, 2},
+    {"kernel/window/getimage", Budget::ByteRatioToMemcpy, 2},
+    {"kernel/window/putimage/copy", Budget::ByteRatioToMemcpy, 2},
+    {"kernel/window/putimage/", Budget::ByteRatioToXor, 2},
     {"kernel/line/", Budget::NsPerUnit, 1.5},
-    {"kernel/rectangle", Budget::NsPerUnit, 1.0},
+    {"kernel/rectangle", Budget::RatioToMemcpy, 19},
+    {"kernel/arc/corners", Budget::RatioToMemcpy, 2.5},
+    {"kernel/arc/quarter", Budget::UnitRatioToMemcpy, 0.5},
     {"text/char/", Budget::NsPerUnit, 60},
     {"text/line80/", Budget::MicrosPerIteration, 6},
     {"system/menu/what", Budget::MicrosPerIteration, 20},
@@ -40,7 +48,18 @@ const std::vector<BudgetRule> BUDGETS = {
     {"system/window/hide-under-five", Budget::MicrosPerIteration, 250},
     {"system/demo/", Budget::UnitsPerSecond, 100000},
     {"demo/peak-rss/", Budget::Megabytes, 8},
+    {"demo/start/font", Budget::Milliseconds, 10},
 };
+
+const std::vector<FigureNote> NOTES = {
+    {"system/demo/", "the double-byte font is read once for the whole process, in the first iteration: these rows "
+                     "leave the font load out (demo/start/font has it in)"},
+    {"demo/start/", "a child run of the headless demonstration from the fork to its end, with an empty script: "
+                    "start-up, the About box (the first settled screen) and the end; the median of 21 runs. "
+                    "font: the installed double-byte font as found; no-font: --font naming no font"},
+};
+
+constexpr int START_RUNS = 21;
 
 // Google Benchmark's defaults are made for longer kernels and a quiet
 // machine; these keep the whole suite well under two minutes and give each
@@ -69,14 +88,41 @@ std::vector<ExternalFigure> peak_rss_figures(const std::string& demo_without_win
     std::vector<ExternalFigure> out;
     for (const auto& [suffix, demo] : demos) {
         for (const char* scene : {"typical_keys", "typical_mouse"}) {
-            const PeakRss r = demo_peak_rss(demo, scene_path(scene));
             ExternalFigure f;
             f.name = std::string("demo/peak-rss/") + scene + suffix;
-            f.value = static_cast<double>(r.kilobytes) * 1024.0 / 1e6;
             f.unit = "MB";
-            f.error = r.error;
+            std::string script;
+            if (!script_without_shots(scene_path(scene), &script)) {
+                f.error = "cannot read " + scene_path(scene);
+            } else {
+                const DemoRun r = run_demo(demo, script);
+                f.value = static_cast<double>(r.max_rss_kilobytes) * 1024.0 / 1e6;
+                f.error = r.error;
+            }
             out.push_back(f);
         }
+    }
+    return out;
+}
+
+// The demonstration's start to its first settled screen, with the installed
+// double-byte font and with none.
+std::vector<ExternalFigure> start_figures() {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"demo/start/font", {}},
+        {"demo/start/no-font", {"--font", "/dev/null"}},
+    };
+    std::vector<ExternalFigure> out;
+    for (const auto& [name, extra] : cases) {
+        ExternalFigure f;
+        f.name = name;
+        f.unit = "ms";
+        for (int i = 0; i < START_RUNS && f.error.empty(); ++i) {
+            const DemoRun r = run_demo(SOMARIK_DEMO_PATH, "", extra);
+            f.samples.push_back(r.wall_ms);
+            f.error = r.error;
+        }
+        out.push_back(f);
     }
     return out;
 }
@@ -122,13 +168,14 @@ int main(int argc, char** argv) {
     table.results = &collector.results();
     table.order = &registered_names();
     table.rules = &BUDGETS;
-    table.external = peak_rss_figures(demo_without_window_host);
+    table.notes = &NOTES;
+    table.external = start_figures();
+    for (ExternalFigure& f : peak_rss_figures(demo_without_window_host)) table.external.push_back(std::move(f));
 
     std::printf("\nSOMARIK benchmarks on %s (%d logical CPUs)\n", cpu_model().c_str(), collector.cpus());
-    std::printf("CPU time per iteration, the fastest of the repetitions (interference only ever adds time;\n"
-                "\"median\" says how far the median of the repetitions lay above it). Ratios against the memory\n"
-                "floor of one 640x200 frame (16,000 bytes) measured in this run: memcpy, or the word-wise\n"
-                "exclusive-or.\n\n");
+    std::printf("CPU time per iteration: the median of the repetitions, which the budgets are judged on, and the\n"
+                "fastest. Ratios against the memory floor of one 640x200 frame (16,000 bytes) measured in this run\n"
+                "(its median): memcpy, or the compiler's exclusive-or pass; per byte, the floor's time per byte.\n\n");
     const int missed = print_table(table);
     std::printf("\n%d budget%s missed.\n", missed, missed == 1 ? "" : "s");
     benchmark::Shutdown();

@@ -55,20 +55,21 @@ void floor_memcpy(benchmark::State& state) {
     set_units(state, FRAME_BYTES, "byte");
 }
 
-// a ^= b, 64 bits at a time (the compiler may use wider registers): a
-// read-modify-write of the frame, as every put operation other than
-// COPY_PUT is.
+// a ^= b: a read-modify-write of the frame, as every put operation other
+// than COPY_PUT is. The plainest loop with both pointers read once and
+// declared apart, so the compiler makes of it the fastest pass it can (at
+// -O3 on x86-64, 16-byte SSE2 loads, exclusive-ors and stores).
+[[gnu::noinline]] void xor_pass(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
+    for (size_t i = 0; i < n; ++i) dst[i] ^= src[i];
+}
+
 void floor_xor(benchmark::State& state) {
     Frames& f = frames();
+    uint8_t* const dst = f.a.data();
+    const uint8_t* const src = f.b.data();
     for (auto _ : state) {
-        for (size_t i = 0; i < FRAME_BYTES; i += sizeof(uint64_t)) {
-            uint64_t d, s;
-            std::memcpy(&d, f.a.data() + i, sizeof d);
-            std::memcpy(&s, f.b.data() + i, sizeof s);
-            d ^= s;
-            std::memcpy(f.a.data() + i, &d, sizeof d);
-        }
-        benchmark::DoNotOptimize(f.a.data());
+        xor_pass(dst, src, FRAME_BYTES);
+        benchmark::DoNotOptimize(dst);
         benchmark::ClobberMemory();
     }
     set_units(state, FRAME_BYTES, "byte");

@@ -6,7 +6,7 @@
 namespace somarik::bench {
 
 // The memory floor of one 640x200 frame (16,000 bytes): memset, memcpy and
-// a word-wise exclusive-or, the yardsticks every other figure is set against.
+// the compiler's exclusive-or pass, the yardsticks every other figure is set against.
 void register_floor_benchmarks();
 void register_kernel_benchmarks();
 void register_text_benchmarks();

@@ -1,6 +1,7 @@
 // The graphics kernel on its own: fills, images, lines, outlines, pixels and
 // arcs, called directly (no pointer guard, no drawing context), on the
-// 640x200 screen as the program starts it.
+// 640x200 screen as the program starts it; whole-screen areas, and
+// window-sized ones at places that start and end inside a byte.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -180,6 +181,78 @@ void corner_arcs(benchmark::State& state) {
     set_units(state, 4 * (RADIUS + 1), "arc");
 }
 
+// Quarter arcs of every radius from 4 to 60, each quadrant in turn, as a
+// rounded frame of that size draws them.
+void quarter_arcs(benchmark::State& state) {
+    BenchMachine m;
+    start_screen();
+    constexpr int16_t SMALLEST = 4, LARGEST = 60;
+    for (auto _ : state) {
+        for (int16_t r = SMALLEST; r <= LARGEST; ++r) {
+            const int16_t start = static_cast<int16_t>(90 * (r % 4));
+            arc(SCREEN_W / 2, SCREEN_H / 2, start, static_cast<int16_t>(start + 90), r);
+        }
+    }
+    set_units(state, LARGEST - SMALLEST + 1, "arc");
+}
+
+// ---- window-sized areas, at places where neither edge lies on a byte
+
+constexpr int16_t AREA_W = 300, AREA_H = 120;
+
+struct Place {
+    int16_t x, y;
+};
+constexpr std::array<Place, 4> AREA_PLACES = {{{30, 40}, {117, 21}, {203, 57}, {333, 9}}};
+
+// The screen bytes one area at each place covers: what an iteration touches.
+double area_bytes() {
+    double bytes = 0;
+    for (const Place& p : AREA_PLACES) bytes += ((p.x + AREA_W - 1) / 8 - p.x / 8 + 1) * AREA_H;
+    return bytes;
+}
+
+void window_bars(benchmark::State& state, bool desktop) {
+    BenchMachine m;
+    start_screen();
+    if (desktop) {
+        setfillpattern(gfx_desktop_pattern, 1);
+    } else {
+        setfillstyle(SOLID_FILL, 1);
+    }
+    for (auto _ : state)
+        for (const Place& p : AREA_PLACES) bar(p.x, p.y, p.x + AREA_W - 1, p.y + AREA_H - 1);
+    set_units(state, area_bytes(), "byte");
+}
+
+void window_getimage(benchmark::State& state) {
+    BenchMachine m;
+    start_screen();
+    std::vector<uint8_t> image = screen_image();
+    image.resize(imagesize(0, 0, AREA_W - 1, AREA_H - 1));
+    for (auto _ : state) {
+        for (const Place& p : AREA_PLACES) {
+            getimage(p.x, p.y, p.x + AREA_W - 1, p.y + AREA_H - 1, image.data());
+            benchmark::DoNotOptimize(image.data());
+            benchmark::ClobberMemory();
+        }
+    }
+    set_units(state, area_bytes(), "byte");
+}
+
+// An area taken from x = 5, put back at the places (its pixels shifted on
+// their way to every one of them).
+void window_putimage(benchmark::State& state, int16_t op) {
+    BenchMachine m;
+    start_screen();
+    screen_image();
+    std::vector<uint8_t> image(imagesize(0, 0, AREA_W - 1, AREA_H - 1));
+    getimage(5, 3, 5 + AREA_W - 1, 3 + AREA_H - 1, image.data());
+    for (auto _ : state)
+        for (const Place& p : AREA_PLACES) putimage(p.x, p.y, image.data(), op);
+    set_units(state, area_bytes(), "byte");
+}
+
 }  // namespace
 
 void register_kernel_benchmarks() {
@@ -203,6 +276,12 @@ void register_kernel_benchmarks() {
     add_benchmark("kernel/rectangle", random_rectangles);
     add_benchmark("kernel/putpixel", putpixel_screen);
     add_benchmark("kernel/arc/corners", corner_arcs);
+    add_benchmark("kernel/arc/quarter", quarter_arcs);
+    add_benchmark("kernel/window/bar/solid", window_bars, false);
+    add_benchmark("kernel/window/bar/desktop", window_bars, true);
+    add_benchmark("kernel/window/getimage", window_getimage);
+    for (const auto& [name, op] : ops)
+        add_benchmark(std::string("kernel/window/putimage/") + name, window_putimage, op);
 }
 
 }  // namespace somarik::bench

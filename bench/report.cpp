@@ -57,8 +57,10 @@ struct Floor {
     double xor_ns = 0;
 };
 
+constexpr double FRAME_BYTES = 16000;
+
 struct Row {
-    std::string name, time, spread, per_unit, ratio, budget, result;
+    std::string name, median, fastest, per_unit, ratio, budget, result;
 };
 
 // The budget as text and whether the figure meets it; false `checked` when
@@ -73,36 +75,57 @@ Verdict judge(const BudgetRule* rule, double ns, const Measured& m, const Floor&
     Verdict v;
     if (rule == nullptr) return v;
     const double per_unit = m.units > 0 ? ns / m.units : 0;
+    const std::string limit = number_text(rule->limit);
+    auto against = [&](double figure, double reference, std::string text) {
+        v.budget = std::move(text);
+        v.checked = reference > 0 && (figure > 0 || m.units > 0);
+        v.met = figure <= rule->limit * reference;
+    };
     switch (rule->kind) {
     case Budget::None: return v;
-    case Budget::RatioToMemcpy:
-        v.budget = "<= " + number_text(rule->limit) + "x memcpy";
-        v.checked = floor.memcpy_ns > 0;
-        v.met = ns <= rule->limit * floor.memcpy_ns;
+    case Budget::RatioToMemcpy: against(ns, floor.memcpy_ns, "<= " + limit + "x memcpy"); break;
+    case Budget::RatioToXor: against(ns, floor.xor_ns, "<= " + limit + "x xor"); break;
+    case Budget::UnitRatioToMemcpy: against(per_unit, floor.memcpy_ns, "<= " + limit + "x memcpy/" + m.unit); break;
+    case Budget::ByteRatioToMemcpy:
+        against(per_unit, floor.memcpy_ns / FRAME_BYTES, "<= " + limit + "x memcpy/byte");
         break;
-    case Budget::RatioToXor:
-        v.budget = "<= " + number_text(rule->limit) + "x xor";
-        v.checked = floor.xor_ns > 0;
-        v.met = ns <= rule->limit * floor.xor_ns;
-        break;
+    case Budget::ByteRatioToXor: against(per_unit, floor.xor_ns / FRAME_BYTES, "<= " + limit + "x xor/byte"); break;
     case Budget::NsPerUnit:
-        v.budget = "<= " + number_text(rule->limit) + " ns/" + m.unit;
+        v.budget = "<= " + limit + " ns/" + m.unit;
         v.checked = m.units > 0;
         v.met = per_unit <= rule->limit;
         break;
     case Budget::MicrosPerIteration:
-        v.budget = "<= " + number_text(rule->limit) + " us";
+        v.budget = "<= " + limit + " us";
         v.checked = true;
         v.met = ns <= rule->limit * 1e3;
         break;
     case Budget::UnitsPerSecond:
-        v.budget = "> " + number_text(rule->limit) + " " + m.unit + "s/s";
+        v.budget = "> " + limit + " " + m.unit + "s/s";
         v.checked = m.units > 0;
         v.met = m.units / (ns * 1e-9) > rule->limit;
         break;
-    case Budget::Megabytes: break;  // only external figures have sizes
+    case Budget::Megabytes:
+    case Budget::Milliseconds: break;  // only external figures have sizes and run times
     }
     return v;
+}
+
+// The ratio column: the figure against the floor its budget names (per
+// unit or per byte when the budget reads so), memcpy when it names none.
+std::string ratio_text(const BudgetRule* rule, double ns, const Measured& m, const Floor& floor) {
+    const Budget kind = rule != nullptr ? rule->kind : Budget::None;
+    const double per_unit = m.units > 0 ? ns / m.units : 0;
+    double figure = ns, reference = floor.memcpy_ns;
+    std::string suffix = "x memcpy";
+    switch (kind) {
+    case Budget::RatioToXor: reference = floor.xor_ns, suffix = "x xor"; break;
+    case Budget::UnitRatioToMemcpy: figure = per_unit, suffix = "x memcpy/" + m.unit; break;
+    case Budget::ByteRatioToMemcpy: figure = per_unit, reference = floor.memcpy_ns / FRAME_BYTES, suffix = "x memcpy/byte"; break;
+    case Budget::ByteRatioToXor: figure = per_unit, reference = floor.xor_ns / FRAME_BYTES, suffix = "x xor/byte"; break;
+    default: break;
+    }
+    return reference > 0 ? number_text(figure / reference) + suffix : "";
 }
 
 Row benchmark_row(const std::string& name, const Measured& m, const BudgetRule* rule, const Floor& floor) {
@@ -112,25 +135,26 @@ Row benchmark_row(const std::string& name, const Measured& m, const BudgetRule* 
         row.result = "ERROR: " + (m.error.empty() ? std::string("no figure") : m.error);
         return row;
     }
-    const double ns = m.fastest_ns();
-    row.time = time_text(ns);
-    if (m.cpu_ns.size() > 1) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "+%.0f%%", 100.0 * (m.median_ns() / ns - 1.0));
-        row.spread = buf;
-    }
+    const double ns = m.median_ns();
+    row.median = time_text(ns);
+    row.fastest = time_text(m.fastest_ns());
     if (m.units > 0) {
         const bool rate = rule != nullptr && rule->kind == Budget::UnitsPerSecond;
         row.per_unit = rate ? number_text(m.units / (ns * 1e-9)) + " " + m.unit + "s/s"
                             : number_text(ns / m.units) + " ns/" + m.unit;
     }
-    const bool xor_based = rule != nullptr && rule->kind == Budget::RatioToXor;
-    const double reference = xor_based ? floor.xor_ns : floor.memcpy_ns;
-    if (reference > 0) row.ratio = number_text(ns / reference) + (xor_based ? "x xor" : "x memcpy");
+    row.ratio = ratio_text(rule, ns, m, floor);
     const Verdict v = judge(rule, ns, m, floor);
     row.budget = v.budget;
     row.result = v.budget.empty() ? "-" : !v.checked ? "?" : v.met ? "PASS" : "MISS";
     return row;
+}
+
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 Row external_row(const ExternalFigure& f, const BudgetRule* rule) {
@@ -140,33 +164,54 @@ Row external_row(const ExternalFigure& f, const BudgetRule* rule) {
         row.result = "ERROR: " + f.error;
         return row;
     }
-    row.per_unit = number_text(f.value) + " " + f.unit;
-    if (rule != nullptr && rule->kind == Budget::Megabytes) {
-        row.budget = "< " + number_text(rule->limit) + " MB";
-        row.result = f.value < rule->limit ? "PASS" : "MISS";
+    const double value = f.samples.empty() ? f.value : median_of(f.samples);
+    auto with_unit = [&f](double v) { return number_text(v).append(" ").append(f.unit); };
+    if (!f.samples.empty()) {
+        row.median = with_unit(value);
+        row.fastest = with_unit(*std::min_element(f.samples.begin(), f.samples.end()));
     } else {
-        row.result = "-";
+        row.per_unit = with_unit(value);
     }
+    const Budget kind = rule != nullptr ? rule->kind : Budget::None;
+    if (kind != Budget::Megabytes && kind != Budget::Milliseconds) {
+        row.result = std::string(1, '-');
+        return row;
+    }
+    const bool megabytes = kind == Budget::Megabytes;
+    row.budget = std::string(megabytes ? "< " : "<= ").append(number_text(rule->limit)).append(megabytes ? " MB" : " ms");
+    row.result = std::string((megabytes ? value < rule->limit : value <= rule->limit) ? "PASS" : "MISS");
     return row;
 }
 
 void print_rows(const std::vector<Row>& rows) {
-    const Row header = {"figure", "time/iter", "median", "per unit", "ratio", "budget", "result"};
+    const Row header = {"figure", "median", "fastest", "per unit", "ratio", "budget", "result"};
     size_t w[6] = {};
     auto widen = [&](const Row& r) {
-        const std::string* cells[6] = {&r.name, &r.time, &r.spread, &r.per_unit, &r.ratio, &r.budget};
+        const std::string* cells[6] = {&r.name, &r.median, &r.fastest, &r.per_unit, &r.ratio, &r.budget};
         for (int i = 0; i < 6; ++i) w[i] = std::max(w[i], cells[i]->size());
     };
     widen(header);
     for (const Row& r : rows) widen(r);
     auto line = [&](const Row& r) {
         std::printf("%-*s  %*s  %*s  %*s  %*s  %-*s  %s\n", static_cast<int>(w[0]), r.name.c_str(),
-                    static_cast<int>(w[1]), r.time.c_str(), static_cast<int>(w[2]), r.spread.c_str(),
+                    static_cast<int>(w[1]), r.median.c_str(), static_cast<int>(w[2]), r.fastest.c_str(),
                     static_cast<int>(w[3]), r.per_unit.c_str(), static_cast<int>(w[4]), r.ratio.c_str(),
                     static_cast<int>(w[5]), r.budget.c_str(), r.result.c_str());
     };
     line(header);
     for (const Row& r : rows) line(r);
+}
+
+// The notes of the figures in the table, each once.
+void print_notes(const std::vector<Row>& rows, const std::vector<FigureNote>* notes) {
+    if (notes == nullptr) return;
+    bool first = true;
+    for (const FigureNote& note : *notes) {
+        const bool shown = std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return r.name.rfind(note.prefix, 0) == 0; });
+        if (!shown) continue;
+        std::printf("%s%s*: %s\n", first ? "\n" : "", note.prefix, note.text);
+        first = false;
+    }
 }
 
 }  // namespace
@@ -175,13 +220,7 @@ double Measured::fastest_ns() const {
     return cpu_ns.empty() ? 0 : *std::min_element(cpu_ns.begin(), cpu_ns.end());
 }
 
-double Measured::median_ns() const {
-    if (cpu_ns.empty()) return 0;
-    std::vector<double> v = cpu_ns;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+double Measured::median_ns() const { return median_of(cpu_ns); }
 
 bool Collector::ReportContext(const Context& context) {
     cpus_ = context.cpu_info.num_cpus;
@@ -210,8 +249,8 @@ void Collector::ReportRuns(const std::vector<Run>& runs) {
 int print_table(const TableInput& in) {
     const auto& results = *in.results;
     Floor floor;
-    if (auto it = results.find("floor/memcpy"); it != results.end()) floor.memcpy_ns = it->second.fastest_ns();
-    if (auto it = results.find("floor/xor"); it != results.end()) floor.xor_ns = it->second.fastest_ns();
+    if (auto it = results.find("floor/memcpy"); it != results.end()) floor.memcpy_ns = it->second.median_ns();
+    if (auto it = results.find("floor/xor"); it != results.end()) floor.xor_ns = it->second.median_ns();
     std::vector<Row> rows;
     for (const std::string& name : *in.order) {
         const auto it = results.find(name);
@@ -220,6 +259,7 @@ int print_table(const TableInput& in) {
     }
     for (const ExternalFigure& f : in.external) rows.push_back(external_row(f, rule_for(*in.rules, f.name)));
     print_rows(rows);
+    print_notes(rows, in.notes);
     int missed = 0;
     for (const Row& r : rows) missed += r.result == "MISS" ? 1 : 0;
     return missed;

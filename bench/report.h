@@ -17,8 +17,8 @@ struct Measured {
     double units = 0;  // what one iteration counts (pixels, glyphs, ...)
     std::string unit;
     std::string error;
-    double fastest_ns() const;  // the figure: interference only ever adds time
-    double median_ns() const;
+    double fastest_ns() const;  // what the machine can do when nothing interferes
+    double median_ns() const;  // the figure budgets are judged on
 };
 
 // Keeps every repetition of every benchmark and prints one line per
@@ -41,10 +41,14 @@ enum class Budget {
     None,
     RatioToMemcpy,  // time per iteration <= limit x memcpy of the frame
     RatioToXor,  // time per iteration <= limit x the exclusive-or floor
+    UnitRatioToMemcpy,  // time per unit <= limit x memcpy of the frame
+    ByteRatioToMemcpy,  // time per byte touched <= limit x memcpy's time per byte
+    ByteRatioToXor,  // time per byte touched <= limit x the exclusive-or floor's time per byte
     NsPerUnit,  // nanoseconds per unit <= limit
     MicrosPerIteration,  // microseconds per iteration <= limit
     UnitsPerSecond,  // units per second > limit
     Megabytes,  // a size in 10^6 bytes < limit
+    Milliseconds,  // a time in milliseconds <= limit
 };
 
 struct BudgetRule {
@@ -53,10 +57,18 @@ struct BudgetRule {
     double limit;
 };
 
-// A figure measured outside Google Benchmark (a child process, a script).
+// A remark printed under the table for the figures whose names start so.
+struct FigureNote {
+    const char* prefix;
+    const char* text;
+};
+
+// A figure measured outside Google Benchmark (a child process, a script):
+// one value, or the samples of several runs (their median is the figure).
 struct ExternalFigure {
     std::string name;
     double value = 0;
+    std::vector<double> samples;
     std::string unit;  // printed after the value
     std::string error;
 };
@@ -65,6 +77,7 @@ struct TableInput {
     const std::map<std::string, Measured>* results;
     const std::vector<std::string>* order;  // benchmark names, in the order to print them
     const std::vector<BudgetRule>* rules;
+    const std::vector<FigureNote>* notes;
     std::vector<ExternalFigure> external;
 };
 

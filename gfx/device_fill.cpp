@@ -66,23 +66,11 @@ void fill_whole_rows(int y0, int y1, const Pattern& rows) {
     }
 }
 
-// The pattern's row for each screen row, from row y on, a row further down
-// for each run.
-struct PatternRows {
-    const Pattern* rows;
-    int y;
-
-    template <class V>
-    V at(int) const {
-        return splat<V>((*rows)[static_cast<size_t>(y & 7)]);
-    }
-};
-
 // Rows y0..y1, pixels x0..x1 (not the whole width).
 void fill_part_rows(int x0, int x1, int y0, int y1, const Pattern& rows) {
     const int n = (x1 >> 3) - (x0 >> 3) + 1;
     combine_rows<RowOp::Copy>(device_row(y0) + (x0 >> 3), DEVICE_STRIDE, y1 - y0 + 1, n, byte_mask(x0 & 7, 7),
-                              byte_mask(0, x1 & 7), PatternRows{&rows, y0}, [](PatternRows& r) { ++r.y; });
+                              byte_mask(0, x1 & 7), PatternRows{&rows, y0});
 }
 
 }  // namespace

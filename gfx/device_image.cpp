@@ -55,30 +55,37 @@ uint8_t bits_at(const uint8_t* row, int n, int o) {
 // The mask of the pixels of the last byte of an image row w pixels wide.
 uint8_t last_byte_pixels(int w) { return (w & 7) ? static_cast<uint8_t>(0xFF << (8 - (w & 7))) : uint8_t{0xFF}; }
 
-// One image row of w pixels (n bytes) from screen row y from absolute x.
-// Pixels off the screen read as 0, and so do the padding bits.
-void read_row(uint8_t* out, int n, int w, int y, int x) {
+// Image rows of w pixels (n bytes each), from screen rows y0.. on from
+// absolute x. Pixels off the screen read as 0, and so do the padding bits.
+void read_rows(uint8_t* out, int n, int w, int rows, int y0, int x) {
     const DeviceState& d = device_state;
-    if (y < 0 || y >= d.height) {
-        std::memset(out, 0, static_cast<size_t>(n));
-        return;
-    }
-    const uint8_t* row = device_row(y);
-    const int b0 = x >> 3, s = x & 7;
     const uint8_t last = last_byte_pixels(w);
-    // On the screen, the row is bytes b0 .. b0 + n of the frame (the one
-    // after the last gives only padding bits, and lies in the frame too).
+    const int b0 = x >> 3, s = x & 7;
+    // The rows on the screen, when the area lies across it in full: bytes
+    // b0 .. b0 + n of each (the one after the last gives only padding bits,
+    // and lies in the frame as well).
+    const int on0 = std::clamp(y0, 0, int{d.height}), on1 = std::clamp(y0 + rows, 0, int{d.height});
     const uint8_t* frame_end = d.frame.data() + d.frame.size();
-    if (x >= 0 && x + w <= d.width && row + b0 + n + (s ? 1 : 0) <= frame_end) {
-        if (s == 0) {
-            combine_run<RowOp::Store>(out, n, 0xFF, last, ShiftedBits<false>{row + b0, 0});
-        } else {
-            combine_run<RowOp::Store>(out, n, 0xFF, last, ShiftedBits<true>{row + b0, s});
+    const bool across = x >= 0 && x + w <= d.width && on0 < on1 && device_row(on1 - 1) + b0 + n + (s ? 1 : 0) <= frame_end;
+    for (int j = 0; j < rows; ++j) {
+        uint8_t* row_out = out + static_cast<ptrdiff_t>(j) * n;
+        const int y = y0 + j;
+        if (y < 0 || y >= d.height) {
+            std::memset(row_out, 0, static_cast<size_t>(n));
+        } else if (!across) {
+            const uint8_t* row = device_row(y);
+            for (int k = 0; k < n; ++k) row_out[k] = bits_at(row, DEVICE_STRIDE, 8 * (b0 + k) + s);
+            row_out[n - 1] = static_cast<uint8_t>(row_out[n - 1] & last);
         }
-        return;
     }
-    for (int k = 0; k < n; ++k) out[k] = bits_at(row, DEVICE_STRIDE, 8 * (b0 + k) + s);
-    out[n - 1] = static_cast<uint8_t>(out[n - 1] & last);
+    if (!across) return;
+    uint8_t* first_out = out + static_cast<ptrdiff_t>(on0 - y0) * n;
+    const uint8_t* first_in = device_row(on0) + b0;
+    if (s == 0) {
+        combine_rows<RowOp::Store>(first_out, n, on1 - on0, n, 0xFF, last, ShiftedBits<false>{first_in, 0, DEVICE_STRIDE});
+    } else {
+        combine_rows<RowOp::Store>(first_out, n, on1 - on0, n, 0xFF, last, ShiftedBits<true>{first_in, s, DEVICE_STRIDE});
+    }
 }
 
 // A visible piece of an image: screen pixels vx0..vx1 of rows vy0..vy1 come
@@ -105,10 +112,10 @@ void put_wide_rows(const Placement& p, int j0, int shift) {
     // last row lies past the image: that row is read from a copy.
     const bool last_row_apart = shifted && p.ends_image && j0 + n == p.n;
     if (last_row_apart) --rows;
-    auto next_row = [&p](ShiftedBits<shifted>& s) { s.bytes += p.n; };
-    combine_rows<op>(dst, DEVICE_STRIDE, rows, n, first, last, ShiftedBits<shifted>{p.src + j0, shift}, next_row);
+    combine_rows<op>(dst, DEVICE_STRIDE, rows, n, first, last, ShiftedBits<shifted>{p.src + j0, shift, p.n});
     if (!last_row_apart) return;
-    std::array<uint8_t, DEVICE_STRIDE + 2> copy{};  // n + 1 <= DEVICE_STRIDE + 1 bytes
+    std::array<uint8_t, DEVICE_STRIDE + 1> copy{};  // the n <= DEVICE_STRIDE bytes and the one after
+    if (n > DEVICE_STRIDE) __builtin_unreachable();  // visible bytes of a screen row
     const uint8_t* row = p.src + static_cast<ptrdiff_t>(rows) * p.n + j0;
     std::memcpy(copy.data(), row, static_cast<size_t>(n));
     combine_run<op>(dst + static_cast<ptrdiff_t>(rows) * DEVICE_STRIDE, n, first, last,
@@ -206,7 +213,7 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bi
         std::memcpy(rows, device_row(y), static_cast<size_t>(n * h));  // whole rows: one block
         return;
     }
-    for (int j = 0; j < h; ++j) read_row(rows + j * n, n, w, y + j, x);
+    read_rows(rows, n, w, h, y, x);
 }
 
 void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {

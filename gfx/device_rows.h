@@ -1,5 +1,5 @@
-// Inside the graphics kernel: runs of bytes combined with a source, 16 at a
-// time. The inner loop of bars, images and long spans. Not for use outside
+// Inside the graphics kernel: runs of bytes combined with a source, many at
+// a time. The inner loop of bars, images and long spans. Not for use outside
 // gfx/device_*.cpp.
 //
 // A run of n bytes takes its bytes in chunks of 16 (8 for runs shorter than
@@ -11,9 +11,12 @@
 // last byte carry the edge masks: a 1-bit is a pixel the run writes.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace somarik {
 
@@ -29,23 +32,26 @@ enum class RowOp : uint8_t {
 };
 
 // Sixteen and eight bytes as one value (SSE2 registers on x86-64, whatever
-// the compiler makes of them elsewhere).
+// the compiler makes of them elsewhere), and the same bits as 16-bit words
+// for shifting.
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
+using Words16 = uint16_t __attribute__((vector_size(16)));
+using Words8 = uint16_t __attribute__((vector_size(8)));
 
 template <class V>
-inline V load_bytes(const uint8_t* p) {
+[[gnu::always_inline]] inline V load_bytes(const uint8_t* p) {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 template <class V>
-inline void store_bytes(uint8_t* p, const V& v) {
+[[gnu::always_inline]] inline void store_bytes(uint8_t* p, const V& v) {
     std::memcpy(p, &v, sizeof v);
 }
 // Every byte of V set to b.
 template <class V>
-inline V splat(uint8_t b) {
+[[gnu::always_inline]] inline V splat(uint8_t b) {
     if constexpr (sizeof(V) == 1) {
         return b;
     } else {
@@ -54,7 +60,7 @@ inline V splat(uint8_t b) {
 }
 
 template <RowOp op, class V>
-inline V combine_masked(V d, V s, V m) {
+[[gnu::always_inline]] inline V combine_masked(V d, V s, V m) {
     if constexpr (op == RowOp::Copy) return static_cast<V>((d & ~m) | (s & m));
     if constexpr (op == RowOp::Xor) return static_cast<V>(d ^ (s & m));
     if constexpr (op == RowOp::Or) return static_cast<V>(d | (s & m));
@@ -65,7 +71,7 @@ inline V combine_masked(V d, V s, V m) {
 }
 
 template <RowOp op, class V>
-inline V combine_whole(V d, V s) {
+[[gnu::always_inline]] inline V combine_whole(V d, V s) {
     if constexpr (op == RowOp::Copy || op == RowOp::Store) return s;
     if constexpr (op == RowOp::Xor) return static_cast<V>(d ^ s);
     if constexpr (op == RowOp::Or) return static_cast<V>(d | s);
@@ -76,30 +82,53 @@ inline V combine_whole(V d, V s) {
 
 constexpr bool reads_destination(RowOp op) { return op != RowOp::Store; }
 
-// ---- sources: `at<V>(k)` gives the source bytes for run bytes k .. k + sizeof(V) - 1
+// ---- sources. `chunks<V>()` gives a reader for chunks of V: `at(k)` is
+// the source for run bytes k .. k + sizeof(V) - 1 of the current row, and
+// `next_row()` moves it to the next run.
 
-// Bits from a byte row at any bit offset: run byte k takes the 8 bits from
-// bit 8k + shift of `bytes`. Reads bytes[0 .. n] for a run of n bytes
-// (bytes[0 .. n - 1] when the shift is 0).
+// Bits from rows of bytes at any bit offset: run byte k takes the 8 bits
+// from bit 8k + shift of the row. Reads row[0 .. n] for a run of n bytes
+// (row[0 .. n - 1] when the shift is 0); the next row starts `stride`
+// bytes further on.
 template <bool shifted>
 struct ShiftedBits {
-    const uint8_t* bytes;
+    const uint8_t* row;
     int shift;  // 1..7 when shifted, else 0
+    ptrdiff_t stride = 0;
 
     template <class V>
-    V at(int k) const {
-        if constexpr (!shifted) {
-            if constexpr (sizeof(V) == 1) {
-                return bytes[k];
+    struct Reader {
+        const uint8_t* row;
+        ptrdiff_t stride;
+        int shift;
+        V high, low;  // the bits of a byte that its own and its right neighbour's bits give
+
+        [[gnu::always_inline]] V at(int k) const {
+            if constexpr (!shifted) {
+                if constexpr (sizeof(V) == 1) {
+                    return row[k];
+                } else {
+                    return load_bytes<V>(row + k);
+                }
+            } else if constexpr (sizeof(V) == 1) {
+                return static_cast<uint8_t>(row[k] << shift | row[k + 1] >> (8 - shift));
             } else {
-                return load_bytes<V>(bytes + k);
+                // Shifted as 16-bit words, the bits that cross into the
+                // neighbouring byte masked off again.
+                using W = std::conditional_t<sizeof(V) == 16, Words16, Words8>;
+                const W a = load_bytes<W>(row + k), b = load_bytes<W>(row + k + 1);
+                const V left = std::bit_cast<V>(static_cast<W>(a << shift));
+                const V right = std::bit_cast<V>(static_cast<W>(b >> (8 - shift)));
+                return static_cast<V>((left & high) | (right & low));
             }
-        } else if constexpr (sizeof(V) == 1) {
-            return static_cast<uint8_t>(bytes[k] << shift | bytes[k + 1] >> (8 - shift));
-        } else {
-            const V a = load_bytes<V>(bytes + k), b = load_bytes<V>(bytes + k + 1);
-            return static_cast<V>(a << shift | b >> (8 - shift));
         }
+        [[gnu::always_inline]] void next_row() { row += stride; }
+    };
+
+    template <class V>
+    [[gnu::always_inline]] Reader<V> chunks() const {
+        const auto high = static_cast<uint8_t>(0xFF << shift), low = static_cast<uint8_t>(0xFF >> (8 - shift));
+        return {row, stride, shift, splat<V>(high), splat<V>(shifted ? low : uint8_t{0})};
     }
 };
 
@@ -108,8 +137,33 @@ struct SameByte {
     uint8_t value;
 
     template <class V>
-    V at(int) const {
-        return splat<V>(value);
+    struct Reader {
+        V value;
+        [[gnu::always_inline]] V at(int) const { return value; }
+        [[gnu::always_inline]] void next_row() {}
+    };
+    template <class V>
+    [[gnu::always_inline]] Reader<V> chunks() const {
+        return {splat<V>(value)};
+    }
+};
+
+// The byte of an 8-row pattern for each screen row, from row y on, a row
+// further down for each run.
+struct PatternRows {
+    const std::array<uint8_t, 8>* rows;
+    int y;
+
+    template <class V>
+    struct Reader {
+        const std::array<uint8_t, 8>* rows;
+        int y;
+        [[gnu::always_inline]] V at(int) const { return splat<V>((*rows)[static_cast<size_t>(y & 7)]); }
+        [[gnu::always_inline]] void next_row() { ++y; }
+    };
+    template <class V>
+    [[gnu::always_inline]] Reader<V> chunks() const {
+        return {rows, y};
     }
 };
 
@@ -121,104 +175,119 @@ struct AlternatingBytes {
     bool first_odd;
 
     template <class V>
-    V at(int k) const {
-        const bool odd_start = ((k & 1) != 0) != first_odd;
-        if constexpr (sizeof(V) == 1) {
-            return odd_start ? odd : even;
-        } else {
-            const V odd_places = odd_positions<V>();
-            const V a = splat<V>(odd_start ? odd : even), b = splat<V>(odd_start ? even : odd);
-            return static_cast<V>((a & ~odd_places) | (b & odd_places));
-        }
-    }
-
-private:
-    // 0xFF at the odd places of a chunk.
+    struct Reader {
+        V from_even, from_odd;  // a chunk that starts on an even, an odd run byte
+        [[gnu::always_inline]] V at(int k) const { return (k & 1) ? from_odd : from_even; }
+        [[gnu::always_inline]] void next_row() {}
+    };
     template <class V>
-    static V odd_positions() {
-        static constexpr uint8_t alternate[16] = {0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF,
-                                                  0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF};
-        return load_bytes<V>(alternate);
+    [[gnu::always_inline]] Reader<V> chunks() const {
+        const uint8_t starts = first_odd ? odd : even, other = first_odd ? even : odd;
+        if constexpr (sizeof(V) == 1) {
+            return {starts, other};
+        } else {
+            static constexpr uint8_t alternate[16] = {0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF,
+                                                      0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF};
+            const V odd_places = load_bytes<V>(alternate);
+            const V a = splat<V>(starts), b = splat<V>(other);
+            return {static_cast<V>((a & ~odd_places) | (b & odd_places)), static_cast<V>((b & ~odd_places) | (a & odd_places))};
+        }
     }
 };
 
 // ---- the runs
 
-// One run of n >= sizeof(V) bytes in chunks of V.
-template <RowOp op, class V, class Source>
-inline void combine_chunks(uint8_t* dst, int n, V first_mask, V last_mask, const Source& src) {
+template <class V>
+struct EdgeMasks {
+    V first, last, both;  // all 1-bits but the first byte's / the last byte's / both
+};
+
+template <class V>
+[[gnu::always_inline]] inline EdgeMasks<V> edge_masks(uint8_t first, uint8_t last) {
+    EdgeMasks<V> m{splat<V>(0xFF), splat<V>(0xFF), {}};
+    m.first[0] = first;
+    m.last[sizeof(V) - 1] = last;
+    m.both = static_cast<V>(m.first & m.last);
+    return m;
+}
+
+// One run of n >= sizeof(V) bytes in chunks of V. With `chunk_count` 0 the
+// run takes as many as it needs; otherwise exactly that many (the run's
+// length is fixed for every row, so short runs get straight code).
+template <RowOp op, int chunk_count, class V, class Reader>
+[[gnu::always_inline]] inline void combine_chunks(uint8_t* dst, int n, const EdgeMasks<V>& masks, const Reader& src) {
     constexpr int W = static_cast<int>(sizeof(V));
-    if (n == W) {
-        const V d = reads_destination(op) ? load_bytes<V>(dst) : V{};
-        store_bytes(dst, combine_masked<op>(d, src.template at<V>(0), static_cast<V>(first_mask & last_mask)));
+    auto destination = [dst](int k) { return reads_destination(op) ? load_bytes<V>(dst + k) : V{}; };
+    if (chunk_count == 1 || (chunk_count == 0 && n == W)) {
+        store_bytes(dst, combine_masked<op>(destination(0), src.at(0), masks.both));
         return;
     }
-    const V tail_d = reads_destination(op) ? load_bytes<V>(dst + n - W) : V{};
-    const V tail_s = src.template at<V>(n - W);
-    const V head_d = reads_destination(op) ? load_bytes<V>(dst) : V{};
-    store_bytes(dst, combine_masked<op>(head_d, src.template at<V>(0), first_mask));
-    for (int k = W; k < n - W; k += W) {
-        const V d = reads_destination(op) ? load_bytes<V>(dst + k) : V{};
-        store_bytes(dst + k, combine_whole<op>(d, src.template at<V>(k)));
+    const V tail_d = destination(n - W);
+    const V tail_s = src.at(n - W);
+    store_bytes(dst, combine_masked<op>(destination(0), src.at(0), masks.first));
+    if constexpr (chunk_count == 0) {
+        for (int k = W; k < n - W; k += W) store_bytes(dst + k, combine_whole<op>(destination(k), src.at(k)));
+    } else {
+        for (int i = 1; i < chunk_count - 1; ++i)
+            store_bytes(dst + i * W, combine_whole<op>(destination(i * W), src.at(i * W)));
     }
-    store_bytes(dst + n - W, combine_masked<op>(tail_d, tail_s, last_mask));
+    store_bytes(dst + n - W, combine_masked<op>(tail_d, tail_s, masks.last));
 }
 
 // One run of fewer than 8 bytes, a byte at a time.
-template <RowOp op, class Source>
-inline void combine_bytes(uint8_t* dst, int n, uint8_t first_mask, uint8_t last_mask, const Source& src) {
+template <RowOp op, class Reader>
+[[gnu::always_inline]] inline void combine_bytes(uint8_t* dst, int n, uint8_t first_mask, uint8_t last_mask, const Reader& src) {
     for (int k = 0; k < n; ++k) {
         uint8_t m = 0xFF;
         if (k == 0) m = static_cast<uint8_t>(m & first_mask);
         if (k == n - 1) m = static_cast<uint8_t>(m & last_mask);
         const uint8_t d = reads_destination(op) ? dst[k] : uint8_t{0};
-        dst[k] = combine_masked<op, uint8_t>(d, src.template at<uint8_t>(k), m);
+        dst[k] = combine_masked<op, uint8_t>(d, src.at(k), m);
     }
 }
 
-template <class V>
-inline V first_byte_mask(uint8_t m) {
-    V v = splat<V>(0xFF);
-    v[0] = m;
-    return v;
-}
-template <class V>
-inline V last_byte_mask(uint8_t m) {
-    V v = splat<V>(0xFF);
-    v[sizeof(V) - 1] = m;
-    return v;
+template <RowOp op, int chunk_count, class V, class Reader>
+[[gnu::always_inline]] inline void combine_rows_in(uint8_t* dst, ptrdiff_t stride, int rows, int n, const EdgeMasks<V>& masks, Reader src) {
+    for (int r = 0; r < rows; ++r, dst += stride, src.next_row()) combine_chunks<op, chunk_count>(dst, n, masks, src);
 }
 
-// `rows` runs of n >= 1 bytes, each `stride` bytes after the one before;
-// the source moves on with `next_row(src)` after each run.
-template <RowOp op, class V, class Source, class NextRow>
-inline void combine_rows_of(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first, uint8_t last, Source src,
-                            NextRow next_row) {
+template <RowOp op, class V, class Source>
+[[gnu::always_inline]] inline void combine_rows_of(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first, uint8_t last,
+                            const Source& source) {
+    auto src = source.template chunks<V>();
     if constexpr (sizeof(V) == 1) {
-        for (int r = 0; r < rows; ++r, dst += stride, next_row(src)) combine_bytes<op>(dst, n, first, last, src);
+        for (int r = 0; r < rows; ++r, dst += stride, src.next_row()) combine_bytes<op>(dst, n, first, last, src);
     } else {
-        const V first_mask = first_byte_mask<V>(first), last_mask = last_byte_mask<V>(last);
-        for (int r = 0; r < rows; ++r, dst += stride, next_row(src))
-            combine_chunks<op>(dst, n, first_mask, last_mask, src);
+        constexpr int W = static_cast<int>(sizeof(V));
+        const EdgeMasks<V> masks = edge_masks<V>(first, last);
+        switch ((n + W - 1) / W) {
+        case 1: combine_rows_in<op, 1>(dst, stride, rows, n, masks, src); return;
+        case 2: combine_rows_in<op, 2>(dst, stride, rows, n, masks, src); return;
+        case 3: combine_rows_in<op, 3>(dst, stride, rows, n, masks, src); return;
+        case 4: combine_rows_in<op, 4>(dst, stride, rows, n, masks, src); return;
+        case 5: combine_rows_in<op, 5>(dst, stride, rows, n, masks, src); return;
+        default: combine_rows_in<op, 0>(dst, stride, rows, n, masks, src); return;
+        }
     }
 }
 
-template <RowOp op, class Source, class NextRow>
-inline void combine_rows(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first, uint8_t last, Source src,
-                         NextRow next_row) {
+// `rows` runs of n >= 1 bytes, each `stride` bytes after the one before.
+template <RowOp op, class Source>
+[[gnu::always_inline]] inline void combine_rows(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first,
+                                                uint8_t last, const Source& src) {
     if (n >= 16) {
-        combine_rows_of<op, Bytes16>(dst, stride, rows, n, first, last, src, next_row);
+        combine_rows_of<op, Bytes16>(dst, stride, rows, n, first, last, src);
     } else if (n >= 8) {
-        combine_rows_of<op, Bytes8>(dst, stride, rows, n, first, last, src, next_row);
+        combine_rows_of<op, Bytes8>(dst, stride, rows, n, first, last, src);
     } else {
-        combine_rows_of<op, uint8_t>(dst, stride, rows, n, first, last, src, next_row);
+        combine_rows_of<op, uint8_t>(dst, stride, rows, n, first, last, src);
     }
 }
 
 // A single run.
 template <RowOp op, class Source>
-inline void combine_run(uint8_t* dst, int n, uint8_t first, uint8_t last, const Source& src) {
-    combine_rows<op>(dst, 0, 1, n, first, last, src, [](Source&) {});
+[[gnu::always_inline]] inline void combine_run(uint8_t* dst, int n, uint8_t first, uint8_t last, const Source& src) {
+    combine_rows<op>(dst, 0, 1, n, first, last, src);
 }
 
 }  // namespace somarik
