@@ -12,7 +12,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +56,15 @@ template <class V>
     } else {
         return V{} + b;
     }
+}
+
+// The bits of a value as another type of the same size.
+template <class To, class From>
+[[gnu::always_inline]] inline To same_bits(const From& v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To t;
+    std::memcpy(&t, &v, sizeof t);
+    return t;
 }
 
 template <RowOp op, class V>
@@ -117,8 +125,8 @@ struct ShiftedBits {
                 // neighbouring byte masked off again.
                 using W = std::conditional_t<sizeof(V) == 16, Words16, Words8>;
                 const W a = load_bytes<W>(row + k), b = load_bytes<W>(row + k + 1);
-                const V left = std::bit_cast<V>(static_cast<W>(a << shift));
-                const V right = std::bit_cast<V>(static_cast<W>(b >> (8 - shift)));
+                const V left = same_bits<V>(static_cast<W>(a << shift));
+                const V right = same_bits<V>(static_cast<W>(b >> (8 - shift)));
                 return static_cast<V>((left & high) | (right & low));
             }
         }
