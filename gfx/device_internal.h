@@ -87,6 +87,10 @@ void run_apply(PixelOp op, int x, int y0, int y1, uint16_t pattern);
 // A horizontal or vertical line cut to the clip rectangle, absolute.
 void clipped_hline(PixelOp op, int y, int x0, int x1, uint16_t pattern);
 void clipped_vline(PixelOp op, int x, int y0, int y1, uint16_t pattern);
+// Two such rows, ya < yb, or columns, xa < xb, with the same pixels and
+// pattern, in one pass.
+void clipped_hline_pair(PixelOp op, int ya, int yb, int x0, int x1, uint16_t pattern);
+void clipped_vline_pair(PixelOp op, int xa, int xb, int y0, int y1, uint16_t pattern);
 
 // One pixel, absolute, if inside the clip rectangle.
 inline void plot_clipped(int x, int y, int colour) {

@@ -285,14 +285,30 @@ void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
     const uint16_t columns_pattern = absolute_pattern(pattern, ot, 1);
     const int top_end = t + h;
     const int bottom_begin = std::max(b - h, top_end + 1);
-    for (int y = ot; y <= std::min(top_end, ob); ++y) clipped_hline(op, y, ol, orr, rows_pattern);
-    for (int y = bottom_begin; y <= ob; ++y) clipped_hline(op, y, ol, orr, rows_pattern);
+    // The top and bottom bands' rows in pairs, as are the columns below.
+    const int top_rows = std::min(top_end, ob) - ot + 1, bottom_rows = ob - bottom_begin + 1;
+    for (int i = 0; i < std::max(top_rows, bottom_rows); ++i) {
+        const bool top = i < top_rows, bottom = i < bottom_rows;
+        if (top && bottom) {
+            clipped_hline_pair(op, ot + i, bottom_begin + i, ol, orr, rows_pattern);
+        } else {
+            clipped_hline(op, top ? ot + i : bottom_begin + i, ol, orr, rows_pattern);
+        }
+    }
     const int inner_top = top_end + 1, inner_bottom = bottom_begin - 1;
     if (inner_top > inner_bottom) return;
     const int left_end = l + h;
     const int right_begin = std::max(r - h, left_end + 1);
-    for (int x = ol; x <= std::min(left_end, orr); ++x) clipped_vline(op, x, inner_top, inner_bottom, columns_pattern);
-    for (int x = right_begin; x <= orr; ++x) clipped_vline(op, x, inner_top, inner_bottom, columns_pattern);
+    // The left and right bands' columns in pairs: one pass over the rows for both.
+    const int left_columns = std::min(left_end, orr) - ol + 1, right_columns = orr - right_begin + 1;
+    for (int i = 0; i < std::max(left_columns, right_columns); ++i) {
+        const bool left = i < left_columns, right = i < right_columns;
+        if (left && right) {
+            clipped_vline_pair(op, ol + i, right_begin + i, inner_top, inner_bottom, columns_pattern);
+        } else {
+            clipped_vline(op, left ? ol + i : right_begin + i, inner_top, inner_bottom, columns_pattern);
+        }
+    }
 }
 
 }  // namespace
