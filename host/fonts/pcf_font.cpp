@@ -11,16 +11,23 @@
 #include <filesystem>
 #include <string_view>
 
+#include <somarik/host/fonts/pcf_glyphs.h>
+
 namespace somarik::host {
 
 namespace {
 
-// Table types of the table of contents.
+// Table types of the table of contents. The reader uses the properties, the
+// accelerators, the metrics, the bitmaps and the encodings; the others are
+// never read, so nothing in them can make a font unusable.
 constexpr uint32_t PCF_PROPERTIES = 1u << 0;
 constexpr uint32_t PCF_ACCELERATORS = 1u << 1;
 constexpr uint32_t PCF_METRICS = 1u << 2;
 constexpr uint32_t PCF_BITMAPS = 1u << 3;
+constexpr uint32_t PCF_INK_METRICS = 1u << 4;
 constexpr uint32_t PCF_BDF_ENCODINGS = 1u << 5;
+constexpr uint32_t PCF_SWIDTHS = 1u << 6;
+constexpr uint32_t PCF_GLYPH_NAMES = 1u << 7;
 constexpr uint32_t PCF_BDF_ACCELERATORS = 1u << 8;
 
 // The format word: a major format in the high bits, layout flags in the low byte.
@@ -28,12 +35,7 @@ constexpr uint32_t FORMAT_MAJOR_MASK = 0xFFFFFF00u;
 constexpr uint32_t FORMAT_DEFAULT = 0x000u;
 constexpr uint32_t FORMAT_COMPRESSED_METRICS = 0x100u;
 constexpr uint32_t FORMAT_ACCEL_W_INKBOUNDS = 0x100u;
-constexpr uint32_t FORMAT_GLYPH_PAD_MASK = 0x3u;  // rows padded to 1 << n bytes
-constexpr uint32_t FORMAT_BYTE_MSB = 0x4u;  // integers (and scan units) most significant byte first
-constexpr uint32_t FORMAT_BIT_MSB = 0x8u;  // leftmost pixel in the most significant bit
-constexpr uint32_t FORMAT_SCAN_UNIT_SHIFT = 4;  // scan unit of 1 << n bytes
 
-constexpr uint16_t NO_GLYPH = 0xFFFF;
 constexpr size_t TOC_ENTRY_BYTES = 16;
 
 struct TocEntry {
@@ -41,14 +43,6 @@ struct TocEntry {
     uint32_t format;
     uint32_t size;
     uint32_t offset;
-};
-
-struct Metrics {
-    int16_t left;  // left side bearing
-    int16_t right;  // right side bearing
-    int16_t width;  // advance
-    int16_t ascent;
-    int16_t descent;
 };
 
 // A bounded cursor over one table, reading integers in the table's byte
@@ -101,19 +95,27 @@ bool fail(std::string* error, std::string message) {
     return false;
 }
 
-const char* table_name(uint32_t type) {
+// "the bitmaps table", ... as messages name them.
+std::string table_name(uint32_t type) {
     switch (type) {
-    case PCF_PROPERTIES: return "properties";
-    case PCF_ACCELERATORS: return "accelerators";
-    case PCF_METRICS: return "metrics";
-    case PCF_BITMAPS: return "bitmaps";
-    case PCF_BDF_ENCODINGS: return "encodings";
-    case PCF_BDF_ACCELERATORS: return "BDF accelerators";
-    default: return "unknown";
+    case PCF_PROPERTIES: return "the properties table";
+    case PCF_ACCELERATORS: return "the accelerators table";
+    case PCF_METRICS: return "the metrics table";
+    case PCF_BITMAPS: return "the bitmaps table";
+    case PCF_INK_METRICS: return "the ink metrics table";
+    case PCF_BDF_ENCODINGS: return "the encodings table";
+    case PCF_SWIDTHS: return "the scalable widths table";
+    case PCF_GLYPH_NAMES: return "the glyph names table";
+    case PCF_BDF_ACCELERATORS: return "the BDF accelerators table";
+    default: {
+        char text[40];
+        std::snprintf(text, sizeof text, "the table of type %#x", type);
+        return text;
+    }
     }
 }
 
-std::string truncated(uint32_t type) { return std::string("the ") + table_name(type) + " table is truncated"; }
+std::string truncated(uint32_t type) { return table_name(type) + " is truncated"; }
 
 // The whole file: signature, table of contents, and a reader per table.
 class PcfFile {
@@ -131,15 +133,13 @@ public:
         if (count == 0) return fail(error, "the font has no tables");
         if (count > (size_ - 8) / TOC_ENTRY_BYTES)
             return fail(error, "table count " + std::to_string(count) + " does not fit in the file");
-        for (uint32_t i = 0; i < count; ++i) {
-            TocEntry e = {r.u32(), r.u32(), r.u32(), r.u32()};
-            if (e.offset >= size_)
-                return fail(error, std::string("the ") + table_name(e.type) + " table lies beyond the end of the file");
-            // Font compilers are known to state a size past the end of the
-            // file for the last table: the table is held to what the file
-            // has, and whatever it lacks is found when it is read.
-            e.size = static_cast<uint32_t>(std::min<size_t>(e.size, size_ - e.offset));
-            toc_.push_back(e);
+        for (uint32_t i = 0; i < count; ++i) toc_.push_back({r.u32(), r.u32(), r.u32(), r.u32()});
+        // The tables that will be read must begin inside the file; the
+        // others are never looked at.
+        const uint32_t accelerators = find(PCF_BDF_ACCELERATORS) != nullptr ? PCF_BDF_ACCELERATORS : PCF_ACCELERATORS;
+        for (uint32_t type : {PCF_PROPERTIES, accelerators, PCF_METRICS, PCF_BITMAPS, PCF_BDF_ENCODINGS}) {
+            const TocEntry* e = find(type);
+            if (e != nullptr && e->offset >= size_) return fail(error, table_name(type) + " lies beyond the end of the file");
         }
         return true;
     }
@@ -151,15 +151,18 @@ public:
     }
 
     // A reader positioned after the table's own format word, which must agree
-    // with the table of contents.
+    // with the table of contents. (read_toc made sure the table begins inside
+    // the file.)
     bool open(const TocEntry& e, TableReader* out, std::string* error) const {
-        TableReader lsb(data_ + e.offset, e.size, false);
+        // Font compilers are known to state a size past the end of the file
+        // for the last table: the table is held to what the file has, and
+        // whatever it lacks is found as it is read.
+        const size_t size = std::min<size_t>(e.size, size_ - e.offset);
+        TableReader lsb(data_ + e.offset, size, false);
         uint32_t format = lsb.u32();
         if (!lsb.ok()) return fail(error, truncated(e.type));
-        if (format != e.format)
-            return fail(error, std::string("the ") + table_name(e.type) +
-                                   " table's format disagrees with the table of contents");
-        *out = TableReader(data_ + e.offset, e.size, (format & FORMAT_BYTE_MSB) != 0);
+        if (format != e.format) return fail(error, table_name(e.type) + "'s format disagrees with the table of contents");
+        *out = TableReader(data_ + e.offset, size, (format & PCF_BYTE_MSB) != 0);
         out->skip(4);
         return true;
     }
@@ -170,7 +173,7 @@ private:
     std::vector<TocEntry> toc_;
 };
 
-bool read_metrics(const PcfFile& file, std::vector<Metrics>* out, std::string* error) {
+bool read_metrics(const PcfFile& file, std::vector<PcfMetrics>* out, std::string* error) {
     const TocEntry* e = file.find(PCF_METRICS);
     if (e == nullptr) return fail(error, "the font has no metrics table");
     TableReader r(nullptr, 0, false);
@@ -180,7 +183,7 @@ bool read_metrics(const PcfFile& file, std::vector<Metrics>* out, std::string* e
         uint16_t count = r.u16();
         if (!r.ok() || count > r.remaining() / 5) return fail(error, truncated(e->type));
         out->resize(count);
-        for (Metrics& m : *out) {
+        for (PcfMetrics& m : *out) {
             auto signed_byte = [&r] { return static_cast<int16_t>(r.u8() - 0x80); };
             m.left = signed_byte();
             m.right = signed_byte();
@@ -195,7 +198,7 @@ bool read_metrics(const PcfFile& file, std::vector<Metrics>* out, std::string* e
     if (!r.ok() || count < 0 || static_cast<uint32_t>(count) > r.remaining() / 12)
         return fail(error, truncated(e->type));
     out->resize(static_cast<size_t>(count));
-    for (Metrics& m : *out) {
+    for (PcfMetrics& m : *out) {
         m.left = r.i16();
         m.right = r.i16();
         m.width = r.i16();
@@ -229,7 +232,7 @@ bool read_bitmaps(const PcfFile& file, size_t glyph_count, Bitmaps* out, std::st
     out->offsets.resize(glyph_count);
     for (uint32_t& offset : out->offsets) offset = r.u32();
     uint32_t sizes[4] = {r.u32(), r.u32(), r.u32(), r.u32()};
-    uint32_t data_size = sizes[e->format & FORMAT_GLYPH_PAD_MASK];
+    uint32_t data_size = sizes[e->format & PCF_GLYPH_PAD_MASK];
     if (!r.ok() || data_size > r.remaining()) return fail(error, truncated(e->type));
     out->data = r.here();
     out->data_size = data_size;
@@ -262,7 +265,7 @@ bool read_encodings(const PcfFile& file, size_t glyph_count, Encodings* out, std
     out->glyph_of_slot.resize(slots);
     for (uint16_t& glyph : out->glyph_of_slot) {
         glyph = r.u16();
-        if (glyph != NO_GLYPH && glyph >= glyph_count)
+        if (glyph != PCF_NO_GLYPH && glyph >= glyph_count)
             return fail(error, "the encodings table names glyph " + std::to_string(glyph) + " of " +
                                    std::to_string(glyph_count));
     }
@@ -284,7 +287,7 @@ bool read_accelerators(const PcfFile& file, CellSize* out, std::string* error) {
     if (!file.open(*e, &r, error)) return false;
     uint32_t major = e->format & FORMAT_MAJOR_MASK;
     if (major != FORMAT_DEFAULT && major != FORMAT_ACCEL_W_INKBOUNDS)
-        return fail(error, std::string("the ") + table_name(e->type) + " table has an unknown format");
+        return fail(error, table_name(e->type) + " has an unknown format");
     r.skip(8);  // flags and padding
     out->ascent = r.i32();
     out->descent = r.i32();
@@ -354,67 +357,13 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-// Where a pixel of a glyph is stored. Rows are laid out most significant bit
-// first in principle; the format may then reverse the bits of every byte
-// (leftmost pixel in the least significant bit), and reverse the bytes of
-// every scan unit of the bitmap data where byte order and bit order differ.
-struct PixelPlace {
-    uint64_t byte;  // index into the bitmap data
-    uint32_t bit;
-};
-PixelPlace pixel_place(uint32_t format, uint64_t row_start, uint32_t column) {
-    uint64_t unit = 1u << (format >> FORMAT_SCAN_UNIT_SHIFT & 3u);
-    uint64_t byte = row_start + column / 8;
-    bool msb_bits = (format & FORMAT_BIT_MSB) != 0;
-    bool msb_bytes = (format & FORMAT_BYTE_MSB) != 0;
-    if (msb_bits != msb_bytes) byte = byte / unit * unit + (unit - 1 - byte % unit);
-    uint32_t bit = msb_bits ? 7 - column % 8 : column % 8;
-    return {byte, bit};
-}
-
-// Places one glyph in its 16x16 cell, its baseline on row `baseline`. Ink
-// outside the cell is dropped.
-bool place_glyph(const Bitmaps& bitmaps, uint32_t glyph, const Metrics& m, int32_t baseline, GlyphRows* cell,
-                 std::string* error) {
-    int32_t width = m.right - m.left;
-    int32_t height = m.ascent + m.descent;
-    if (width < 0 || height < 0)
-        return fail(error, "glyph " + std::to_string(glyph) + " has impossible metrics");
-    uint32_t pad = 1u << (bitmaps.format & FORMAT_GLYPH_PAD_MASK);
-    uint64_t row_bytes = (static_cast<uint64_t>(width) + 7) / 8;
-    row_bytes = (row_bytes + pad - 1) / pad * pad;
-    uint64_t offset = bitmaps.offsets[glyph];
-    auto outside = [&] { return fail(error, "glyph " + std::to_string(glyph) + "'s bitmap lies outside the bitmaps table"); };
-    if (offset + row_bytes * static_cast<uint64_t>(height) > bitmaps.data_size) return outside();
-    cell->fill(0);
-    // A glyph narrower than the cell is centred by its advance.
-    int32_t origin_x = m.width >= 0 && m.width < GLYPH_CELL ? (GLYPH_CELL - m.width) / 2 : 0;
-    int32_t top = baseline - m.ascent;
-    // Only the rows and columns that land in the cell are visited.
-    int32_t r0 = std::max(0, -top), r1 = std::min(height, GLYPH_CELL - top);
-    int32_t x0 = origin_x + m.left;
-    int32_t c0 = std::max(0, -x0), c1 = std::min(width, GLYPH_CELL - x0);
-    for (int32_t r = r0; r < r1; ++r) {
-        uint64_t row_start = offset + static_cast<uint64_t>(r) * row_bytes;
-        int32_t y = top + r;
-        for (int32_t c = c0; c < c1; ++c) {
-            PixelPlace at = pixel_place(bitmaps.format, row_start, static_cast<uint32_t>(c));
-            if (at.byte >= bitmaps.data_size) return outside();  // a scan unit cut off by the table's end
-            if ((bitmaps.data[at.byte] >> at.bit & 1u) == 0) continue;
-            int32_t x = x0 + c;
-            (*cell)[static_cast<size_t>(y * 2 + x / 8)] |= static_cast<uint8_t>(0x80u >> (x % 8));
-        }
-    }
-    return true;
-}
-
 // The cell's ascent and descent: from the accelerators, else the properties,
 // else the tallest glyphs.
-bool choose_cell(const CellSize& accel, const CellSize& props, const std::vector<Metrics>& metrics, PcfFont* font,
+bool choose_cell(const CellSize& accel, const CellSize& props, const std::vector<PcfMetrics>& metrics, PcfFont* font,
                  std::string* error) {
     CellSize cell = accel.known ? accel : props;
     if (!cell.known) {
-        for (const Metrics& m : metrics) {
+        for (const PcfMetrics& m : metrics) {
             cell.ascent = std::max<int32_t>(cell.ascent, m.ascent);
             cell.descent = std::max<int32_t>(cell.descent, m.descent);
         }
@@ -437,7 +386,7 @@ bool pcf_parse(const uint8_t* data, size_t size, PcfFont* out, std::string* erro
     if (!file.read_toc(error)) return false;
     Properties props;
     CellSize accel;
-    std::vector<Metrics> metrics;
+    std::vector<PcfMetrics> metrics;
     Bitmaps bitmaps;
     Encodings enc;
     if (!read_properties(file, &props, error) || !read_accelerators(file, &accel, error) ||
@@ -450,21 +399,28 @@ bool pcf_parse(const uint8_t* data, size_t size, PcfFont* out, std::string* erro
         !starts_with_nocase(props.registry, "JISC6226"))
         return fail(error, "the font is encoded in " + font.charset + ", not in JIS X 0208");
     if (!choose_cell(accel, props.cell, metrics, &font, error)) return false;
-    int32_t baseline = (GLYPH_CELL - font.ascent - font.descent) / 2 + font.ascent;
     font.glyph_count = static_cast<uint32_t>(metrics.size());
     font.min_byte1 = enc.min_byte1;
     font.max_byte1 = enc.max_byte1;
     font.min_byte2 = enc.min_byte2;
     font.max_byte2 = enc.max_byte2;
+    auto glyphs = std::make_shared<PcfGlyphs>();
+    glyphs->format = bitmaps.format;
+    glyphs->data.assign(bitmaps.data, bitmaps.data + bitmaps.data_size);
+    glyphs->offsets = std::move(bitmaps.offsets);
+    glyphs->metrics = std::move(metrics);
+    glyphs->baseline = (GLYPH_CELL - font.ascent - font.descent) / 2 + font.ascent;
     font.present.assign(enc.glyph_of_slot.size(), 0);
-    font.cells.assign(enc.glyph_of_slot.size(), GlyphRows{});
     for (size_t slot = 0; slot < enc.glyph_of_slot.size(); ++slot) {
-        uint16_t glyph = enc.glyph_of_slot[slot];
-        if (glyph == NO_GLYPH) continue;
-        if (!place_glyph(bitmaps, glyph, metrics[glyph], baseline, &font.cells[slot], error)) return false;
+        const uint16_t glyph = enc.glyph_of_slot[slot];
+        if (glyph == PCF_NO_GLYPH) continue;
+        if (!pcf_glyph_placeable(*glyphs, glyph, error)) return false;
         font.present[slot] = 1;
         ++font.encoded_count;
     }
+    glyphs->glyph_of_slot = std::move(enc.glyph_of_slot);
+    glyphs->prepare_cells(glyphs->glyph_of_slot.size());
+    font.glyphs = std::move(glyphs);
     *out = std::move(font);
     return true;
 }
@@ -477,7 +433,7 @@ const GlyphRows* pcf_glyph(const PcfFont& font, uint16_t code) {
         return nullptr;
     size_t slot = static_cast<size_t>(b1 - font.min_byte1) * (font.max_byte2 - font.min_byte2 + 1u) +
                   static_cast<size_t>(b2 - font.min_byte2);
-    return font.present[slot] ? &font.cells[slot] : nullptr;
+    return font.present[slot] ? &font.glyphs->cell(slot) : nullptr;
 }
 
 namespace {

@@ -1,11 +1,14 @@
 // A reader of PCF bitmap fonts (the X11 "portable compiled format"), as
 // installed gzip-packed by Debian's font packages. It keeps what a 16x16
-// double-byte source needs: every encoded glyph placed in a 16x16 cell.
+// double-byte source needs: every encoded glyph, placed in a 16x16 cell the
+// first time it is asked for (the file is checked in full when it is read,
+// so that placing a glyph cannot fail).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@ constexpr int GLYPH_CELL = 16;
 
 // Largest font file accepted, unpacked: far more than any 16-pixel font needs.
 constexpr size_t FONT_FILE_MAX_BYTES = size_t{32} << 20;
+
+struct PcfGlyphs;  // host/fonts/pcf_glyphs.h
 
 struct PcfFont {
     // CHARSET_REGISTRY "-" CHARSET_ENCODING from the properties, "" without them.
@@ -30,7 +35,9 @@ struct PcfFont {
     uint8_t min_byte1 = 0, max_byte1 = 0;
     uint8_t min_byte2 = 0, max_byte2 = 0;
     std::vector<uint8_t> present;  // per slot: 1 when the slot has a glyph
-    std::vector<GlyphRows> cells;  // per slot
+    // The glyphs' bitmaps and their cells, placed on first use; shared by
+    // the copies of a font. Null when nothing was read.
+    std::shared_ptr<const PcfGlyphs> glyphs;
 };
 
 // Parses a whole PCF file held in memory. On failure *error says what is wrong
@@ -38,7 +45,9 @@ struct PcfFont {
 bool pcf_parse(const uint8_t* data, size_t size, PcfFont* out, std::string* error);
 // Reads and parses a PCF file, gzip-packed or plain.
 bool pcf_load(const std::string& path, PcfFont* out, std::string* error);
-// The pattern of an encoded code, or null when the font has none.
+// The pattern of an encoded code, or null when the font has none. The first
+// call for a code places its glyph; the pattern stays where it is for the
+// font's life. Safe to call from several threads.
 const GlyphRows* pcf_glyph(const PcfFont& font, uint16_t code);
 
 // Reads a whole file, unpacking it when it is gzip-packed (any other file is

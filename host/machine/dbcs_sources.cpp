@@ -214,7 +214,29 @@ const std::string& DbcsSources::message() {
 
 // ---- the "$IBMAFNT" device
 
-bool DbcsSources::device_present() { return settings_.driver_device && has_font(); }
+bool DbcsSources::device_present() {
+    if (!settings_.driver_device) return false;
+    // The screen's start-up asks for the device before any glyph is wanted:
+    // a font file that is there is enough then, so that reading and
+    // unpacking the font waits for the first double-byte character. Once
+    // the fonts are read, they decide.
+    if (!loaded_ && font_file_there()) return true;
+    return has_font();
+}
+
+bool DbcsSources::font_file_there() const {
+    std::error_code ec;
+    auto regular = [&ec](const std::string& path) { return fs::is_regular_file(path, ec); };
+    if (!settings_.font.empty()) return regular(settings_.font);
+    if (!settings_.discover) return false;
+    for (const char* place : DBCS_FONT_PLACES)
+        if (regular(place)) return true;
+    if (!settings_.second_source) return false;
+    if (!settings_.second_font.empty()) return regular(settings_.second_font);
+    for (const char* place : DBCS_SECOND_FONT_PLACES)
+        if (regular(place)) return true;
+    return false;
+}
 
 int16_t DbcsSources::dos_open(const char* name, uint8_t access) {
     constexpr uint8_t ACCESS_MASK = 0x07;  // 0 read, 1 write, 2 read and write

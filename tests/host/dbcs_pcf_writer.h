@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct PcfLayout {
     bool compressed_metrics = true;
     bool properties = true;
     bool accelerators = true;
+    bool glyph_names = false;  // a glyph names table after the others (the reader has no use for it)
     std::string registry = "JISX0208.1990";
     int32_t font_ascent = 14;
     int32_t font_descent = 2;
@@ -41,6 +43,7 @@ constexpr uint32_t PCF_T_PROPERTIES = 1u << 0;
 constexpr uint32_t PCF_T_METRICS = 1u << 2;
 constexpr uint32_t PCF_T_BITMAPS = 1u << 3;
 constexpr uint32_t PCF_T_ENCODINGS = 1u << 5;
+constexpr uint32_t PCF_T_GLYPH_NAMES = 1u << 7;
 constexpr uint32_t PCF_T_BDF_ACCELERATORS = 1u << 8;
 
 class PcfWriter {
@@ -54,6 +57,7 @@ public:
         tables.emplace_back(PCF_T_METRICS, metrics(glyphs));
         tables.emplace_back(PCF_T_BITMAPS, bitmaps(glyphs));
         tables.emplace_back(PCF_T_ENCODINGS, encodings(glyphs));
+        if (layout_.glyph_names) tables.emplace_back(PCF_T_GLYPH_NAMES, glyph_names(glyphs));
         PcfImage image;
         std::vector<uint8_t>& out = image.bytes;
         out = {0x01, 'f', 'c', 'p'};
@@ -201,6 +205,24 @@ private:
         for (uint32_t o : offsets) put(t, o, 4);
         for (int i = 0; i < 4; ++i) put(t, static_cast<uint32_t>(data.size()), 4);  // only this padding's is read
         t.insert(t.end(), data.begin(), data.end());
+        return t;
+    }
+
+    // "uni" and the code in hex for each glyph: a count, offsets into the
+    // strings, the strings' size, then the NUL-ended names.
+    std::vector<uint8_t> glyph_names(const std::vector<PcfTestGlyph>& glyphs) const {
+        std::vector<uint8_t> t = start(PCF_T_GLYPH_NAMES);
+        std::string strings;
+        put(t, static_cast<uint32_t>(glyphs.size()), 4);
+        for (const PcfTestGlyph& g : glyphs) {
+            put(t, static_cast<uint32_t>(strings.size()), 4);
+            char name[16];
+            std::snprintf(name, sizeof name, "jis%04X", g.code);
+            strings += name;
+            strings += '\0';
+        }
+        put(t, static_cast<uint32_t>(strings.size()), 4);
+        t.insert(t.end(), strings.begin(), strings.end());
         return t;
     }
 

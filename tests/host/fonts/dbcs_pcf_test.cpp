@@ -332,6 +332,14 @@ TEST(PcfDamage, EachBrokenStructureIsRefusedWithItsOwnMessage) {
          "bitmaps table lies beyond the end"},
         {"table offset at the end", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(4) + 12, static_cast<uint32_t>(i.bytes.size())); },
          "encodings table lies beyond the end"},
+        {"properties past the end", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(0) + 12, 0xFFFFFFF0); },
+         "the properties table lies beyond the end"},
+        {"accelerators past the end", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(1) + 12, 0xFFFFFFF0); },
+         "the BDF accelerators table lies beyond the end"},
+        {"accelerators of an unknown format", [](PcfImage& i) {
+             put_le32(i.bytes, i.toc_entry(1) + 4, 0x20E);
+             put_le32(i.bytes, i.table_offset.at(PCF_T_BDF_ACCELERATORS), 0x20E);
+         }, "the BDF accelerators table has an unknown format"},
         {"no bitmaps table", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(3), 1u << 12); }, "no bitmaps table"},
         {"no metrics table", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(2), 1u << 12); }, "no metrics table"},
         {"no encodings table", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(4), 1u << 12); }, "no encodings table"},
@@ -381,7 +389,36 @@ TEST(PcfDamage, EachBrokenStructureIsRefusedWithItsOwnMessage) {
         EXPECT_FALSE(host::pcf_parse(image.bytes.data(), image.bytes.size(), &font, &error)) << d.what;
         EXPECT_NE(error.find(d.error), std::string::npos) << d.what << ": got \"" << error << "\"";
         EXPECT_EQ(font.encoded_count, 0u) << d.what;
-        EXPECT_TRUE(font.cells.empty()) << d.what;
+        EXPECT_EQ(font.glyphs, nullptr) << d.what;
+    }
+}
+
+TEST(PcfDamage, TablesTheReaderNeverUsesCostNothing) {
+    // The glyph names table is the sixth (the writer puts it after the
+    // encodings); its entry in the table of contents, then its content, damaged.
+    constexpr size_t NAMES = 5;
+    const Damage cases[] = {
+        {"names past the end", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(NAMES) + 12, 0xFFFFFFF0); }, ""},
+        {"names at the end", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(NAMES) + 12, static_cast<uint32_t>(i.bytes.size())); }, ""},
+        {"names larger than the file", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(NAMES) + 8, 0x7FFFFFFF); }, ""},
+        {"names with a format of their own", [](PcfImage& i) { put_le32(i.bytes, i.toc_entry(NAMES) + 4, 0x30E); }, ""},
+        {"names full of noise", [](PcfImage& i) {
+             for (size_t k = i.table_offset.at(PCF_T_GLYPH_NAMES); k < i.bytes.size(); ++k) i.bytes[k] = static_cast<uint8_t>(k * 37);
+         }, ""},
+        {"an unknown table past the end", [](PcfImage& i) {
+             put_le32(i.bytes, i.toc_entry(NAMES), 1u << 12);
+             put_le32(i.bytes, i.toc_entry(NAMES) + 12, 0xFFFFFFF0);
+         }, ""},
+    };
+    PcfLayout layout = patchable_layout();
+    layout.glyph_names = true;
+    for (const Damage& d : cases) {
+        PcfImage image = PcfWriter(layout).build(sample_glyphs());
+        d.apply(image);
+        PcfFont font;
+        std::string error;
+        ASSERT_TRUE(host::pcf_parse(image.bytes.data(), image.bytes.size(), &font, &error)) << d.what << ": " << error;
+        expect_sample_cells(font, d.what);
     }
 }
 
@@ -443,7 +480,12 @@ TEST(PcfDamage, RandomDamageNeverReadsOutsideTheFile) {
         if (host::pcf_parse(bytes.data(), bytes.size(), &font, &error)) {
             ++accepted;
             EXPECT_LE(font.encoded_count, font.present.size());
-            EXPECT_EQ(font.cells.size(), font.present.size());
+            // Each glyph is placed when first asked for: place them all.
+            uint32_t placed = 0;
+            for (int b1 = font.min_byte1; b1 <= font.max_byte1; ++b1)
+                for (int b2 = font.min_byte2; b2 <= font.max_byte2; ++b2)
+                    placed += host::pcf_glyph(font, static_cast<uint16_t>(b1 << 8 | b2)) != nullptr;
+            EXPECT_EQ(placed, font.encoded_count);
         } else {
             EXPECT_FALSE(error.empty());
         }
