@@ -1,12 +1,17 @@
 // somarik-latency: the demonstration in its SDL window, timed from input to
-// screen. This program defines SDL_PollEvent, SDL_WaitEventTimeout and
-// SDL_RenderPresent itself and hands each call on to the SDL library, so the
-// window host runs exactly as in somarik-demo while every input event the
-// host takes and every present it makes gets a timestamp. When the program
-// ends, it prints for the key presses and mouse buttons of the run the time
-// from the host taking the event to the first present after it (median, 99th
-// percentile, largest), how long the events had waited in SDL's queue, and
-// whether that stays within one display refresh.
+// screen. This program defines SDL_PollEvent, SDL_WaitEventTimeout,
+// SDL_LockSurface, SDL_UnlockSurface and SDL_UpdateWindowSurfaceRects itself
+// and hands each call
+// on to the SDL library, so the window host runs exactly as in somarik-demo
+// while every input event the host takes and every present it makes gets a
+// timestamp. A present runs from locking the window's surface (then the host
+// finds what changed and draws it) to the end of handing those rectangles to
+// the display, or to unlocking the surface when nothing shows differently. When the program ends, it prints for the key presses and mouse
+// buttons of the run the time from the host taking the event to the end of
+// the first present after it (median, 99th percentile, largest), how long the
+// presents took and how long the events had waited in SDL's queue, with the
+// budgets: the present at most 0.5 ms at the median and 2 ms at the 99th
+// percentile, the whole way within one display refresh.
 //
 // bench/sdl_latency.sh runs it under Xvfb with a scripted user.
 #include <SDL.h>
@@ -27,6 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double PRESENT_MEDIAN_MS = 0.5;
+constexpr double PRESENT_P99_MS = 2.0;
+
 struct Taken {
     Clock::time_point at;  // when the host took the event from SDL
     double queued_ms;  // how long it had waited in SDL's queue (millisecond timestamps)
@@ -34,6 +42,14 @@ struct Taken {
 
 struct Record {
     std::vector<Taken> pending;  // taken, no present since
+    // The present under way: when it locked the window's surface, how many
+    // of the pending events it serves (those taken before it), when it
+    // unlocked the surface. A present that finds nothing to hand over
+    // (every pixel already shows as it must) ends at the unlock.
+    bool present_open = false;
+    Clock::time_point present_started{};
+    size_t present_serves = 0;
+    Clock::time_point present_unlocked{};
     std::vector<double> to_present_ms;  // taken -> the end of the present after it
     std::vector<double> queued_ms;
     std::vector<double> present_ms;  // how long each of those presents took
@@ -66,23 +82,46 @@ void note_taken(int got, const SDL_Event* e) {
     record().pending.push_back({Clock::now(), queued});
 }
 
-void note_present(SDL_Renderer* renderer, Clock::time_point started) {
+// The first `count` pending events were shown at `shown` by the present that began at `started`.
+void note_shown(size_t count, Clock::time_point shown, Clock::time_point started) {
+    Record& r = record();
+    for (size_t i = 0; i < count && i < r.pending.size(); ++i) {
+        const Taken& t = r.pending[i];
+        r.to_present_ms.push_back(std::chrono::duration<double, std::milli>(shown - t.at).count());
+        r.queued_ms.push_back(t.queued_ms);
+        r.present_ms.push_back(std::chrono::duration<double, std::milli>(shown - started).count());
+    }
+    r.pending.erase(r.pending.begin(), r.pending.begin() + static_cast<std::ptrdiff_t>(std::min(count, r.pending.size())));
+}
+
+// A present that handed nothing over ends where it unlocked the surface.
+void close_empty_present() {
+    Record& r = record();
+    if (!r.present_open) return;
+    r.present_open = false;
+    note_shown(r.present_serves, r.present_unlocked, r.present_started);
+}
+
+void note_present_start() {
+    close_empty_present();
+    Record& r = record();
+    r.present_open = true;
+    r.present_started = Clock::now();
+    r.present_unlocked = r.present_started;
+    r.present_serves = r.pending.size();
+}
+
+void note_present(SDL_Window* window) {
     Record& r = record();
     if (r.refresh_hz == 0) {
         // The host's own rule: the display's rate, 60 Hz when it names none.
         SDL_DisplayMode mode;
-        SDL_Window* window = SDL_RenderGetWindow(renderer);
         r.refresh_hz = window != nullptr && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0
                            ? mode.refresh_rate
                            : 60;
     }
-    const Clock::time_point now = Clock::now();
-    for (const Taken& t : r.pending) {
-        r.to_present_ms.push_back(std::chrono::duration<double, std::milli>(now - t.at).count());
-        r.queued_ms.push_back(t.queued_ms);
-        r.present_ms.push_back(std::chrono::duration<double, std::milli>(now - started).count());
-    }
-    r.pending.clear();
+    r.present_open = false;
+    note_shown(r.pending.size(), Clock::now(), r.present_started);
 }
 
 // Nearest-rank percentile of a sorted list.
@@ -93,6 +132,7 @@ double percentile(const std::vector<double>& sorted, double p) {
 }
 
 void report() {
+    close_empty_present();
     Record& r = record();
     std::vector<double> shown = r.to_present_ms, queued = r.queued_ms, presenting = r.present_ms;
     std::sort(shown.begin(), shown.end());
@@ -112,15 +152,25 @@ void report() {
                 shown.size(), r.pending.size());
     std::printf("  event taken by the host -> present: median %.2f ms, 99th percentile %.2f ms, largest %.2f ms\n",
                 median, p99, shown.back());
-    std::printf("  of which the present call itself: median %.2f ms, 99th percentile %.2f ms\n",
+    std::printf("  of which the present itself: median %.2f ms, 99th percentile %.2f ms\n",
                 percentile(presenting, 50), percentile(presenting, 99));
     std::printf("  waiting in SDL's queue before that: median %.0f ms, 99th percentile %.0f ms (1 ms steps)\n",
                 percentile(queued, 50), percentile(queued, 99));
     const double whole_median = percentile(whole, 50), whole_p99 = percentile(whole, 99);
     std::printf("  queue wait included: median %.2f ms, 99th percentile %.2f ms\n", whole_median, whole_p99);
-    std::printf("  one display refresh at %d Hz: %.2f ms -> %s\n", r.refresh_hz, refresh_ms,
-                whole_p99 <= refresh_ms ? "PASS (99th percentile, queue wait included, within one refresh)"
-                                        : "MISS (99th percentile, queue wait included, beyond one refresh)");
+    const double present_median = percentile(presenting, 50), present_p99 = percentile(presenting, 99);
+    auto verdict = [](bool met) { return met ? "PASS" : "MISS"; };
+    std::printf("\n%-24s %9s %9s  %-22s %s\n", "figure", "median", "p99", "budget", "result");
+    std::printf("%-24s %6.2f ms %6.2f ms  %-22s %s\n", "sdl/present", present_median, present_p99, "<= 0.5 ms median",
+                verdict(present_median <= PRESENT_MEDIAN_MS));
+    std::printf("%-24s %9s %9s  %-22s %s\n", "", "", "", "<= 2 ms 99th percentile", verdict(present_p99 <= PRESENT_P99_MS));
+    char refresh_budget[40];
+    std::snprintf(refresh_budget, sizeof refresh_budget, "<= %.2f ms 99th perc.", refresh_ms);
+    std::printf("%-24s %6.2f ms %6.2f ms  %-22s %s\n", "sdl/input-to-screen", whole_median, whole_p99, refresh_budget,
+                verdict(whole_p99 <= refresh_ms));
+    std::printf("(the present: from locking the window's surface to the end of handing the changed rectangles to\n"
+                " the display; input-to-screen: from the event's time in SDL's queue to that end, within one\n"
+                " refresh at %d Hz)\n", r.refresh_hz);
 }
 
 }  // namespace
@@ -141,11 +191,23 @@ int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
     return got;
 }
 
-void SDL_RenderPresent(SDL_Renderer* renderer) {
-    static const auto next = library_function<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
-    const Clock::time_point started = Clock::now();
-    next(renderer);
-    note_present(renderer, started);
+int SDL_LockSurface(SDL_Surface* surface) {
+    static const auto next = library_function<int (*)(SDL_Surface*)>("SDL_LockSurface");
+    note_present_start();
+    return next(surface);
+}
+
+void SDL_UnlockSurface(SDL_Surface* surface) {
+    static const auto next = library_function<void (*)(SDL_Surface*)>("SDL_UnlockSurface");
+    next(surface);
+    record().present_unlocked = Clock::now();
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static const auto next = library_function<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const int result = next(window, rects, count);
+    note_present(window);
+    return result;
 }
 
 }  // extern "C"

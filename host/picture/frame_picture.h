@@ -21,4 +21,16 @@ inline int frame_pixel(const FrameView& f, int x, int y) {
 // picture is black.
 void frame_picture(const FrameView& frame, std::span<uint32_t> picture, const std::array<uint32_t, 2>& colours);
 
+// Screen pixels left..right of rows top..bottom, both edges included.
+struct ScreenArea {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return left > right || top > bottom; }
+    bool operator==(const ScreenArea&) const = default;
+};
+
+// The same for one area of the screen alone (inside the frame): the rest of
+// the picture is left as it is.
+void frame_picture_area(const FrameView& frame, std::span<uint32_t> picture, const std::array<uint32_t, 2>& colours,
+                        const ScreenArea& area);
+
 }  // namespace somarik::host

@@ -11,19 +11,11 @@ namespace somarik::host {
 struct SdlWindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct SdlRendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct SdlTextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 struct SdlTextDeleter {
     void operator()(char* text) const { SDL_free(text); }
 };
 
 using SdlWindowHandle = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
-using SdlRendererHandle = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
-using SdlTextureHandle = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
 using SdlText = std::unique_ptr<char, SdlTextDeleter>;  // strings SDL hands out (clipboard)
 
 // One SDL subsystem (video, audio), started by the constructor and shut down

@@ -13,7 +13,7 @@ namespace somarik::host {
 SdlMachine::SdlMachine(SdlWindow& window, RealClock clock, std::string program)
     : clock_(clock),
       program_(std::move(program)),
-      presenter_(window.window(), window.renderer()),
+      presenter_(window.window()),
       input_(feed, mouse, presenter_.view()) {
     FrameView f = device_frame();
     presenter_.update_view(f.width, f.height);
@@ -75,7 +75,7 @@ void SdlMachine::carry_out(HostAction action) {
         presenter_.invalidate();
         break;
     }
-    case HostAction::RendererReset: presenter_.renderer_reset(); break;
+    case HostAction::RendererReset: presenter_.invalidate(); break;
     case HostAction::Screenshot: save_screenshot(); break;
     case HostAction::Paste: paste_clipboard(); break;
     }

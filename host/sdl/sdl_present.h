@@ -1,8 +1,10 @@
-// Showing the frame in the window: the frame's pixels (palette applied, plus
-// the pointer) go into a streaming texture that is drawn scaled into the
-// screen box. A present happens only when something shown changed (the
-// frame's generation, the pointer, the window's size or an expose), and at
-// most once per display refresh.
+// Showing the frame in the window: the screen's pixels (palette applied,
+// plus the pointer) are expanded straight into the window's own surface,
+// scaled into the screen box, and only the parts that changed since the last
+// present are expanded and handed to the display. A present happens only
+// when something shown changed (the frame, the pointer, the window's size or
+// an expose), and at most once per display refresh; a change that leaves
+// every pixel as it was shows nothing at all.
 #pragma once
 
 #include <SDL.h>
@@ -12,28 +14,20 @@
 
 #include <somarik/gfx/device.h>
 #include <somarik/host/picture/pointer_look.h>
-#include <somarik/host/sdl/sdl_handles.h>
 #include <somarik/host/sdl/sdl_layout.h>
+#include <somarik/host/sdl/sdl_present_changes.h>
 
 namespace somarik::host {
 
 class Presenter {
 public:
-    static constexpr uint32_t BLACK = 0xFF000000u;  // ARGB8888
-    static constexpr uint32_t WHITE = 0xFFFFFFFFu;
-
-    Presenter(SDL_Window* window, SDL_Renderer* renderer);
+    explicit Presenter(SDL_Window* window);
 
     // Reads the window's size again; call after a resize and before mapping input.
     void update_view(int screen_w, int screen_h);
     const View& view() const { return view_; }
-    // The window must be drawn again (an expose, a resize).
-    void invalidate() { shown_valid_ = false; }
-    // The renderer lost its textures: make them again at the next present.
-    void renderer_reset() {
-        texture_.reset();
-        invalidate();
-    }
+    // The window must be drawn anew, all of it (an expose, a resize, a lost surface).
+    void invalidate() { shown_.valid = false; }
 
     bool changed(const FrameView& frame, const PointerLook& pointer) const;
     // Milliseconds until a present is allowed (0: now).
@@ -41,20 +35,22 @@ public:
     void present(const FrameView& frame, const PointerLook& pointer, uint64_t now_ms);
 
 private:
-    bool ensure_texture(int w, int h);
+    // The screen's pixels, in the surface's colours, where the areas changed.
+    void update_picture(const FrameView& frame, const PointerLook& pointer, const std::vector<ScreenArea>& areas);
+    // One area of the picture scaled into the surface; its place in the window.
+    SDL_Rect expand(SDL_Surface* surface, const ScreenArea& area) const;
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SdlTextureHandle texture_;
-    int texture_w_ = 0, texture_h_ = 0;
-    bool texture_failed_ = false;
-    std::vector<uint32_t> picture_;
     View view_;
     uint32_t refresh_ms_;
 
-    bool shown_valid_ = false;
+    ShownScreen shown_;
     uint32_t shown_generation_ = 0;
-    PointerLook shown_pointer_;
+    std::vector<uint32_t> picture_;  // what the screen shows, one surface colour per screen pixel
+    uint32_t colours_[2] = {0, 0};  // black and white in the surface's format
+    SDL_Surface* surface_ = nullptr;  // the surface the picture was last expanded into
+    int surface_w_ = 0, surface_h_ = 0;
+    bool surface_failed_ = false;
     bool has_presented_ = false;
     uint64_t last_present_ms_ = 0;
 };

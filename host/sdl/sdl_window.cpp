@@ -22,10 +22,11 @@ bool named_by_user(const char* driver) {
 }
 
 // Real pixels per window unit (2 on a 200% display where SDL scales windows).
-double pixel_density(SDL_Window* window, SDL_Renderer* renderer) {
+double pixel_density(SDL_Window* window) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    if (ww <= 0 || SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0 || dw <= 0) return 1.0;
+    SDL_GetWindowSizeInPixels(window, &dw, &dh);
+    if (ww <= 0 || dw <= 0) return 1.0;
     return static_cast<double>(dw) / ww;
 }
 
@@ -48,7 +49,6 @@ bool is_off_screen_driver(const char* name) {
 
 bool SdlWindow::open(int scale, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // presents are paced by the host, never blocked
     video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video_->ok()) {
         *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
@@ -66,13 +66,16 @@ bool SdlWindow::open(int scale, std::string* error) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) {
+    // On X11 the window's own shared-memory image takes the screen's changes
+    // a rectangle at a time; SDL would otherwise put a 3D renderer behind the
+    // surface (a software one where the display has no graphics card) and
+    // send the whole window for every change. Elsewhere SDL chooses.
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         *error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    double density = pixel_density(window_.get(), renderer_.get());
+    double density = pixel_density(window_.get());
     if (scale <= 0) scale = choose_scale(window_.get(), density);
     PixelSize size = window_pixels(scale, SCREEN_W, SCREEN_H);
     SDL_SetWindowMinimumSize(window_.get(), units(MIN_WINDOW_PIXELS_W, density), units(MIN_WINDOW_PIXELS_H, density));

@@ -1,6 +1,7 @@
-// The window of the window host: SDL's video, one resizable window titled
-// "SOMARIK Window System" sized in real pixels (so it is sharp and of the
-// same size on a 200% display) and its renderer.
+// The window of the window host: SDL's video and one resizable window
+// titled "SOMARIK Window System", sized in real pixels (so it is sharp and of
+// the same size on a 200% display). The host draws into the window's own
+// surface (sdl_present.h): no renderer.
 #pragma once
 
 #include <SDL.h>
@@ -21,12 +22,10 @@ public:
     bool open(int scale, std::string* error);
 
     SDL_Window* window() const { return window_.get(); }
-    SDL_Renderer* renderer() const { return renderer_.get(); }
 
 private:
     std::unique_ptr<SdlSubsystem> video_;
     SdlWindowHandle window_;
-    SdlRendererHandle renderer_;
 };
 
 // SDL's video drivers that show nothing on a display: chosen only when asked for.

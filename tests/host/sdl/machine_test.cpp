@@ -78,7 +78,6 @@ protected:
 
     SdlMachine& machine() { return *machine_; }
     SDL_Window* sdl_window() { return window_->window(); }
-    SDL_Renderer* renderer() { return window_->renderer(); }
 
     void open_screen(uint8_t platform = 1) {
         gfx_platform = platform;
@@ -103,11 +102,17 @@ protected:
         SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
         push_event(e);
     }
-    // The window's pixels as the renderer last presented them: 1 white, 0 black.
+    // The window's pixels as the host last drew them: 1 white, 0 black.
     std::vector<uint8_t> shown(int* w, int* h) {
-        SDL_GetRendererOutputSize(renderer(), w, h);
+        SDL_Surface* surface = SDL_GetWindowSurface(sdl_window());
+        EXPECT_NE(surface, nullptr) << SDL_GetError();
+        if (surface == nullptr) return {};
+        *w = surface->w;
+        *h = surface->h;
         std::vector<uint32_t> argb(static_cast<size_t>(*w) * static_cast<size_t>(*h));
-        EXPECT_EQ(SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), *w * 4), 0)
+        EXPECT_EQ(SDL_ConvertPixels(*w, *h, surface->format->format, surface->pixels, surface->pitch,
+                                    SDL_PIXELFORMAT_ARGB8888, argb.data(), *w * 4),
+                  0)
             << SDL_GetError();
         std::vector<uint8_t> out(argb.size());
         for (size_t i = 0; i < argb.size(); ++i) out[i] = (argb[i] & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
@@ -203,7 +208,7 @@ TEST_F(SdlMachineTest, AResizedWindowLetterboxesAndMapsThePointerBack) {
 
 TEST_F(SdlMachineTest, PresentsOnlyWhenSomethingShownChangedAndOncePerRefresh) {
     open_screen();
-    Presenter p(sdl_window(), renderer());
+    Presenter p(sdl_window());
     FrameView f = device_frame();
     p.update_view(f.width, f.height);
     MouseDriver driver;
@@ -226,6 +231,49 @@ TEST_F(SdlMachineTest, PresentsOnlyWhenSomethingShownChangedAndOncePerRefresh) {
     p.present(device_frame(), pointer_look(hidden, 300, 150), 3000);
     p.invalidate();  // an expose
     EXPECT_TRUE(p.changed(device_frame(), pointer_look(hidden, 300, 150)));
+}
+
+// Fills the window's surface with red: a pixel a present wrote is black or
+// white again.
+void poison(SDL_Window* window) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0xFF, 0, 0));
+}
+
+int red_pixels(SDL_Window* window, const SDL_Rect& r) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    const uint32_t red = SDL_MapRGB(s->format, 0xFF, 0, 0);
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            n += *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4) == red;
+    return n;
+}
+
+TEST_F(SdlMachineTest, APresentWritesOnlyThePixelsOfWhatChanged) {
+    open_screen();
+    Presenter p(sdl_window());
+    p.update_view(640, 200);
+    MouseDriver hidden;
+    SDL_Surface* s = SDL_GetWindowSurface(sdl_window());
+    ASSERT_EQ(s->format->BytesPerPixel, 4);
+    p.present(device_frame(), pointer_look(hidden, 0, 0), 1000);
+    poison(sdl_window());
+    const SDL_Rect window = {0, 0, s->w, s->h};
+    p.present(device_frame(), pointer_look(hidden, 0, 0), 2000);
+    EXPECT_EQ(red_pixels(sdl_window(), window), s->w * s->h) << "an unchanged frame writes nothing";
+    setfillstyle(SOLID_FILL, 0);
+    bar(100, 50, 109, 59);  // screen bytes 12..13 of rows 50..59: window pixels 96..111 of rows 100..119
+    p.present(device_frame(), pointer_look(hidden, 0, 0), 3000);
+    const SDL_Rect changed = {96, 100, 16, 20};
+    EXPECT_EQ(red_pixels(sdl_window(), changed), 0);
+    EXPECT_EQ(red_pixels(sdl_window(), window), s->w * s->h - 16 * 20) << "only the changed bytes' rows were written";
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = shown(&w, &h);
+    for (int y = 100; y < 120; ++y)
+        for (int x = 96; x < 112; ++x)
+            ASSERT_EQ(px[static_cast<size_t>(y * w + x)], shown_colour(x, y / 2)) << x << "," << y;
 }
 
 TEST_F(SdlMachineTest, ADelayShowsWhatWasDrawnFirstAndReallyWaits) {
