@@ -8,6 +8,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 1800
 SOAK_TRANSITIONS ?= 1000000
 BENCH_BUILD ?= build-bench
+# The benchmarks run pinned to one CPU (the last one unless told), so that the
+# scheduler does not move them between CPUs mid-measurement; BENCH_CPU= runs them unpinned.
+BENCH_CPU ?= $(shell echo $$(( $$(nproc) - 1 )))
+BENCH_PIN = $(if $(BENCH_CPU),$(shell command -v taskset >/dev/null 2>&1 && echo taskset -c $(BENCH_CPU)))
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 # Debian's emscripten runs its tools under node, which needs Debian's node modules.
@@ -66,7 +70,7 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target somarik-bench
 	cmake -S . -B $(BENCH_BUILD)/no-sdl -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SDL=OFF
 	cmake --build $(BENCH_BUILD)/no-sdl -j$(JOBS) --target somarik-demo
-	$(BENCH_BUILD)/bench/somarik-bench --demo-no-sdl=$(BENCH_BUILD)/no-sdl/somarik-demo $(ARGS)
+	$(BENCH_PIN) $(BENCH_BUILD)/bench/somarik-bench --demo-no-sdl=$(BENCH_BUILD)/no-sdl/somarik-demo $(ARGS)
 	$(MAKE) soak-in SOAK_BUILD=$(BENCH_BUILD)
 	-bench/idle_cpu.sh $(BENCH_BUILD)/somarik-demo
 	-bench/sdl_latency.sh $(BENCH_BUILD)/bench/somarik-latency

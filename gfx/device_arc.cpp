@@ -249,19 +249,6 @@ private:
 
     template <bool clipped>
     void draw_clipped() const {
-        if (count_ == 1 && quadrants_[0].share.whole) {
-            // One quadrant, all of it: a quarter arc, as rounded corners are.
-            const int sx = quadrants_[0].sx, sy = quadrants_[0].sy;
-            ByteGather bytes(colour_mask_);
-            walk([&](int64_t x, int64_t y) __attribute__((always_inline)) {
-                if (x == 0 || y == 0) {
-                    plot_axis<clipped>(x, y);
-                } else {
-                    gather<clipped>(bytes, cx_ + sx * x, cy_ - sy * y);
-                }
-            });
-            return;
-        }
         ByteGather b0(colour_mask_), b1(colour_mask_), b2(colour_mask_), b3(colour_mask_);
         ByteGather* bytes[4] = {&b0, &b1, &b2, &b3};
         walk([&](int64_t x, int64_t y) __attribute__((always_inline)) {

@@ -99,9 +99,10 @@ struct Placement {
     bool ends_image;
 };
 
-// The image's bytes for screen bytes b0..b1 of one row: the shifted bits
-// from image byte j0 (-1 when the image starts inside byte b0, its byte
-// before is the header or the row above).
+// The visible rows of an image wider than a glyph: screen bytes b0..b1 of
+// each take the image's bits from image byte j0 on, shifted (j0 is -1 when
+// the image starts inside byte b0; the byte before is then the header or
+// the row above, and only padding comes from it).
 template <RowOp op, bool shifted>
 void put_wide_rows(const Placement& p, int j0, int shift) {
     const int b0 = p.vx0 >> 3, n = (p.vx1 >> 3) - b0 + 1;
@@ -172,8 +173,13 @@ template <RowOp op>
 void put_rows(const Placement& p) {
     const int rows = p.vy1 - p.vy0 + 1;
     if (p.x == 0 && p.n == DEVICE_STRIDE && p.vx0 == 0 && p.vx1 == DEVICE_MAX_WIDTH - 1) {
-        // Whole screen rows from whole image rows: one run of bytes.
-        combine_run<op>(device_row(p.vy0), rows * DEVICE_STRIDE, 0xFF, 0xFF, ShiftedBits<false>{p.src, 0});
+        // Whole screen rows from whole image rows: one run of bytes (a copy
+        // is the C library's, which knows the widest registers this processor has).
+        if constexpr (op == RowOp::Copy) {
+            std::memcpy(device_row(p.vy0), p.src, static_cast<size_t>(rows) * DEVICE_STRIDE);
+        } else {
+            combine_run<op>(device_row(p.vy0), rows * DEVICE_STRIDE, 0xFF, 0xFF, ShiftedBits<false>{p.src, 0});
+        }
         return;
     }
     if (p.n <= NARROW_ROW_BYTES && word_fits(device_row(p.vy1) + (p.vx0 >> 3))) {

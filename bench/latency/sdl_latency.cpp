@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <somarik/host/main.h>
@@ -53,7 +54,10 @@ struct Record {
     std::vector<double> to_present_ms;  // taken -> the end of the present after it
     std::vector<double> queued_ms;
     std::vector<double> present_ms;  // how long each of those presents took
+    std::vector<long> present_pixels;  // and how many window pixels it handed over
+    std::vector<double> handing_ms;  // of a present, the call that handed the rectangles over
     int refresh_hz = 0;
+    int window_pixels = 0;
 };
 
 Record& record() {
@@ -82,14 +86,16 @@ void note_taken(int got, const SDL_Event* e) {
     record().pending.push_back({Clock::now(), queued});
 }
 
-// The first `count` pending events were shown at `shown` by the present that began at `started`.
-void note_shown(size_t count, Clock::time_point shown, Clock::time_point started) {
+// The first `count` pending events were shown at `shown` by the present
+// that began at `started` and handed `pixels` window pixels over.
+void note_shown(size_t count, Clock::time_point shown, Clock::time_point started, long pixels) {
     Record& r = record();
     for (size_t i = 0; i < count && i < r.pending.size(); ++i) {
         const Taken& t = r.pending[i];
         r.to_present_ms.push_back(std::chrono::duration<double, std::milli>(shown - t.at).count());
         r.queued_ms.push_back(t.queued_ms);
         r.present_ms.push_back(std::chrono::duration<double, std::milli>(shown - started).count());
+        r.present_pixels.push_back(pixels);
     }
     r.pending.erase(r.pending.begin(), r.pending.begin() + static_cast<std::ptrdiff_t>(std::min(count, r.pending.size())));
 }
@@ -99,7 +105,7 @@ void close_empty_present() {
     Record& r = record();
     if (!r.present_open) return;
     r.present_open = false;
-    note_shown(r.present_serves, r.present_unlocked, r.present_started);
+    note_shown(r.present_serves, r.present_unlocked, r.present_started, 0);
 }
 
 void note_present_start() {
@@ -111,8 +117,13 @@ void note_present_start() {
     r.present_serves = r.pending.size();
 }
 
-void note_present(SDL_Window* window) {
+void note_present(SDL_Window* window, long pixels) {
     Record& r = record();
+    if (window != nullptr) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        r.window_pixels = w * h;
+    }
     if (r.refresh_hz == 0) {
         // The host's own rule: the display's rate, 60 Hz when it names none.
         SDL_DisplayMode mode;
@@ -121,7 +132,7 @@ void note_present(SDL_Window* window) {
                            : 60;
     }
     r.present_open = false;
-    note_shown(r.pending.size(), Clock::now(), r.present_started);
+    note_shown(r.pending.size(), Clock::now(), r.present_started, pixels);
 }
 
 // Nearest-rank percentile of a sorted list.
@@ -154,20 +165,32 @@ void report() {
                 median, p99, shown.back());
     std::printf("  of which the present itself: median %.2f ms, 99th percentile %.2f ms\n",
                 percentile(presenting, 50), percentile(presenting, 99));
+    std::vector<double> handing = r.handing_ms;
+    std::sort(handing.begin(), handing.end());
+    std::printf("  of every present, handing the rectangles to the display: median %.2f ms, 99th percentile %.2f ms\n",
+                percentile(handing, 50), percentile(handing, 99));
+    size_t slowest = 0;
+    for (size_t i = 1; i < r.present_ms.size(); ++i)
+        if (r.present_ms[i] > r.present_ms[slowest]) slowest = i;
+    std::printf("  the slowest present handed over %ld window pixels (the window has %d)\n", r.present_pixels[slowest],
+                r.window_pixels);
     std::printf("  waiting in SDL's queue before that: median %.0f ms, 99th percentile %.0f ms (1 ms steps)\n",
                 percentile(queued, 50), percentile(queued, 99));
     const double whole_median = percentile(whole, 50), whole_p99 = percentile(whole, 99);
     std::printf("  queue wait included: median %.2f ms, 99th percentile %.2f ms\n", whole_median, whole_p99);
     const double present_median = percentile(presenting, 50), present_p99 = percentile(presenting, 99);
     auto verdict = [](bool met) { return met ? "PASS" : "MISS"; };
-    std::printf("\n%-24s %9s %9s  %-22s %s\n", "figure", "median", "p99", "budget", "result");
-    std::printf("%-24s %6.2f ms %6.2f ms  %-22s %s\n", "sdl/present", present_median, present_p99, "<= 0.5 ms median",
-                verdict(present_median <= PRESENT_MEDIAN_MS));
-    std::printf("%-24s %9s %9s  %-22s %s\n", "", "", "", "<= 2 ms 99th percentile", verdict(present_p99 <= PRESENT_P99_MS));
+    // The run's name (LATENCY_RUN, from bench/sdl_latency.sh) names its figures.
+    const char* run = std::getenv("LATENCY_RUN");
+    const std::string prefix = std::string("sdl/") + (run != nullptr && *run != '\0' ? run : "run") + "/";
+    std::printf("\n%-28s %9s %9s  %-23s %s\n", "figure", "median", "p99", "budget", "result");
+    std::printf("%-28s %6.2f ms %6.2f ms  %-23s %s\n", (prefix + "present").c_str(), present_median, present_p99,
+                "<= 0.5 ms median", verdict(present_median <= PRESENT_MEDIAN_MS));
+    std::printf("%-28s %9s %9s  %-23s %s\n", "", "", "", "<= 2 ms 99th percentile", verdict(present_p99 <= PRESENT_P99_MS));
     char refresh_budget[40];
     std::snprintf(refresh_budget, sizeof refresh_budget, "<= %.2f ms 99th perc.", refresh_ms);
-    std::printf("%-24s %6.2f ms %6.2f ms  %-22s %s\n", "sdl/input-to-screen", whole_median, whole_p99, refresh_budget,
-                verdict(whole_p99 <= refresh_ms));
+    std::printf("%-28s %6.2f ms %6.2f ms  %-23s %s\n", (prefix + "input-to-screen").c_str(), whole_median, whole_p99,
+                refresh_budget, verdict(whole_p99 <= refresh_ms));
     std::printf("(the present: from locking the window's surface to the end of handing the changed rectangles to\n"
                 " the display; input-to-screen: from the event's time in SDL's queue to that end, within one\n"
                 " refresh at %d Hz)\n", r.refresh_hz);
@@ -205,8 +228,12 @@ void SDL_UnlockSurface(SDL_Surface* surface) {
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
     static const auto next = library_function<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const Clock::time_point handing = Clock::now();
     const int result = next(window, rects, count);
-    note_present(window);
+    record().handing_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - handing).count());
+    long pixels = 0;
+    for (int i = 0; i < count; ++i) pixels += long{rects[i].w} * rects[i].h;
+    note_present(window, pixels);
     return result;
 }
 

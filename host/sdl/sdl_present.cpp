@@ -83,26 +83,39 @@ SDL_Rect Presenter::expand(SDL_Surface* s, const ScreenArea& a) const {
     const int y0 = std::max(surface_start(a.top, sh, box.y, box.h), 0);
     const int y1 = std::min(surface_start(a.bottom + 1, sh, box.y, box.h), s->h) - 1;
     if (x0 > x1 || y0 > y1) return SDL_Rect{0, 0, 0, 0};
-    std::vector<int> column(static_cast<size_t>(x1 - x0 + 1));
-    for (int x = x0; x <= x1; ++x) column[static_cast<size_t>(x - x0)] = screen_at(x, sw, box.x, box.w);
-    auto* pixels = static_cast<uint8_t*>(s->pixels);
     const int bytes = s->format->BytesPerPixel;
+    // Each surface column's screen pixel, or, at a whole-number scale, each
+    // screen pixel's run of `wide` surface columns from the area's left edge.
+    const bool whole_scale = bytes == 4 && box.w % sw == 0 && x0 == box.x + a.left * (box.w / sw) &&
+                             x1 == box.x + (a.right + 1) * (box.w / sw) - 1;
+    const int wide = box.w / sw;
+    std::vector<int> column;
+    if (!whole_scale) {
+        column.resize(static_cast<size_t>(x1 - x0 + 1));
+        for (int x = x0; x <= x1; ++x) column[static_cast<size_t>(x - x0)] = screen_at(x, sw, box.x, box.w);
+    }
+    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    const size_t line_bytes = static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(bytes);
     int last_row = -1;
-    uint8_t* last_line = nullptr;
+    const uint8_t* last_line = nullptr;
     for (int y = y0; y <= y1; ++y) {
         const int row = screen_at(y, sh, box.y, box.h);
         uint8_t* line = pixels + static_cast<ptrdiff_t>(y) * s->pitch + static_cast<ptrdiff_t>(x0) * bytes;
         if (row == last_row) {
             // A screen row more than one surface row high: the row again.
-            std::memcpy(line, last_line, static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(bytes));
+            std::memcpy(line, last_line, line_bytes);
             continue;
         }
         const uint32_t* from = picture_.data() + static_cast<size_t>(row) * static_cast<size_t>(sw);
-        if (bytes == 4) {
+        if (whole_scale) {
+            auto* out = reinterpret_cast<uint32_t*>(line);
+            for (int x = a.left; x <= a.right; ++x, out += wide) std::fill(out, out + wide, from[x]);
+        } else if (bytes == 4) {
             auto* out = reinterpret_cast<uint32_t*>(line);
             for (size_t i = 0; i < column.size(); ++i) out[i] = from[column[i]];
         } else {
-            for (size_t i = 0; i < column.size(); ++i) std::memcpy(line + i * static_cast<size_t>(bytes), &from[column[i]], static_cast<size_t>(bytes));
+            for (size_t i = 0; i < column.size(); ++i)
+                std::memcpy(line + i * static_cast<size_t>(bytes), &from[column[i]], static_cast<size_t>(bytes));
         }
         last_row = row;
         last_line = line;
