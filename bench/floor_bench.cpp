@@ -58,8 +58,10 @@ void floor_memcpy(benchmark::State& state) {
 // a ^= b: a read-modify-write of the frame, as every put operation other
 // than COPY_PUT is. The plainest loop with both pointers read once and
 // declared apart, so the compiler makes of it the fastest pass it can (at
-// -O3 on x86-64, 16-byte SSE2 loads, exclusive-ors and stores).
+// -O3 on x86-64, 16-byte SSE2 loads, exclusive-ors and stores, four to a
+// turn: unrolled, it is faster than the kernel's own runs, as a floor must be).
 [[gnu::noinline]] void xor_pass(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n) {
+#pragma GCC unroll 4
     for (size_t i = 0; i < n; ++i) dst[i] ^= src[i];
 }
 

@@ -234,7 +234,15 @@ template <RowOp op, int chunk_count, class V, class Reader>
     const V tail_s = src.at(n - W);
     store_bytes(dst, combine_masked<op>(destination(0), src.at(0), masks.first));
     if constexpr (chunk_count == 0) {
-        for (int k = W; k < n - W; k += W) store_bytes(dst + k, combine_whole<op>(destination(k), src.at(k)));
+        // Long runs (whole screen rows): two chunks a turn.
+        int k = W;
+        for (; k + W < n - W; k += 2 * W) {
+            const V a = combine_whole<op>(destination(k), src.at(k));
+            const V b = combine_whole<op>(destination(k + W), src.at(k + W));
+            store_bytes(dst + k, a);
+            store_bytes(dst + k + W, b);
+        }
+        for (; k < n - W; k += W) store_bytes(dst + k, combine_whole<op>(destination(k), src.at(k)));
     } else {
         for (int i = 1; i < chunk_count - 1; ++i)
             store_bytes(dst + i * W, combine_whole<op>(destination(i * W), src.at(i * W)));
