@@ -15,20 +15,20 @@
 // 90 has both its axis points and no gap. The angle of a pixel (dx, dy) is
 // the ellipse's own parameter, atan2(dy * rx, dx * ry).
 //
-// All of it is integer work: one walk of the first quadrant
-// (gfx/device_arc_walk.h), mirrored into the other three. Along the walk the
-// angle only falls (from 90 to 0), and the sweep's ends are whole degrees, so
-// each quadrant's share of the sweep is at most two closed ranges of that
-// angle, found once per arc; a walk point is tested against their ends by
-// comparing slopes, never by finding its angle. Arcs of whole quadrants (the
-// rounded corners and boxes, circles) take a faster way,
-// gfx/device_arc_quadrants.cpp.
+// All of it is integer work (gfx/device_arc_walk.h). Arcs made of whole
+// quadrants (the screen's rounded corners, round boxes, whole circles) that
+// lie inside the clip rectangle are drawn here: every point of each
+// quadrant's walk is drawn, so no angle is looked at. A quarter of a circle
+// of radius up to 15 is drawn from a bitmap of its rows, made at compile
+// time by the walk itself; larger ones follow the walk with the pixel's byte
+// and bit stepped along, never found anew. Any other arc is left to the
+// painter, gfx/device_arc_painter.cpp.
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <numbers>
+#include <cstring>
 
 #include <somarik/gfx/device_arc_walk.h>
 #include <somarik/gfx/device_internal.h>
@@ -38,250 +38,146 @@ namespace somarik {
 namespace {
 
 constexpr int64_t MAX_RADIUS = 32767;
-constexpr int QUADRANT_DEGREES = 90;
 
-// The sweep in whole degrees: from `start` (0..359) on for `span` (0..359)
-// degrees, ends included, unless it is the whole circle.
-struct Sweep {
-    bool full;
-    int start;
-    int span;
-};
-
-Sweep make_sweep(int start, int end) {
+// The quadrants a sweep from `start` to `end` covers whole when that is all
+// it covers: from quadrant `first` on (0 upper right, then counter-clockwise),
+// `count` of them. Found from the angles as given, so that the common arcs
+// need no reduction to 0..359.
+bool whole_quadrants(int start, int end, int* first, int* count) {
     const int span = end - start;
-    if (span >= 360) return {true, 0, 0};
-    return {false, floor_mod(start, 360), floor_mod(span, 360)};
+    const int quadrant = start / QUADRANT_DEGREES, quadrants = span / QUADRANT_DEGREES;
+    if (quadrant * QUADRANT_DEGREES != start) return false;
+    if (span >= 360) {
+        *first = 0;
+        *count = 4;
+        return true;
+    }
+    if (quadrants * QUADRANT_DEGREES != span) return false;
+    *first = quadrant & 3;  // two's complement: right for negative angles too
+    *count = quadrants & 3;  // a span of -90 is three quadrants on
+    return *count != 0;
 }
 
-bool sweep_holds(const Sweep& s, int degrees) { return s.full || floor_mod(degrees - s.start, 360) <= s.span; }
+// ---- small circles: a bitmap per radius
 
-// One end of a range of the first quadrant's angle, tested on a point of
-// that quadrant off the axes, scaled to (X, Y) = (x * ry, y * rx) so that
-// its angle is atan2(Y, X). The end at 45 degrees is an exact integer test;
-// no lattice point lies exactly on any other whole degree between 0 and 90,
-// so a comparison of slopes in floating point decides those.
-class AngleEnd {
-public:
-    void set(int degrees, bool lower) {
-        lower_ = lower;
-        if (lower ? degrees <= 0 : degrees >= QUADRANT_DEGREES) {
-            kind_ = Kind::Always;
-        } else if (degrees == QUADRANT_DEGREES / 2) {
-            kind_ = Kind::Diagonal;
-        } else {
-            kind_ = Kind::Slope;
-            const double radians = degrees * (std::numbers::pi / 180.0);
-            cos_ = std::cos(radians);
-            sin_ = std::sin(radians);
-        }
-    }
+constexpr int SMALL_RADIUS = 15;  // a quarter fits a 16-pixel row
+using QuarterRows = std::array<uint16_t, SMALL_RADIUS + 1>;
 
-    // Whether the angle is at least (lower end) or at most (upper end) this end's.
-    bool holds(int64_t X, int64_t Y) const {
-        switch (kind_) {
-        case Kind::Always: return true;
-        case Kind::Diagonal: return lower_ ? Y >= X : Y <= X;
-        case Kind::Slope: {
-            const double along = static_cast<double>(Y) * cos_, across = static_cast<double>(X) * sin_;
-            return lower_ ? along >= across : along <= across;
-        }
-        }
-        return false;
-    }
-
-private:
-    enum class Kind : uint8_t { Always, Diagonal, Slope };
-    Kind kind_;
-    bool lower_;
-    double cos_, sin_;
+// For each radius r, row y (0 on the horizontal axis, r at the top) of the
+// walk's points: facing right, bit 15 - x for the point (x, y); facing left,
+// the same row turned round so that bit 15 is x = r, the cell's left edge.
+struct SmallQuarters {
+    std::array<QuarterRows, SMALL_RADIUS + 1> right{}, left{};
 };
 
-// The points of one quadrant off the axes that lie in the sweep: up to two
-// closed ranges of the first quadrant's angle.
-struct QuadrantShare {
-    int ranges;
-    bool whole;
-    AngleEnd lower[2], upper[2];
-
-    bool holds(int64_t X, int64_t Y) const {
-        for (int i = 0; i < ranges; ++i)
-            if (lower[i].holds(X, Y) && upper[i].holds(X, Y)) return true;
-        return false;
-    }
-};
-
-// Quadrant q (0 upper right, 1 upper left, 2 lower left, 3 lower right, as
-// the angle runs) shows the first quadrant's point of angle a at the angle
-// a, 180 - a, 180 + a and 360 - a.
-void find_quadrant_share(const Sweep& s, int q, QuadrantShare& share) {
-    share.ranges = 0;
-    share.whole = s.full;
-    if (s.full) {
-        share.ranges = 1;
-        return;
-    }
-    const int q_lo = QUADRANT_DEGREES * q, q_hi = q_lo + QUADRANT_DEGREES;
-    for (int turn = -1; turn <= 1 && share.ranges < 2; ++turn) {
-        const int a = std::max(q_lo, s.start + 360 * turn), b = std::min(q_hi, s.start + s.span + 360 * turn);
-        if (a > b) continue;
-        // Back to the first quadrant's angle; the mirrored quadrants turn the range round.
-        const bool mirrored = q == 1 || q == 3;
-        const int offset = q == 0 ? 0 : q == 3 ? 360 : 180;
-        const int lo = mirrored ? offset - b : a - offset;
-        const int hi = mirrored ? offset - a : b - offset;
-        if (lo == hi && (lo == 0 || lo == QUADRANT_DEGREES)) continue;  // an axis alone: see ArcPainter
-        share.lower[share.ranges].set(lo, true);
-        share.upper[share.ranges].set(hi, false);
-        share.whole = share.whole || (lo == 0 && hi == QUADRANT_DEGREES);
-        ++share.ranges;
-    }
-}
-
-// Signs of a quadrant's x and y offsets from the centre (y up).
-constexpr std::array<int, 4> QUADRANT_SX = {1, -1, -1, 1};
-constexpr std::array<int, 4> QUADRANT_SY = {1, 1, -1, -1};
-
-// One quadrant's pixels on their way to the frame: the pixels a chain puts
-// into the same byte one after the other are gathered and the byte written
-// once, so that no write has to wait for the one before it to land.
-class ByteGather {
-public:
-    explicit ByteGather(uint8_t colour_mask) : colour_mask_(colour_mask) {}
-    ~ByteGather() { flush(); }
-    ByteGather(const ByteGather&) = delete;
-    ByteGather& operator=(const ByteGather&) = delete;
-
-    [[gnu::always_inline]] void add(uint8_t* p, uint8_t m) {
-        if (p != p_) {
-            flush();
-            p_ = p;
-            m_ = 0;
-        }
-        m_ = static_cast<uint8_t>(m_ | m);
-    }
-
-private:
-    void flush() {
-        if (p_ != nullptr) *p_ = static_cast<uint8_t>((*p_ & ~m_) | (m_ & colour_mask_));
-    }
-
-    uint8_t* p_ = nullptr;
-    uint8_t m_ = 0;
-    uint8_t colour_mask_;
-};
-
-// Draws the walk's points. A point off both axes lies in one quadrant of
-// each mirror image, and only those quadrants whose share of the sweep holds
-// its angle show it. A point on an axis (x = 0 or y = 0) is the same pixel
-// in the two quadrants beside that axis, with the same angle there (90 or
-// 270, 0 or 180): it is drawn once, when the sweep holds that angle. So a
-// share that is only an axis angle adds nothing, and is left out.
-class ArcPainter {
-public:
-    ArcPainter(int cx, int cy, int64_t rx, int64_t ry, const Sweep& sweep, int colour)
-        : cx_(cx), cy_(cy), rx_(rx), ry_(ry), colour_mask_(colour ? 0xFF : 0x00) {
-        for (int q = 0; q < 4; ++q) {
-            Quadrant& out = quadrants_[count_];
-            find_quadrant_share(sweep, q, out.share);
-            if (out.share.ranges == 0) continue;
-            out.sx = QUADRANT_SX[static_cast<size_t>(q)];
-            out.sy = QUADRANT_SY[static_cast<size_t>(q)];
-            ++count_;
-        }
-        right_ = sweep_holds(sweep, 0);
-        top_ = sweep_holds(sweep, 90);
-        left_ = sweep_holds(sweep, 180);
-        bottom_ = sweep_holds(sweep, 270);
-        scale_x_ = std::max<int64_t>(ry, 1);
-        scale_y_ = std::max<int64_t>(rx, 1);
-    }
-
-    void draw() const {
-        const DeviceState& d = device_state;
-        const bool inside = cx_ - rx_ >= d.clip_left && cx_ + rx_ <= d.clip_right && cy_ - ry_ >= d.clip_top &&
-                            cy_ + ry_ <= d.clip_bottom;
-        inside ? draw_clipped<false>() : draw_clipped<true>();
-    }
-
-private:
-    struct Quadrant {
-        QuadrantShare share;
-        int sx, sy;
-    };
-
-    template <bool clipped>
-    [[gnu::always_inline]] static bool on_screen(int64_t x, int64_t y) {
-        const DeviceState& d = device_state;
-        return !clipped || (x >= d.clip_left && x <= d.clip_right && y >= d.clip_top && y <= d.clip_bottom);
-    }
-    [[gnu::always_inline]] static uint8_t* byte_at(int64_t x, int64_t y) {
-        return device_row(static_cast<int>(y)) + (x >> 3);
-    }
-    [[gnu::always_inline]] static uint8_t bit_at(int64_t x) { return static_cast<uint8_t>(0x80u >> (x & 7)); }
-
-    template <bool clipped>
-    void plot(int64_t x, int64_t y) const {
-        if (!on_screen<clipped>(x, y)) return;
-        uint8_t* p = byte_at(x, y);
-        const uint8_t m = bit_at(x);
-        *p = static_cast<uint8_t>((*p & ~m) | (m & colour_mask_));
-    }
-
-    template <bool clipped>
-    [[gnu::always_inline]] void gather(ByteGather& g, int64_t x, int64_t y) const {
-        if (on_screen<clipped>(x, y)) g.add(byte_at(x, y), bit_at(x));
-    }
-
-    template <bool clipped>
-    void plot_axis(int64_t x, int64_t y) const {
-        if (x == 0 && y == 0) {
-            // The centre of a flattened ellipse: its angle is 0 in every quadrant.
-            if (right_) plot<clipped>(cx_, cy_);
-        } else if (x == 0) {
-            if (top_) plot<clipped>(cx_, cy_ - y);
-            if (bottom_) plot<clipped>(cx_, cy_ + y);
-        } else {
-            if (right_) plot<clipped>(cx_ + x, cy_);
-            if (left_) plot<clipped>(cx_ - x, cy_);
-        }
-    }
-
-    template <bool clipped>
-    void draw_clipped() const {
-        ByteGather b0(colour_mask_), b1(colour_mask_), b2(colour_mask_), b3(colour_mask_);
-        ByteGather* bytes[4] = {&b0, &b1, &b2, &b3};
-        walk([&](int64_t x, int64_t y) __attribute__((always_inline)) {
-            if (x == 0 || y == 0) {
-                plot_axis<clipped>(x, y);
-                return;
-            }
-            const int64_t X = x * scale_x_, Y = y * scale_y_;
-            for (int i = 0; i < count_; ++i) {
-                const Quadrant& q = quadrants_[i];
-                if (q.share.whole || q.share.holds(X, Y)) gather<clipped>(*bytes[i], cx_ + q.sx * x, cy_ - q.sy * y);
-            }
+constexpr SmallQuarters make_small_quarters() {
+    SmallQuarters q;
+    for (int r = 1; r <= SMALL_RADIUS; ++r) {
+        walk_quadrant(r, r, [&](int64_t x, int64_t y) {
+            q.right[r][y] = static_cast<uint16_t>(q.right[r][y] | 0x8000u >> x);
+            q.left[r][y] = static_cast<uint16_t>(q.left[r][y] | 0x8000u >> (r - x));
         });
     }
+    return q;
+}
 
-    template <class Point>
-    [[gnu::always_inline]] void walk(Point point) const {
-        walk_quadrant(rx_, ry_, point);
+constexpr SmallQuarters SMALL_QUARTERS = make_small_quarters();
+
+// Row y of a small quarter, 16 pixels from absolute x0, as four frame bytes
+// from x0's byte in the frame's memory order.
+inline uint32_t quarter_word(uint16_t row, int x0) {
+    const uint32_t msb_first = (uint32_t{row} << 16) >> (x0 & 7);
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(msb_first);
+    return msb_first;
+}
+
+// One quarter of the circle of radius r <= 15, signs sx (right) and sy (up):
+// a 32-bit read and write per row. The four bytes may run past the cell's
+// row into the next, unchanged (small_circle_fits keeps them in the frame).
+template <bool set>
+void put_small_quarter(int sx, int sy, int cx, int cy, int r) {
+    const QuarterRows& rows = sx > 0 ? SMALL_QUARTERS.right[r] : SMALL_QUARTERS.left[r];
+    const int x0 = sx > 0 ? cx : cx - r;
+    uint8_t* p = device_row(cy) + (x0 >> 3);
+    const ptrdiff_t up = -sy * DEVICE_STRIDE;
+    for (int y = 0; y <= r; ++y, p += up) {
+        const uint32_t m = quarter_word(rows[y], x0);
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        v = set ? v | m : v & ~m;
+        std::memcpy(p, &v, sizeof v);
     }
+}
 
-    int cx_, cy_;
-    int64_t rx_, ry_;
-    int64_t scale_x_ = 1, scale_y_ = 1;
-    uint8_t colour_mask_;
-    bool right_ = false, top_ = false, left_ = false, bottom_ = false;
-    Quadrant quadrants_[4];  // the first count_ of them: the quadrants with a share
-    int count_ = 0;
-};
+// Whether the 32-bit writes of a small circle's quarters stay inside the
+// frame: the last one it could pass the end with is on its lowest row.
+bool small_circle_fits(int cx, int cy, int r) {
+    const uint8_t* end = device_state.frame.data() + device_state.frame.size();
+    return end - (device_row(cy + r) + (cx >> 3)) >= static_cast<ptrdiff_t>(sizeof(uint32_t));
+}
 
-// Out of line, so that the arcs of whole quadrants do not pay for setting
-// up the painter.
-[[gnu::noinline]] void paint_arc(int cx, int cy, int64_t rx, int64_t ry, int start, int end, int colour) {
-    ArcPainter(cx, cy, rx, ry, make_sweep(start, end), colour).draw();
+// ---- any quadrant: the walk, with the pixel's byte and bit stepped along
+
+template <int sx, int sy, bool set>
+[[gnu::noinline]] void walk_whole_quadrant(int cx, int cy, int64_t rx, int64_t ry) {
+    uint8_t* p = device_row(static_cast<int>(cy - sy * ry)) + (cx >> 3);
+    auto m = static_cast<uint8_t>(0x80u >> (cx & 7));
+    int64_t last_x = 0, last_y = ry;
+    walk_quadrant(rx, ry, [&](int64_t x, int64_t y) __attribute__((always_inline)) {
+        if (x != last_x) {
+            if constexpr (sx > 0) {
+                m = std::rotr(m, 1);
+                p += m >> 7;
+            } else {
+                m = std::rotl(m, 1);
+                p -= m & 1;
+            }
+        }
+        if (y != last_y) p += sy * DEVICE_STRIDE;  // a step towards the horizontal axis
+        last_x = x;
+        last_y = y;
+        *p = set ? static_cast<uint8_t>(*p | m) : static_cast<uint8_t>(*p & ~m);
+    });
+}
+
+// Signs of each quadrant's x and y offsets from the centre (y up).
+constexpr std::array<int, 4> QUADRANT_SX = {1, -1, -1, 1}, QUADRANT_SY = {1, 1, -1, -1};
+
+template <bool set>
+void put_small_quarters(int first, int count, int cx, int cy, int r) {
+    for (int q = first; q < first + count; ++q)
+        put_small_quarter<set>(QUADRANT_SX[static_cast<size_t>(q & 3)], QUADRANT_SY[static_cast<size_t>(q & 3)], cx, cy, r);
+}
+
+template <bool set>
+void walk_whole_quadrants(int first, int count, int cx, int cy, int64_t rx, int64_t ry) {
+    for (int q = first; q < first + count; ++q) {
+        switch (q & 3) {
+        case 0: walk_whole_quadrant<1, 1, set>(cx, cy, rx, ry); break;
+        case 1: walk_whole_quadrant<-1, 1, set>(cx, cy, rx, ry); break;
+        case 2: walk_whole_quadrant<-1, -1, set>(cx, cy, rx, ry); break;
+        default: walk_whole_quadrant<1, -1, set>(cx, cy, rx, ry); break;
+        }
+    }
+}
+
+// The arc, when it is made of whole quadrants and lies inside the clip
+// rectangle: drawn, true. Otherwise nothing is drawn: false. (A flattened
+// ellipse, ry = 0, is left to the painter: its one point on both axes, the
+// centre, is drawn by the sweep's angle 0 alone.)
+bool draw_whole_quadrants(int cx, int cy, int64_t rx, int64_t ry, int start, int end, int colour) {
+    int first = 0, count = 0;
+    if (ry < 1 || !whole_quadrants(start, end, &first, &count)) return false;
+    const DeviceState& d = device_state;
+    if (cx - rx < d.clip_left || cx + rx > d.clip_right || cy - ry < d.clip_top || cy + ry > d.clip_bottom) return false;
+    if (rx == ry && rx <= SMALL_RADIUS && small_circle_fits(cx, cy, static_cast<int>(rx))) {
+        const int r = static_cast<int>(rx);
+        colour ? put_small_quarters<true>(first, count, cx, cy, r) : put_small_quarters<false>(first, count, cx, cy, r);
+    } else {
+        colour ? walk_whole_quadrants<true>(first, count, cx, cy, rx, ry)
+               : walk_whole_quadrants<false>(first, count, cx, cy, rx, ry);
+    }
+    return true;
 }
 
 }  // namespace

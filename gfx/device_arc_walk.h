@@ -1,10 +1,12 @@
 // Inside the graphics kernel: the walk that gives an arc its pixels, and the
-// fast way to draw whole quadrants of it. Not for use outside gfx/device_*.
+// painter of arcs of any sweep. Not for use outside gfx/device_*.
 #pragma once
 
 #include <cstdint>
 
 namespace somarik {
+
+constexpr int QUADRANT_DEGREES = 90;
 
 // The first quadrant of the ellipse with radii rx >= 1 and ry >= 0, walked
 // from (0, ry) to (rx, 0), both ends included, y up: visit(x, y) for each
@@ -42,9 +44,9 @@ template <class Visit>
     visit(x, y);
 }
 
-// The arc from `start` to `end` degrees around the absolute centre (cx, cy)
-// when it is made of whole quadrants, ry >= 1 and it lies inside the clip
-// rectangle: drawn in the colour, true. Anything else is left alone: false.
-bool draw_whole_quadrants(int cx, int cy, int64_t rx, int64_t ry, int start, int end, int colour);
+// The arc from `start` to `end` degrees (any sweep) of the ellipse with radii
+// rx >= 1 and ry >= 0 around the absolute centre (cx, cy), in the colour,
+// clipped (gfx/device_arc_painter.cpp).
+void paint_arc(int cx, int cy, int64_t rx, int64_t ry, int start, int end, int colour);
 
 }  // namespace somarik
