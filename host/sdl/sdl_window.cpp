@@ -49,6 +49,7 @@ bool is_off_screen_driver(const char* name) {
 
 bool SdlWindow::open(int scale, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // presents are paced by the host, never blocked
     video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video_->ok()) {
         *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
