@@ -17,6 +17,8 @@ int16_t drag_delta(int16_t* dx, int16_t* dy);
 int16_t drag_rect(Rect* r);
 // r follows the pointer inside limit while the button is held; the result
 // says whether the point of the event that ended the drag lies in the final r.
+// The double press the mouse reports right behind the press that began the
+// drag does not end it; any other event but a held report does.
 int16_t drag_outline(Rect* r, const Rect* limit);
 void drag_outline_local(Rect* r, Rect* limit);
 

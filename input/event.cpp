@@ -151,6 +151,16 @@ int16_t ev_quit_pending() {
     return e.kind == EV_COMMAND && e.code == CMD_QUIT ? 1 : 0;
 }
 
+uint16_t ev_queued() {
+    return static_cast<uint16_t>((ev_queue_write + EV_QUEUE_SLOTS - ev_queue_read) % EV_QUEUE_SLOTS);
+}
+
+int16_t ev_peek(Event* out) {
+    if (queue_empty()) return 0;
+    *out = ev_queue[ev_queue_read];
+    return 1;
+}
+
 void input_event_reset_state() {
     for (Event& slot : ev_queue) slot = {};
     ev_queue_write = 0;

@@ -96,6 +96,13 @@ void ev_flush();
 Event* ev_last(Event* out);
 int16_t ev_read_key(int16_t wait);
 int16_t ev_quit_pending();
+/// The number of events waiting in the queue, counted without polling any
+/// input: 0 to EV_QUEUE_SLOTS - 1.
+uint16_t ev_queued();
+/// Copies the event at the head of the queue into out without taking it and
+/// without polling any input. Returns 1 when an event is queued, 0 (out left
+/// as it was) when the queue is empty.
+int16_t ev_peek(Event* out);
 uint16_t kbd_read(int16_t wait);
 void kbd_poll_shift();
 void kbd_mode_reset();
