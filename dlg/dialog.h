@@ -1,7 +1,7 @@
 // Modal boxes. dlg_open puts a framed box over whatever lies on the screen
 // and makes it the drawing port; dlg_close puts the screen back. On top of
 // that: dlg_confirm, a message with "  OK  " and "cancel" buttons, and
-// dlg_notice, a message that stays until the next event. One box at a time.
+// dlg_notice, a message that stays until the next input. One box at a time.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,10 @@ void dlg_close();
 // "text" centred in bold over OK and cancel; waits for Enter (1) or Escape
 // (0), typed or given by releasing the mouse button over OK or cancel.
 int16_t dlg_confirm(const char* text);
-// "text" centred in the current style; any event closes the box.
+// "text" centred in the current style; the next input made after it appeared
+// closes the box: any key or command (typed ahead as well), or a new press.
+// The rest of a mouse gesture begun before it (the release or double press
+// of the click that answered an earlier box) does not close it.
 void dlg_notice(const char* text);
 
 // Draws the two buttons with their top-left corner at (x, y) in the open
