@@ -27,16 +27,18 @@ protected:
         ASSERT_EQ(win_open(w_), 1);
     }
 
-    // Tracks after the press that started it (if the script has one).
-    int16_t track(bool vertical, const std::string& input, bool mouse) {
+    // Tracks a bar of w (w_ when null) after the press that started it (if
+    // the script has one).
+    int16_t track(bool vertical, const std::string& input, bool mouse, Window* w = nullptr) {
+        if (w == nullptr) w = w_;
         script(input);
         if (mouse) {
             Event e;
-            win_next_event(&e, w_, 1);
+            win_next_event(&e, w, 1);
             EXPECT_EQ(e.code, vertical ? CMD_KEY_VSCROLL : CMD_KEY_HSCROLL);
         }
         before_ = testing::frame_copy();
-        return vertical ? win_track_vbar(&w_->vbar) : win_track_hbar(&w_->hbar);
+        return vertical ? win_track_vbar(&w->vbar) : win_track_hbar(&w->hbar);
     }
 
     // Tracking draws only its outline, which it takes away again.
@@ -60,8 +62,11 @@ struct KeyCase {
     std::string keys;
     int16_t result;
     int16_t value;
+    bool without_bars = false;  // a bar of a window that has none: (0, 0, 0, 0)
 };
 
+// The keys step the value within its range, also on the bars of a window
+// that has none, (0, 0, 0, 0): no outline shows up at the screen's corner.
 TEST_F(WinTrackTest, KeysStepTheValueWithinItsRange) {
     const KeyCase cases[] = {
         {"down, down, up", true, 10, "key Down\nkey Down\nkey Up\nkey Enter\n", 1, 11},
@@ -77,12 +82,22 @@ TEST_F(WinTrackTest, KeysStepTheValueWithinItsRange) {
         {"escape restores, horizontal", false, 70, "key Left\nkey Esc\n", 0, 70},
         {"mode C: commands passed over", true, 10, "alt\nalt\nalt\nkey Down\nkey Down\nkey Enter\n", 1, 12},
         {"mode C: horizontal", false, 10, "alt\nalt\nalt\nkey Right\nkey Enter\n", 1, 11},
+        {"no bars: mode C, down three times", true, 0, "alt\nalt\nalt\nkey Down\nkey Down\nkey Down\nkey Enter\n", 1,
+         3, true},
+        {"no bars: up at min", true, 0, "key Up\nkey Enter\n", 0, 0, true},
+        {"no bars: escape restores", true, 5, "key Down\nkey Esc\n", 0, 5, true},
+        {"no bars: horizontal", false, 10, "alt\nalt\nalt\nkey Left\nkey Enter\n", 1, 9, true},
     };
+    Window* plain = win_new_at("Plain", {320, 60, 500, 180}, 0);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(win_open(plain), 1);
+    ASSERT_TRUE(plain->vbar.bar == (Rect{0, 0, 0, 0}));
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ScrollBar& sb = c.vertical ? w_->vbar : w_->hbar;
+        Window* w = c.without_bars ? plain : w_;
+        ScrollBar& sb = c.vertical ? w->vbar : w->hbar;
         sb.value = c.start;
-        EXPECT_EQ(track(c.vertical, c.keys, false), c.result);
+        EXPECT_EQ(track(c.vertical, c.keys, false, w), c.result);
         EXPECT_EQ(sb.value, c.value);
         EXPECT_EQ(kbd_mode, 0);
         expect_screen_unchanged();
@@ -99,33 +114,6 @@ TEST_F(WinTrackTest, ABarMarkedMissingIsNotTracked) {
     ev_get(&e, 1);
     EXPECT_EQ(e.kind, EV_KEY);
     EXPECT_EQ(e.code, KEY_DOWN);
-}
-
-// A window without bars has (0, 0, 0, 0) for them: the keys step the value
-// all the same, and no outline shows up at the screen's corner.
-TEST_F(WinTrackTest, BarsOfAWindowWithoutThemAreTrackedByTheKeys) {
-    const KeyCase cases[] = {
-        {"mode C, down three times", true, 0, "alt\nalt\nalt\nkey Down\nkey Down\nkey Down\nkey Enter\n", 1, 3},
-        {"up at min", true, 0, "key Up\nkey Enter\n", 0, 0},
-        {"escape restores", true, 5, "key Down\nkey Esc\n", 0, 5},
-        {"horizontal", false, 10, "alt\nalt\nalt\nkey Left\nkey Enter\n", 1, 9},
-    };
-    Window* plain = win_new_at("Plain", {320, 60, 500, 180}, 0);
-    ASSERT_NE(plain, nullptr);
-    ASSERT_EQ(win_open(plain), 1);
-    ASSERT_TRUE(plain->vbar.bar == (Rect{0, 0, 0, 0}));
-    for (const KeyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScrollBar& sb = c.vertical ? plain->vbar : plain->hbar;
-        sb.value = c.start;
-        script(c.keys);
-        before_ = testing::frame_copy();
-        EXPECT_EQ(c.vertical ? win_track_vbar(&sb) : win_track_hbar(&sb), c.result);
-        EXPECT_EQ(sb.value, c.value);
-        EXPECT_EQ(kbd_mode, 0);
-        expect_screen_unchanged();
-        EXPECT_TRUE(take_queued().empty());
-    }
 }
 
 struct MouseCase {
