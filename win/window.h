@@ -107,6 +107,12 @@ int16_t win_run_active();
 Event* win_next_event(Event* out, Window* w, int16_t wait);
 int16_t win_click_select(Event e, Window* except);
 int16_t win_click_activate(Event e);
+// Tracks a scroll bar until Enter, another key or a release ends it: 1 when
+// the value changed, 0 when it did not or Escape or a release outside the
+// bar cancelled it. A bar whose left is -1 is not tracked; the (0, 0, 0, 0)
+// bar of a window without that bar follows the keys alone, with no outline.
+// A dragged thumb takes the value drawn where it was dropped, not pulled
+// into range until the bar is drawn again.
 int16_t win_track_vbar(ScrollBar* sb);
 int16_t win_track_hbar(ScrollBar* sb);
 
