@@ -65,12 +65,13 @@ int16_t txt_abs_y();
 void gfx_set_viewport(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void gfx_full_viewport();
 
-// Clamping of local forms: min(max(c, low edge), high edge), so an empty clip
-// rectangle (an edge past the other) takes every coordinate to its high edge.
+/// Clamps one coordinate of a local form: min(max(c, low), high). When low
+/// lies past high (an empty clip rectangle) the result is always high.
 inline int16_t gfx_clamp(int16_t c, int16_t low, int16_t high) {
     const int16_t raised = c < low ? low : c;
     return raised > high ? high : raised;
 }
+// The coordinate kept within the clip rectangle's edges by gfx_clamp.
 inline int16_t gfx_clamp_x(int16_t x) { return gfx_clamp(x, gfx_clip.left, gfx_clip.right); }
 inline int16_t gfx_clamp_y(int16_t y) { return gfx_clamp(y, gfx_clip.top, gfx_clip.bottom); }
 
