@@ -62,6 +62,9 @@ int16_t txt_abs_x();
 int16_t txt_abs_y();
 
 // ---- device viewport (absolute coordinates)
+// Cut to the screen (top passes unchanged), then set with clipping on.
+// gfx_viewport is then what the device holds: a viewport it refuses (inside
+// out, as one wholly below the screen ends up) leaves the one set before.
 void gfx_set_viewport(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void gfx_full_viewport();
 
