@@ -179,7 +179,8 @@ struct ThumbCase {
 };
 
 // Ranges longer than the track (several values to a pixel), shorter (several
-// pixels to a value), and one not starting at 0.
+// pixels to a value), and one not starting at 0. The vertical bar's track of
+// 55 pixels over 0..100 is the one " Message - 2 " scrolls with.
 const ThumbCase THUMB_CASES[] = {
     {true, 0, 100, 0},     {true, 0, 100, 1},    {true, 0, 100, 50},   {true, 0, 100, 99},
     {true, 0, 100, 100},   {true, 0, 1000, 0},   {true, 0, 1000, 517}, {true, 0, 1000, 1000},
