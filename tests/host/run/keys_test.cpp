@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <somarik/host/run/keys.h>
 
@@ -36,6 +37,33 @@ TEST(KeysTest, TypedCharactersAreUsLayoutKeysAndHalfWidthKatakana) {
     for (const Case& c : cases) EXPECT_EQ(key_for_code_point(c.cp), c.word) << c.what;
 }
 
+TEST(KeysTest, ADoubleByteCharacterIsItsLeadAndTrailBytesWithoutScanCodes) {
+    struct Case {
+        uint32_t cp;
+        std::vector<uint16_t> words;  // empty: it cannot be typed
+        const char* what;
+    };
+    const Case cases[] = {
+        {'a', {0x1E61}, "ASCII stays one key with its scan code"},
+        {0xFF71, {0x00B1}, "half-width katakana stays one key"},
+        {0x3042, {0x0082, 0x00A0}, "hiragana a"},
+        {0x6F22, {0x008A, 0x00BF}, "kanji"},
+        {0x3000, {0x0081, 0x0040}, "the ideographic space: a trail byte that is ASCII's @"},
+        {0xFF5E, {0x0081, 0x0060}, "full-width tilde, the wave dash"},
+        {0x7199, {0x00EA, 0x00A4}, "the last kanji"},
+        {0x0007, {}, "a control character"},
+        {0x00E9, {}, "no Shift-JIS code"},
+        {0x1F600, {}, "an emoji"},
+    };
+    for (const Case& c : cases) {
+        std::optional<CharKeys> keys = keys_for_code_point(c.cp);
+        std::vector<uint16_t> words;
+        if (keys) words.assign(keys->words.begin(), keys->words.begin() + keys->count);
+        EXPECT_EQ(words, c.words) << c.what;
+        EXPECT_EQ(keys.has_value(), !c.words.empty()) << c.what;
+    }
+}
+
 TEST(KeysTest, Utf8DecodesOneCodePointAndSkipsMalformedBytes) {
     struct Case {
         std::string_view text;
@@ -50,7 +78,7 @@ TEST(KeysTest, Utf8DecodesOneCodePointAndSkipsMalformedBytes) {
         {"\xF0\x9F\x98\x80", 0x1F600, 4, "four bytes"},
         {"\x80" "a", std::nullopt, 1, "a lone continuation byte"},
         {"\xFF", std::nullopt, 1, "a byte that starts nothing"},
-        {"\xE2\x82", std::nullopt, 1, "cut short by the end"},
+        {"\xE2\x82", std::nullopt, 2, "cut short by the end, passed as one piece"},
         {"\xEF=!", std::nullopt, 1, "cut short by plain ASCII"},
         {"\xC0\xAF", std::nullopt, 2, "an overlong slash, skipped whole"},
         {"\xED\xA0\x80", std::nullopt, 3, "a surrogate"},
