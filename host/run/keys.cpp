@@ -97,6 +97,21 @@ std::optional<CharKeys> keys_for_code_point(uint32_t cp) {
     return keys;
 }
 
+TextKeys keys_for_text(std::string_view utf8, size_t max_chars) {
+    TextKeys out;
+    for (size_t at = 0; at < utf8.size(); ++out.characters) {
+        std::optional<uint32_t> cp = next_code_point(utf8, &at);
+        if (out.characters >= max_chars) continue;
+        std::optional<CharKeys> keys = cp ? keys_for_code_point(*cp) : std::nullopt;
+        if (!keys) {
+            ++out.dropped;
+            continue;
+        }
+        out.words.insert(out.words.end(), keys->words.begin(), keys->words.begin() + keys->count);
+    }
+    return out;
+}
+
 std::optional<uint32_t> next_code_point(std::string_view text, size_t* at) {
     uint32_t cp = 0;
     if (txt_utf8_next(text.data(), text.size(), at, &cp) == 0) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace somarik::host {
 
@@ -46,6 +47,14 @@ struct CharKeys {
     uint8_t count = 0;
 };
 std::optional<CharKeys> keys_for_code_point(uint32_t code_point);
+// The key words for UTF-8 text (typed, committed by an input method, or
+// pasted), character by character, taking at most max_chars characters.
+struct TextKeys {
+    std::vector<uint16_t> words;
+    size_t characters = 0;  // in the whole text; malformed bytes count as characters
+    size_t dropped = 0;  // of those taken, the ones that cannot be typed (left out)
+};
+TextKeys keys_for_text(std::string_view utf8, size_t max_chars = SIZE_MAX);
 // Decodes the UTF-8 character at text[*at] and moves *at past it; bytes that
 // are no character give nothing and are passed as txt_utf8_next passes them
 // (<somarik/text/unicode.h>). At the end of text: nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,39 @@ TEST(KeysTest, TypedCharactersAreUsLayoutKeysAndHalfWidthKatakana) {
         {0x1F600, std::nullopt, "an emoji"},
     };
     for (const Case& c : cases) EXPECT_EQ(key_for_code_point(c.cp), c.word) << c.what;
+}
+
+TEST(KeysTest, TypedTextIsUsLayoutKeysHalfWidthKatakanaAndDoubleByteCharacters) {
+    // Shift and Caps Lock have already shaped the characters.
+    EXPECT_EQ(keys_for_text("aZ1!~ ").words, (std::vector<uint16_t>{0x1E61, 0x2C5A, 0x0231, 0x0221, 0x297E, 0x3920}));
+    // U+FF61 is the byte A1h, U+FF71 (katakana a) B1h, U+FF9F DFh: no scan code.
+    EXPECT_EQ(keys_for_text("\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F").words, (std::vector<uint16_t>{0xA1, 0xB1, 0xDF}));
+    // Kan, ji and full-width A: each its lead and trail bytes.
+    TextKeys kanji = keys_for_text("\xE6\xBC\xA2\xE5\xAD\x97\xEF\xBC\xA1");
+    EXPECT_EQ(kanji.words, (std::vector<uint16_t>{0x8A, 0xBF, 0x8E, 0x9A, 0x82, 0x60}));
+    EXPECT_EQ(kanji.characters, 3u);
+    EXPECT_EQ(kanji.dropped, 0u);
+}
+
+TEST(KeysTest, TextTheSystemCannotShowIsLeftOutAndCounted) {
+    // A newline, a tab, e-acute, the euro sign, an emoji, and broken UTF-8 (a
+    // lone continuation byte, a truncated sequence, an overlong slash, a
+    // surrogate) all give nothing; the letters around them stay.
+    std::string text = "a\nb\tc\xC3\xA9" "d\xE2\x82\xAC" "e\xF0\x9F\x98\x80" "f\x80g\xE2\x82"
+                       "h\xC0\xAFi\xED\xA0\x80j";
+    TextKeys keys = keys_for_text(text);
+    std::string letters;
+    for (uint16_t w : keys.words) letters += static_cast<char>(w & 0xFF);
+    EXPECT_EQ(letters, "abcdefghij");
+    EXPECT_EQ(keys.dropped, 9u);
+    EXPECT_EQ(keys.characters, 19u);
+    EXPECT_TRUE(keys_for_text("").words.empty());
+    // At most max_chars characters are taken, the rest only counted; a
+    // double-byte character is never cut in half.
+    TextKeys first = keys_for_text("ab\xE6\xBC\xA2\xE5\xAD\x97", 3);
+    EXPECT_EQ(first.words, (std::vector<uint16_t>{0x1E61, 0x3062, 0x8A, 0xBF}));
+    EXPECT_EQ(first.characters, 4u);
+    EXPECT_EQ(first.dropped, 0u);
 }
 
 TEST(KeysTest, ADoubleByteCharacterIsItsLeadAndTrailBytesWithoutScanCodes) {
