@@ -10,12 +10,13 @@
 #include <vector>
 
 #include <somarik/host/fonts/unifont_hex.h>
+#include <somarik/text/jis_unicode_internal.h>
 #include <somarik/text/sjis.h>
 
 namespace {
 
-constexpr int JIS_FIRST = 0x21;
-constexpr int JIS_SIDE = 94;
+using somarik::jis::FIRST;
+using somarik::jis::SIDE;
 constexpr int FORWARD_PER_LINE = 12;
 constexpr int REVERSE_PER_LINE = 6;
 
@@ -25,7 +26,7 @@ struct Pair {
 };
 
 uint16_t jis_of(int index) {
-    return static_cast<uint16_t>((JIS_FIRST + index / JIS_SIDE) << 8 | (JIS_FIRST + index % JIS_SIDE));
+    return static_cast<uint16_t>((FIRST + index / SIDE) << 8 | (FIRST + index % SIDE));
 }
 
 void write_forward(const std::vector<uint32_t>& code_points) {
@@ -59,7 +60,7 @@ int main() {
         return 1;
     }
     std::vector<Pair> pairs;
-    for (int i = 0; i < JIS_SIDE * JIS_SIDE; ++i) {
+    for (int i = 0; i < SIDE * SIDE; ++i) {
         const uint32_t cp = map.code_points[static_cast<size_t>(i)];
         if (cp == 0) continue;
         if (cp > 0xFFFF) {
