@@ -15,6 +15,8 @@ extern uint8_t dbcs_glyph[DBCS_GLYPH_BYTES];
 
 // Lead bytes: 81h-9Fh and E0h-EFh.
 inline bool txt_is_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); }
+// Trail bytes of a Shift-JIS double-byte code: 40h-7Eh and 80h-FCh.
+inline bool txt_is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 // Bytes of the longest beginning of s, up to its NUL and at most limit bytes,
 // that cuts no double-byte character in two (a lead byte and the byte after
 // it, as the text writers pair them). Null gives 0.

@@ -38,8 +38,6 @@ struct EditLine {
 
 uint8_t byte_at(const EditLine& e, int16_t i) { return static_cast<uint8_t>(e.text[i]); }
 
-bool is_trail_byte(int16_t key) { return (key >= 0x40 && key <= 0x7E) || (key >= 0x80 && key <= 0xFC); }
-
 // Cells the character at i takes: 2 for a lead byte with its trail byte in
 // the field, as the text writer pairs them; 1 otherwise (a lead byte without
 // one is a half character, shown as a blank).
@@ -136,7 +134,7 @@ bool type_key(EditLine* e, int16_t key) {
     if (e->lead != 0) {
         const char pair[2] = {static_cast<char>(e->lead), static_cast<char>(key)};
         e->lead = 0;
-        if (is_trail_byte(key)) {
+        if (txt_is_trail_byte(static_cast<uint8_t>(key))) {
             type_over(e, pair, 2);
             return true;
         }

@@ -43,8 +43,6 @@ constexpr std::array<Variant, 9> VARIANTS = {{
     {0xFFE2, 0x81CA},  // FULLWIDTH NOT SIGN: NOT SIGN
 }};
 
-bool is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 bool is_character(uint32_t cp) { return cp <= LAST_CODE_POINT && (cp < SURROGATE_FIRST || cp > SURROGATE_LAST); }
 
 int16_t jis_x0208_sjis(uint32_t cp, uint16_t* code) {
@@ -98,7 +96,7 @@ Piece sjis_piece(const char* src, size_t len, size_t at) {
     uint16_t code = lead;
     if (txt_is_lead_byte(lead)) {
         // A lead byte without its trail byte is unconverted alone.
-        if (at + 1 >= len || !is_trail_byte(static_cast<uint8_t>(src[at + 1]))) return p;
+        if (at + 1 >= len || !txt_is_trail_byte(static_cast<uint8_t>(src[at + 1]))) return p;
         code = static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(src[at + 1]));
         p.source_bytes = 2;
     }
@@ -183,7 +181,7 @@ int16_t txt_sjis_to_unicode(uint16_t code, uint32_t* cp) {
         *cp = code - HALF_KANA_BYTE_FIRST + HALF_KANA_FIRST;
         return 1;
     }
-    if (!txt_is_lead_byte(static_cast<uint8_t>(code >> 8)) || !is_trail_byte(static_cast<uint8_t>(code & 0xFF)))
+    if (!txt_is_lead_byte(static_cast<uint8_t>(code >> 8)) || !txt_is_trail_byte(static_cast<uint8_t>(code & 0xFF)))
         return 0;
     const uint16_t jis_code = txt_sjis_to_jis(code);
     const int row = (jis_code >> 8) - jis::FIRST;

@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/keys.h>
 #include <somarik/host/sdl/sdl_layout.h>
 
 #include "tests/host/sdl/x_session.h"
@@ -48,7 +50,9 @@ constexpr int IDLE_QUIET_MS = 700;  // no CPU used for this long: the program wa
 //   "pause MS"      nothing happens for MS milliseconds (a click soon after
 //                   another would be a double press)
 //   "type TEXT"     xdotool types the (UTF-8) text, as the desktop's text
-//                   input delivers it
+//                   input delivers it; its characters are put on spare keys
+//                   first, as a Japanese layout has its kana (xdotool's own
+//                   remapping races the program's lookup of the key)
 //   "paste TEXT"    the text on the clipboard (xclip holds it), then
 //                   Shift+Insert
 // `script` is the same input in the headless script's lines ("" for none).
@@ -210,6 +214,22 @@ protected:
         return {v.box.x + (2 * x + 1) * v.box.w / (2 * sw), v.box.y + (2 * y + 1) * v.box.h / (2 * sh)};
     }
 
+    // Each character of text beyond ASCII on a key of its own (the keycodes
+    // from 255 down, which the virtual display's keyboard does not use).
+    void map_characters(const std::string& text) {
+        ASSERT_TRUE(on_path("xmodmap")) << "needs xmodmap (scripts/deps.sh installs x11-xserver-utils)";
+        std::vector<std::string> args = {"xmodmap"};
+        int keycode = 255;
+        size_t at = 0;
+        while (std::optional<uint32_t> cp = host::next_code_point(text, &at)) {
+            if (*cp < 0x80) continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "keycode %d = U%04X", keycode--, static_cast<unsigned>(*cp));
+            args.insert(args.end(), {"-e", line});
+        }
+        ASSERT_EQ(run_tool(args, display_.name(), 10000).status, 0) << "xmodmap refused the keys";
+    }
+
     // The text on the X clipboard, held there by xclip until the test ends.
     void hold_clipboard(const std::string& text) {
         ASSERT_TRUE(on_path("xclip")) << "needs xclip (scripts/deps.sh installs it)";
@@ -243,6 +263,8 @@ protected:
         } else if (w[0] == "type" || w[0] == "paste") {
             const std::string text = std::string(step.window).substr(w[0].size() + 1);
             if (w[0] == "type") {
+                map_characters(text);
+                if (HasFatalFailure()) return;
                 ASSERT_EQ(xdotool({"type", "--delay", "80", text}).status, 0) << step.window;
             } else {
                 hold_clipboard(text);
