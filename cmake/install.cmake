@@ -68,7 +68,7 @@ endif()
 set(SOMARIK_PUBLIC_HEADERS
   somarik/somarik.h somarik/reset.h
   gfx/context.h gfx/device.h gfx/prims.h gfx/save.h gfx/screen.h
-  text/dbcs.h text/edit.h text/font.h text/glyph.h text/sjis.h text/style.h text/writer.h
+  text/dbcs.h text/edit.h text/font.h text/glyph.h text/sjis.h text/style.h text/unicode.h text/writer.h
   input/drag.h input/event.h input/pointer.h
   menu/loop.h menu/menu.h menu/pull.h
   win/window.h

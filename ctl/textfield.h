@@ -25,12 +25,16 @@ struct TextField {
     Rect frame_rect;  // the frame and hit rectangle, set by drawing
 };
 
-// Cuts a text longer than max_len to max_len characters, sets the geometry,
-// draws the frame (its inside is not cleared) and the text.
+// Cuts a text longer than max_len to max_len characters (a byte fewer where
+// that would cut a double-byte character in two), sets the geometry, draws
+// the frame (its inside is not cleared) and the text.
 void ctl_text_draw(TextField* f);
 // 1 when a mouse press inside the frame ran an edit (the field is redrawn);
 // 0 for everything else, which changes nothing. The point is in screen
-// coordinates. Only the first 79 characters of a longer text are edited.
+// coordinates. Only the first 79 bytes of a longer text are edited (78 where
+// the 79th is the first half of a double-byte character). The editor edits
+// characters: a double-byte one (two cells) is stepped over, typed over and
+// deleted whole.
 int16_t ctl_text_event(Event e, TextField* f);
 
 }  // namespace somarik

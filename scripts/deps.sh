@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev                   # benchmarks
   libsdl2-dev                        # the window host
   xfonts-intl-japanese unifont       # 16x16 double-byte glyphs, read at run time
-  xvfb xdotool                       # the window host's test in a virtual display
+  xvfb xdotool xclip x11-xserver-utils  # the window host's test in a virtual display (typing, pasting)
   emscripten chromium                # the browser build (make web) and its test in headless Chromium
   clang libclang-rt-14-dev           # the fuzz targets (libFuzzer and the sanitizers' runtime)
 )

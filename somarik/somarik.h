@@ -30,5 +30,6 @@
 #include <somarik/text/glyph.h>
 #include <somarik/text/sjis.h>
 #include <somarik/text/style.h>
+#include <somarik/text/unicode.h>
 #include <somarik/text/writer.h>
 #include <somarik/win/window.h>

@@ -119,4 +119,15 @@ void txt_draw_dbcs_abs(const char* pairs) {
 
 void text_dbcs_reset_state() { std::memset(dbcs_glyph, 0, sizeof dbcs_glyph); }
 
+size_t txt_whole_chars(const char* s, size_t limit) {
+    if (s == nullptr) return 0;
+    size_t n = 0;
+    while (n < limit && s[n] != '\0') {
+        const size_t w = txt_is_lead_byte(static_cast<uint8_t>(s[n])) && s[n + 1] != '\0' ? 2 : 1;
+        if (n + w > limit) break;
+        n += w;
+    }
+    return n;
+}
+
 }  // namespace somarik

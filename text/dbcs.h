@@ -3,6 +3,7 @@
 // 16 pixels wide.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <somarik/text/sjis.h>
@@ -14,6 +15,12 @@ extern uint8_t dbcs_glyph[DBCS_GLYPH_BYTES];
 
 // Lead bytes: 81h-9Fh and E0h-EFh.
 inline bool txt_is_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); }
+// Trail bytes of a Shift-JIS double-byte code: 40h-7Eh and 80h-FCh.
+inline bool txt_is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+// Bytes of the longest beginning of s, up to its NUL and at most limit bytes,
+// that cuts no double-byte character in two (a lead byte and the byte after
+// it, as the text writers pair them). Null gives 0.
+size_t txt_whole_chars(const char* s, size_t limit);
 
 int16_t txt_put_dbcs_abs(int16_t x, int16_t y, uint16_t code, uint16_t style);
 int16_t txt_put_dbcs(uint16_t code);

@@ -155,6 +155,12 @@ void Machine::write_stdout(const char* bytes, size_t n) {
     }
 }
 
+void Machine::set_text_caret(const TextCaret& caret) {
+    if (caret == text_caret_) return;
+    text_caret_ = caret;
+    caret_moved();
+}
+
 void Machine::take_shot(const InputTransition& t) {
     std::string error;
     if (!write_screenshot(t.file, &error))
@@ -172,6 +178,8 @@ void Machine::dos_close(int16_t handle) { dbcs.dos_close(handle); }
 
 bool kbd_key_waiting() { return current().key_waiting(); }
 uint16_t kbd_read_key() { return current().read_key(); }
+void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h) { current().set_text_caret({true, x, y, w, h}); }
+void kbd_caret_off() { current().set_text_caret({}); }
 uint8_t kbd_shift_state() { return current().shift_state(); }
 
 MouseReset mouse_reset(uint16_t bx_preset) { return current().mouse_reset(bx_preset); }

@@ -14,6 +14,12 @@ bool kbd_key_waiting();  // a key word is ready to be read
 uint16_t kbd_read_key();  // the next key word (scan code << 8 | character), waiting for one
 uint8_t kbd_shift_state();  // shift state byte; bit 3 (8) is Alt
 constexpr uint8_t SHIFT_ALT = 0x08;
+// Where the line editor's caret stands while it waits for a key (absolute
+// screen pixels: the caret's cell, one or two characters wide), so that a
+// host's input method shows what it is composing there; kbd_caret_off when
+// the edit ends.
+void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h);
+void kbd_caret_off();
 
 // ---- mouse driver
 struct MouseReset {

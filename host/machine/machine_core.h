@@ -35,6 +35,13 @@ struct PointerPosition {
 
 struct PointerLook;  // host/picture/pointer_look.h
 
+// The line editor's caret as kbd_caret reported it.
+struct TextCaret {
+    bool shown = false;
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const TextCaret&) const = default;
+};
+
 class Machine {
 public:
     Machine();
@@ -69,6 +76,9 @@ public:
     void delay(uint16_t ms);
     void tone(uint16_t hz, uint16_t ms);
     void write_stdout(const char* bytes, size_t n);
+    // Where the line editor's caret is, for the host's input method.
+    const TextCaret& text_caret() const { return text_caret_; }
+    void set_text_caret(const TextCaret& caret);
 
     virtual TimeOfDay time_of_day() = 0;
     int16_t dos_open(const char* name, uint8_t access);
@@ -91,6 +101,8 @@ protected:
     virtual void program_delay(uint16_t ms) = 0;
     virtual void take_shot(const InputTransition& t);
     virtual void sound(uint16_t hz, uint16_t ms) { (void)hz, (void)ms; }
+    // The caret moved, came or went (text_caret() says where).
+    virtual void caret_moved() {}
 
     static constexpr uint32_t STARVED_POLLS = 1000;
 
@@ -110,6 +122,7 @@ private:
     static constexpr uint32_t SETTLED_POLLS = 2;
     uint32_t empty_polls_ = 0;
     uint32_t waiting_polls_ = 0;  // key polls that found nothing since the last delivery
+    TextCaret text_caret_;
 };
 
 // The machine the window system is running on now.

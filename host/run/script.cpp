@@ -54,10 +54,17 @@ std::optional<long> parse_int(std::string_view s, long lo, long hi) {
     return v;
 }
 
-// The key word for the UTF-8 character of TEXT at *i, moving *i past it.
-std::optional<uint16_t> next_text_key(std::string_view text, size_t* i) {
+// The key words for the UTF-8 character of TEXT at *i, moving *i past it;
+// nothing with *why set when it cannot be typed.
+std::optional<CharKeys> next_text_keys(std::string_view text, size_t* i, std::string* why) {
     std::optional<uint32_t> cp = next_code_point(text, i);
-    return cp ? key_for_code_point(*cp) : std::nullopt;
+    if (!cp) {
+        *why = "type: the text is not UTF-8";
+        return std::nullopt;
+    }
+    std::optional<CharKeys> keys = keys_for_code_point(*cp);
+    if (!keys) *why = "type: " + describe_code_point(*cp) + " cannot be typed (the system has no code for it)";
+    return keys;
 }
 
 struct Parser {
@@ -134,9 +141,10 @@ struct Parser {
             rest.remove_prefix(1);
             std::vector<uint16_t> keys;
             for (size_t i = 0; i < rest.size();) {
-                auto word = next_text_key(rest, &i);
-                if (!word) return fail("type: only printable ASCII and half-width katakana can be typed");
-                keys.push_back(*word);
+                std::string why;
+                auto typed = next_text_keys(rest, &i, &why);
+                if (!typed) return fail(why);
+                keys.insert(keys.end(), typed->words.begin(), typed->words.begin() + typed->count);
             }
             for (uint16_t k : keys) emit_key(k);
         } else if (action == "alt") {

@@ -3,7 +3,7 @@
 // starting with # are skipped.
 //
 //   key NAME         one key press (see key_for_name)
-//   type TEXT        each character of TEXT as one key
+//   type TEXT        each character of TEXT as its key (a double-byte one as two)
 //   alt              Alt down, then Alt up
 //   move X Y         pointer to (X, Y), buttons unchanged
 //   press [X Y]      left button down (pointer moved first if X Y given)

@@ -84,15 +84,4 @@ std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods) {
     return std::nullopt;
 }
 
-std::vector<uint16_t> key_words_for_text(std::string_view utf8) {
-    std::vector<uint16_t> words;
-    size_t at = 0;
-    while (at < utf8.size()) {
-        std::optional<uint32_t> cp = next_code_point(utf8, &at);
-        if (!cp) continue;
-        if (std::optional<uint16_t> w = key_for_code_point(*cp)) words.push_back(*w);
-    }
-    return words;
-}
-
 }  // namespace somarik::host

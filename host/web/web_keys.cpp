@@ -88,6 +88,13 @@ char us_char_for_code(std::string_view code) {
 bool is_alt_key(const DomKey& press) { return press.key == "Alt" && starts_with(press.code, "Alt"); }
 bool is_right_alt(const DomKey& press) { return press.code == "AltRight"; }
 
+std::optional<uint32_t> typed_code_point(const DomKey& press, bool alt_held) {
+    const bool alt_graph = has(press.mods, dom_mod::ALT_GRAPH);
+    if ((has(press.mods, dom_mod::CTRL) || has(press.mods, dom_mod::META)) && !alt_graph) return std::nullopt;
+    if (alt_held && !alt_graph) return std::nullopt;
+    return single_code_point(press.key);
+}
+
 std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held) {
     bool alt_graph = has(press.mods, dom_mod::ALT_GRAPH);
     if ((has(press.mods, dom_mod::CTRL) || has(press.mods, dom_mod::META)) && !alt_graph) return std::nullopt;
@@ -97,7 +104,7 @@ std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held) {
         char us = us_char_for_code(press.code);
         return us != 0 ? alt_word(us) : std::nullopt;
     }
-    std::optional<uint32_t> cp = single_code_point(press.key);
+    std::optional<uint32_t> cp = typed_code_point(press, alt_held);
     return cp ? key_for_code_point(*cp) : std::nullopt;
 }
 

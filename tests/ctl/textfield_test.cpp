@@ -147,6 +147,37 @@ TEST_F(TextFieldTest, ATextBeyondOneEditKeepsTheRestUntouched) {
     EXPECT_TRUE(b.guard_intact(91));
 }
 
+// A cut never leaves half a double-byte character: where max_len, or the 79
+// bytes one edit takes, falls between its two bytes, it comes a byte earlier.
+TEST_F(TextFieldTest, DoubleByteTextIsCutAndEditedInWholeCharacters) {
+    const std::string kan = "\x8A\xBF";  // U+6F22, two bytes and two cells
+    {
+        Buffer b("abc" + kan + kan);  // 7 bytes
+        TextField f = field(b, 6);
+        ctl_text_draw(&f);
+        EXPECT_EQ(b.text(), "abc" + kan) << "cut to 5, not into the second kanji";
+    }
+    {
+        Buffer b("abc" + kan + kan + "d");
+        TextField f = field(b, 7);
+        ctl_text_draw(&f);
+        EXPECT_EQ(b.text(), "abc" + kan + kan) << "max_len itself where it falls between characters";
+    }
+    {
+        std::string text(78, 'a');
+        text += kan + "tail";  // the kanji takes bytes 78 and 79
+        Buffer b(text);
+        TextField f = field(b, 100);
+        ctl_text_draw(&f);
+        ASSERT_EQ(b.text(), text);
+        // The edit takes 78 bytes: Insert pushes the last of them out, a kanji
+        // typed at the start covers the gap and one letter, and the kanji
+        // after the edited bytes stays whole.
+        EXPECT_EQ(edit(&f, "key Ins\ntype \xE5\xAD\x97\nkey Enter\n"), 1);
+        EXPECT_EQ(b.text(), "\x8E\x9A" + std::string(76, 'a') + kan + "tail");
+    }
+}
+
 TEST_F(TextFieldTest, AnEmptyOrMissingTextHasNothingToEdit) {
     Buffer b("");
     TextField f = field(b);

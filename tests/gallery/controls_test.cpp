@@ -131,6 +131,24 @@ TEST(GalleryControls, TextFieldKeepsAnEditEndedWithEnterAndDropsOneEndedWithEsca
     }
 }
 
+// Kanji and kana typed into the text field arrive as their Shift-JIS lead
+// and trail keys and are stored as whole characters.
+TEST(GalleryControls, TheTextFieldTakesTypedJapaneseText) {
+    const Point field = centre(layout().text);
+    {
+        // kan ji ka na, then Left over na and half-width katakana a over it
+        GalleryRun run = run_gallery(click(field) +
+                                     "type \xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x8B\xE3\x81\xAA\n"
+                                     "key Left\ntype \xEF\xBD\xB1\nkey Enter\n");
+        EXPECT_STREQ(c.name.text, "\x8A\xBF\x8E\x9A\x82\xA9\xB1 OMARIK    ");
+    }
+    {
+        // Delete takes the whole kanji; the end fills with blanks.
+        GalleryRun run = run_gallery(click(field) + "type \xE6\xBC\xA2\nkey Left\nkey Del\nkey Enter\n");
+        EXPECT_STREQ(c.name.text, "llo, SOMARIK      ");
+    }
+}
+
 TEST(GalleryControls, CheckBoxTogglesItsMarkAndTheKeyHints) {
     const Rect box = layout().hints;
     // The mark fills the box's inside (the box is drawn two pixels above its hit area).

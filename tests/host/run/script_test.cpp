@@ -46,6 +46,18 @@ TEST(ScriptTest, TypeGivesOneKeyPerCharacterKeepingBlanks) {
     EXPECT_EQ(kana[1].key, 0xDD);
 }
 
+// A double-byte character is two key words, its Shift-JIS lead byte and then
+// its trail byte, each with scan code 0; the line's keys follow one another.
+TEST(ScriptTest, TypeGivesTheLeadAndTrailBytesOfEachDoubleByteCharacter) {
+    auto t = parse_ok("type \xE6\xBC\xA2" "a\xE5\xAD\x97\xE3\x80\x9C\xEF\xBD\x9E\n");  // kan a ji, wave dash, full-width tilde
+    std::vector<uint16_t> keys;
+    for (const InputTransition& k : t) keys.push_back(k.key);
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x8A, 0xBF, 0x1E61, 0x8E, 0x9A, 0x81, 0x60, 0x81, 0x60}));
+    ASSERT_FALSE(t.empty());
+    EXPECT_TRUE(t[0].after_wait);
+    for (size_t i = 1; i < t.size(); ++i) EXPECT_FALSE(t[i].after_wait) << "the trail byte and the rest follow at once";
+}
+
 TEST(ScriptTest, MouseLinesTrackPositionAndButtons) {
     auto t = parse_ok("move 10 20\npress\nhold 2\nrelease 30 40\npress -5 300\n");
     ASSERT_EQ(t.size(), 5u);
@@ -92,9 +104,13 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         {"key 0x", 1, "unknown key"},
         {"key 0x12345", 1, "unknown key"},
         {"type", 1, "missing argument"},
-        {"type caf\xC3\xA9", 1, "only printable ASCII"},
-        {"type \xEF\xBD", 1, "only printable ASCII"},  // a katakana cut short
-        {"type \xEF=!", 1, "only printable ASCII"},  // a katakana's lead byte before plain ASCII
+        {"type caf\xC3\xA9", 1, "type: U+00E9 \"\xC3\xA9\" cannot be typed"},
+        {"type \xEF\xBD", 1, "type: the text is not UTF-8"},  // a katakana cut short
+        {"type \xEF=!", 1, "type: the text is not UTF-8"},  // a katakana's lead byte before plain ASCII
+        {"key a\ntype \xE6\xBC\xA2\xF0\x9F\x98\x80", 2, "type: U+1F600 \"\xF0\x9F\x98\x80\" cannot be typed"},
+        {"type \xE2\x91\xA0", 1, "type: U+2460"},  // circled one: not JIS X 0208
+        {"type a\x07", 1, "type: U+0007 cannot be typed"},  // a control, named but not shown
+        {"type a\xE2\x80\xAE", 1, "type: U+202E cannot be typed"},  // a direction override, likewise
         {"alt now", 1, "too many arguments"},
         {"move 10", 1, "missing argument"},
         {"move 10 20 30", 1, "too many arguments"},
