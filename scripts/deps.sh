@@ -91,19 +91,21 @@ apt() {
   return 1
 }
 
-# "about 120 MB to download, 450 MB on disk" for the packages and what they
-# pull in, from the package lists.
+# What installing the packages takes, from the package lists: "COUNT
+# DOWNLOAD_MB DISK_MB", COUNT with the packages they pull in.
 install_size() {
   local all
   all=$(apt-get -s install --no-install-recommends "$@" 2>/dev/null | awk '/^Inst / { print $2 }')
-  [ -n "$all" ] || return 0
+  [ -n "$all" ] || { echo "0 0 0"; return; }
   # shellcheck disable=SC2086
   apt-cache show --no-all-versions $all 2>/dev/null | awk -v count="$(wc -w <<<"$all")" '
     /^Size: / { download += $2 }
-    /^Installed-Size: / { disk += $2 * 1024 }
-    function mb(bytes) { return bytes >= 1e9 ? sprintf("%.1f GB", bytes / 1e9) : sprintf("%d MB", bytes / 1e6 + 0.5) }
-    END { printf "%d packages with what they need: about %s to download, %s on disk\n", count, mb(download), mb(disk) }'
+    /^Installed-Size: / { disk += $2 }
+    END { printf "%d %d %d\n", count, download / 1e6 + 0.5, disk * 1024 / 1e6 + 0.5 }'
 }
+
+# "1.3 GB" or "160 MB".
+size_text() { if [ "$1" -ge 1000 ]; then awk -v mb="$1" 'BEGIN { printf "%.1f GB", mb / 1000 }'; else echo "$1 MB"; fi; }
 
 [ $# -gt 0 ] || usage
 groups=()
@@ -140,10 +142,13 @@ else
 fi
 
 start=$SECONDS
-echo "deps: $what needs ${missing[*]}"
-echo "deps: reading Debian's package lists (apt-get update, about a minute)${sudo:+; sudo may ask for your password}"
+echo "deps: $what needs these Debian packages, not installed yet: ${missing[*]}"
+echo "deps: reading Debian's package lists (apt-get update, up to a minute)${sudo:+; sudo may ask for your password}"
 apt update -qq
-size=$(install_size "${missing[@]}")
-echo "deps: installing ${size:-them} (a few minutes; apt-get prints as it goes)"
+read -r count download disk < <(install_size "${missing[@]}")
+# Unpacking and setting up dominates on a fast link: about a minute for 500 MB on disk.
+minutes=$(((disk + 499) / 500))
+echo "deps: installing them and $((count > ${#missing[@]} ? count - ${#missing[@]} : 0)) more packages they need:" \
+  "about $(size_text "$download") to download, $(size_text "$disk") on disk; roughly $minutes min on a fast link"
 apt install -y -qq --no-install-recommends "${missing[@]}"
 echo "deps: done in $((SECONDS - start)) s"
