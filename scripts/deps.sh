@@ -141,14 +141,26 @@ else
   exit 1
 fi
 
+failed() {
+  echo "deps: the packages were not installed (see above); as root, run:" \
+    "apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+}
+
 start=$SECONDS
 echo "deps: $what needs these Debian packages, not installed yet: ${missing[*]}"
 echo "deps: reading Debian's package lists (apt-get update, up to a minute)${sudo:+; sudo may ask for your password}"
-apt update -qq
+apt update -qq || failed
 read -r count download disk < <(install_size "${missing[@]}")
-# Unpacking and setting up dominates on a fast link: about a minute for 500 MB on disk.
-minutes=$(((disk + 499) / 500))
-echo "deps: installing them and $((count > ${#missing[@]} ? count - ${#missing[@]} : 0)) more packages they need:" \
+# On a fast link unpacking dominates: about a minute, and one more a GB on disk.
+minutes=$((1 + disk / 1000))
+more=$((count > ${#missing[@]} ? count - ${#missing[@]} : 0))
+case $more in
+  0) with="" ;;
+  1) with=" and 1 more package they need" ;;
+  *) with=" and $more more packages they need" ;;
+esac
+echo "deps: installing them$with:" \
   "about $(size_text "$download") to download, $(size_text "$disk") on disk; roughly $minutes min on a fast link"
-apt install -y -qq --no-install-recommends "${missing[@]}"
+apt install -y -qq --no-install-recommends "${missing[@]}" || failed
 echo "deps: done in $((SECONDS - start)) s"
