@@ -36,16 +36,17 @@ usage() {
 
 # The packages the groups need, "node" resolved, each once.
 wanted_packages() {
-  local group p
+  local group entry p
   local -A seen=()
   for group in run "$@"; do
-    for p in ${group_packages[$group]}; do
-      if [ "$p" = node ]; then
+    for entry in ${group_packages[$group]}; do
+      if [ "$entry" = node ]; then
         command -v npm >/dev/null 2>&1 && continue
-        for p in nodejs npm; do [ -n "${seen[$p]:-}" ] || { seen[$p]=1; echo "$p"; }; done
-        continue
+        entry="nodejs npm"
       fi
-      [ -n "${seen[$p]:-}" ] || { seen[$p]=1; echo "$p"; }
+      for p in $entry; do
+        [ -n "${seen[$p]:-}" ] || { seen[$p]=1; echo "$p"; }
+      done
     done
   done
 }
@@ -79,8 +80,8 @@ wait_for_package_manager() {
 # Runs apt-get with the arguments once no other package manager holds its
 # locks, again if another one took them in between.
 apt() {
-  local try
-  for try in 1 2 3 4 5; do
+  local tries
+  for tries in 1 2 3 4 5; do
     wait_for_package_manager
     # (env: sudo's env_reset would drop DEBIAN_FRONTEND given before it.)
     if "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; then
@@ -88,6 +89,7 @@ apt() {
     fi
     [ -n "$(lock_holder)" ] || return 1
   done
+  echo "deps: gave up after $tries tries: other package managers kept taking apt's lock" >&2
   return 1
 }
 
