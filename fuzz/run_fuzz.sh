@@ -44,7 +44,8 @@ scenes_of() {
   esac
 }
 
-echo "fuzz: running ${targets[*]} side by side for $seconds s (until $(date -d "+$seconds seconds" +%H:%M:%S))"
+names=${targets[*]}
+echo "fuzz: running ${names// / and } side by side for $seconds s (until $(date -d "+$seconds seconds" +%H:%M:%S))"
 pids=()
 for t in "${targets[@]}"; do
   seeds="$build/fuzz-seeds/$t"
