@@ -22,7 +22,7 @@ EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 # The Debian packages of one target (deps-run, deps-test ...: the groups of
 # scripts/deps.sh); `make deps` installs every group's.
 deps:
-	@scripts/deps.sh all
+	@scripts/deps.sh
 
 deps-%:
 	@scripts/deps.sh $*

@@ -3,7 +3,8 @@
 # are missing. Runs apt-get directly as root, otherwise with sudo; waits for
 # another package manager that holds apt's locks instead of failing.
 #
-#   scripts/deps.sh GROUP...     one group per make target (below), or all
+#   scripts/deps.sh [GROUP...]     one group per make target (below); all
+#                                  (the default) is every group
 set -euo pipefail
 
 # What each target needs on top of "run" (every target builds the system).
@@ -30,7 +31,7 @@ group_order=(run test web bench bench-web fuzz docs)
 lock_files=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
 
 usage() {
-  echo "usage: scripts/deps.sh GROUP...   (groups: ${group_order[*]}, or all)" >&2
+  echo "usage: scripts/deps.sh [GROUP...]   (groups: ${group_order[*]}; all, the default)" >&2
   exit 2
 }
 
@@ -109,7 +110,7 @@ install_size() {
 # "1.3 GB" or "160 MB".
 size_text() { if [ "$1" -ge 1000 ]; then awk -v mb="$1" 'BEGIN { printf "%.1f GB", mb / 1000 }'; else echo "$1 MB"; fi; }
 
-[ $# -gt 0 ] || usage
+[ $# -gt 0 ] || set -- all
 groups=()
 for g in "$@"; do
   if [ "$g" = all ]; then
@@ -122,6 +123,7 @@ for g in "$@"; do
   fi
 done
 what="make ${groups[*]}"
+[ $# -eq 1 ] && [ "$1" = all ] && what="SOMARIK"
 
 missing=()
 while read -r p; do
