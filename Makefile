@@ -19,10 +19,15 @@ EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 .PHONY: bench
 .PHONY: web serve bench-web
 
+# The Debian packages of one target (deps-run, deps-test ...: the groups of
+# scripts/deps.sh); `make deps` installs every group's.
 deps:
 	@scripts/deps.sh
 
-build: deps
+deps-%:
+	@scripts/deps.sh $*
+
+build: deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_TESTS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -39,14 +44,14 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-test: deps
+test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j$(JOBS)
 	fuzz/run_fuzz.sh $(FUZZ_BUILD) 60
 
 # The fuzz targets for FUZZ_SECONDS each (side by side), going on from the corpus earlier runs left.
-fuzz: deps
+fuzz: deps-fuzz
 	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # A seeded random walk of SOAK_TRANSITIONS input transitions through each program, with the invariants checked.
@@ -61,7 +66,7 @@ soak-in:
 # The benchmark suite in Release without sanitizers, in its own build (plus the demonstration
 # built without the window host, for the memory figure), then the window host's idle CPU and
 # input-to-screen latency under Xvfb. Benchmark options with ARGS="...". See docs/performance.md.
-bench: deps
+bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target somarik-bench
 	cmake -S . -B $(BENCH_BUILD)/no-sdl -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SDL=OFF
@@ -73,7 +78,7 @@ bench: deps
 
 # The demonstration and the gallery as WebAssembly for the browser, built with Debian's
 # emscripten into a folder of static files: $(WEB_BUILD)/web (see docs/browser.md).
-web: deps
+web: deps-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSOMARIK_TESTS=OFF -DSOMARIK_SDL=OFF -DSOMARIK_BENCH=OFF
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target somarik-web
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,14 +30,19 @@ bool script_without_shots(const std::string& path, std::string* out) {
     return true;
 }
 
+// A new file of this process's own (mkstemp) in the temporary folder, holding
+// text; nothing is left behind when it cannot be written.
 bool write_temp(const std::string& text, std::string* path) {
-    char name[] = "/tmp/somarik-bench-XXXXXX";
-    const int fd = mkstemp(name);
+    std::string name = (std::filesystem::temp_directory_path() / "somarik-bench-XXXXXX").string();
+    const int fd = mkstemp(name.data());
     if (fd < 0) return false;
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
+    if (close(fd) != 0 || !written) {
+        unlink(name.c_str());
+        return false;
+    }
     *path = name;
-    return written;
+    return true;
 }
 
 [[noreturn]] void exec_quietly(const std::string& demo, const std::string& script) {

@@ -1,8 +1,14 @@
 #include "fuzz/file_fixture.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace somarik::fuzz {
@@ -31,16 +37,23 @@ void make_tree(const fs::path& root) {
     fs::create_directory_symlink(".", root / "SELF", ignored);
 }
 
+// A new folder of this process's own (mkdtemp) in the temporary folder.
+fs::path make_unique_folder() {
+    std::string pattern = (fs::temp_directory_path() / "somarik-fuzz-files-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder from " + pattern + ": " + std::strerror(errno));
+    return pattern;
+}
+
 class Fixture {
 public:
-    Fixture() {
-        std::random_device random;
-        root_ = fs::temp_directory_path() / ("somarik-fuzz-files-" + std::to_string(random()));
+    Fixture() : root_(make_unique_folder()), owner_(::getpid()) {
         make_tree(root_);
         files_.drive_c = root_.string();
         files_.drive_d = (root_ / "DOCS").string();
     }
     ~Fixture() {
+        if (::getpid() != owner_) return;  // a forked child leaves it to its parent
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -51,6 +64,7 @@ public:
 
 private:
     fs::path root_;
+    pid_t owner_;
     FileFixture files_;
 };
 

@@ -23,6 +23,7 @@ for tool in clang clang++ cmake; do
 done
 
 mkdir -p "$build"
+echo "fuzz: building the fuzz targets with clang in $build (a few minutes the first time; log: $build/fuzz-build.log)"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DSOMARIK_FUZZ=ON -DSOMARIK_SANITIZE=ON -DSOMARIK_TESTS=OFF -DSOMARIK_SDL=OFF \
   -DSOMARIK_BENCH=OFF >"$build/fuzz-configure.log" 2>&1 || { cat "$build/fuzz-configure.log" >&2; exit 1; }
@@ -43,6 +44,8 @@ scenes_of() {
   esac
 }
 
+names=${targets[*]}
+echo "fuzz: running ${names// / and } side by side for $seconds s (until $(date -d "+$seconds seconds" +%H:%M:%S))"
 pids=()
 for t in "${targets[@]}"; do
   seeds="$build/fuzz-seeds/$t"

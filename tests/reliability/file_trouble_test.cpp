@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 
 #include "fuzz/invariants.h"
 #include "tests/support/system_test.h"
+#include "tests/support/temp_folder.h"
 
 namespace somarik {
 namespace {
@@ -48,18 +49,16 @@ class FileTroubleTest : public testing::SystemTest {
 protected:
     void SetUp() override {
         SystemTest::SetUp();
-        std::random_device random;
-        root_ = fs::temp_directory_path() / ("somarik-trouble-" + std::to_string(random()));
+        folder_.emplace("trouble");
+        root_ = fs::canonical(folder_->path());
         fs::create_directories(root_ / "c");
         fs::create_directories(root_ / "d");
-        root_ = fs::canonical(root_);
         c_ = root_ / "c";
         open_screen(0);  // the selector's layout needs the 640x400 screen
         txt_set_style(0);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
+        folder_.reset();
         SystemTest::TearDown();
     }
     void map_drives() {
@@ -114,6 +113,7 @@ protected:
     }
     std::string chosen_path() const { return path_; }
 
+    std::optional<testing::TempFolder> folder_;
     fs::path root_;
     fs::path c_;
     char path_[FS_OUT_PATH_SIZE] = {};

@@ -29,6 +29,8 @@
 #include <somarik/host/sdl/sdl_window.h>
 #include <somarik/reset.h>
 
+#include "tests/support/temp_folder.h"
+
 namespace somarik::host {
 namespace {
 
@@ -347,8 +349,8 @@ TEST_F(SdlMachineTest, WithoutAudioATonePassesSilently) {
 
 TEST_F(SdlMachineTest, AToneIsASquareWaveOnTheAudioDevice) {
     // SDL's disk audio driver plays into a file.
-    std::string file = ::testing::TempDir() + "somarik_tone.raw";
-    std::remove(file.c_str());
+    const somarik::testing::TempFolder folder("sdl_tone");
+    const std::string file = (folder / "tone.raw").string();
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
     auto start = std::chrono::steady_clock::now();

@@ -24,6 +24,7 @@
 #include <somarik/host/sdl/sdl_layout.h>
 
 #include "tests/host/sdl/x_session.h"
+#include "tests/support/golden.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -378,6 +379,14 @@ TEST_F(WindowTest, AQuitRequestEndsTheRunWithStatusZeroAndItsScreenshot) {
     EXPECT_TRUE(host::read_image(shot, &s, &error)) << error;
 }
 
+// The lines of a text, without their ends.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
 TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     // Asked for X where there is none.
     ProcessResult x = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
@@ -385,12 +394,32 @@ TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     EXPECT_EQ(x.status, 1) << x.err;
     EXPECT_NE(x.err.find("no display"), std::string::npos) << x.err;
     EXPECT_NE(x.err.find("--headless"), std::string::npos) << x.err;
-    // Nothing asked for: SDL's silent fallback to a driver without a display is refused.
+    // Nothing asked for, and no Wayland either (no XDG_RUNTIME_DIR): SDL's
+    // silent fallback to a driver without a display is refused, and the
+    // host's message is all that standard error shows.
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine may have a console display";
-    ProcessResult any = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
-                                            "ASAN_OPTIONS=detect_leaks=0", "timeout", "30", kDemo});
+    ProcessResult any = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
+                                            "XDG_RUNTIME_DIR", "ASAN_OPTIONS=detect_leaks=0", "timeout", "30", kDemo});
     EXPECT_EQ(any.status, 1) << any.err;
-    EXPECT_NE(any.err.find("--headless"), std::string::npos) << any.err;
+    std::vector<std::string> said = lines_of(any.err);
+    ASSERT_EQ(said.size(), 3u) << any.err;
+    EXPECT_EQ(said[0].rfind("somarik-demo: no display to open a window on", 0), 0u) << any.err;
+    EXPECT_EQ(said[1].rfind("somarik-demo: without a window", 0), 0u) << any.err;
+    ASSERT_EQ(said[2].rfind("  ", 0), 0u) << any.err;
+}
+
+TEST(WindowHostTest, TheCommandSuggestedWithoutADisplayWritesTheFirstScreen) {
+    ProcessResult none = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
+                                             "ASAN_OPTIONS=detect_leaks=0", kDemo});
+    std::vector<std::string> said = lines_of(none.err);
+    ASSERT_FALSE(said.empty()) << none.err;
+    const std::string command = said.back();
+    ASSERT_NE(command.find("--headless"), std::string::npos) << none.err;
+    // Typed as it is, in another folder.
+    std::string folder = temp_folder("no_display_hint");
+    ProcessResult run = run_process("sh", {"-c", "cd " + folder + " && " + command});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(matches_golden(folder + "/somarik-demo.png", "scenes/startup/final.png"));
 }
 
 }  // namespace
