@@ -9,11 +9,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_folder.h"
@@ -23,21 +22,11 @@ namespace {
 
 using testing::ProcessResult;
 using testing::run_process;
+using testing::file_bytes;
+using testing::names_in;
 using testing::TempFolder;
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool has(const ProcessResult& r, const std::string& text) { return r.err.find(text) != std::string::npos; }
 
@@ -54,7 +43,7 @@ TEST(BadOutput, AFullDiskFailsTheRunAndLeavesNoBrokenFile) {
     EXPECT_TRUE(has(r, "script line 3: shot " + b + ": cannot write: File too large")) << r.err;
     EXPECT_TRUE(has(r, "somarik-demo: screenshot " + final_shot + ": cannot write: File too large")) << r.err;
     EXPECT_TRUE(has(r, "somarik-demo: 2 shots could not be written: script lines 2, 3")) << r.err;
-    EXPECT_EQ(slurp(final_shot), "the picture of an earlier run") << "a good file was replaced by a broken one";
+    EXPECT_EQ(file_bytes(final_shot), "the picture of an earlier run") << "a good file was replaced by a broken one";
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"final.png", "s.script"})) << "a part-written file is left";
 }
 

@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -96,10 +95,9 @@ TEST(LongScripts, APipedScriptPlaysAsTheSameFileDoes) {
     ProcessResult p = run_piped("cat '" + script + "'", {"--screenshot", from_pipe});
     EXPECT_EQ(f.status, 0) << f.err;
     EXPECT_EQ(p.status, 0) << p.err;
-    std::ifstream a(from_file, std::ios::binary), b(from_pipe, std::ios::binary);
-    std::string sa{std::istreambuf_iterator<char>(a), {}}, sb{std::istreambuf_iterator<char>(b), {}};
-    ASSERT_FALSE(sa.empty());
-    EXPECT_TRUE(sa == sb) << "the piped run shows another screen";
+    const std::string file_screen = testing::file_bytes(from_file);
+    ASSERT_FALSE(file_screen.empty());
+    EXPECT_TRUE(file_screen == testing::file_bytes(from_pipe)) << "the piped run shows another screen";
 }
 
 }  // namespace

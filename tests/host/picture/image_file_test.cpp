@@ -8,12 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <somarik/host/picture/image_file.h>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,19 +20,9 @@ namespace somarik::host {
 namespace {
 
 namespace fs = std::filesystem;
+using somarik::testing::file_bytes;
+using somarik::testing::names_in;
 using somarik::testing::TempFolder;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 const std::vector<uint8_t> kBytes(3000, 0xA5);
 const std::string kText(kBytes.begin(), kBytes.end());
@@ -42,12 +31,12 @@ TEST(ImageFileTest, ANewFileOrAReplacedOneIsWrittenWholeAndNothingElseIsLeft) {
     TempFolder dir("image_file");
     std::string error;
     ASSERT_TRUE(write_image_file((dir / "new.png").string(), kBytes, &error)) << error;
-    EXPECT_EQ(slurp(dir / "new.png"), kText);
+    EXPECT_EQ(file_bytes(dir / "new.png"), kText);
 
     dir.write("old.png", "the old picture");
     ::chmod((dir / "old.png").c_str(), 0640);
     ASSERT_TRUE(write_image_file((dir / "old.png").string(), kBytes, &error)) << error;
-    EXPECT_EQ(slurp(dir / "old.png"), kText);
+    EXPECT_EQ(file_bytes(dir / "old.png"), kText);
     EXPECT_EQ(fs::status(dir / "old.png").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
         << "a replaced file keeps its permissions";
@@ -61,7 +50,7 @@ TEST(ImageFileTest, ASymbolicLinkIsWrittenThrough) {
     std::string error;
     ASSERT_TRUE(write_image_file((dir / "link.png").string(), kBytes, &error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
-    EXPECT_EQ(slurp(dir / "real" / "picture.png"), kText);
+    EXPECT_EQ(file_bytes(dir / "real" / "picture.png"), kText);
 }
 
 TEST(ImageFileTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
@@ -97,7 +86,7 @@ TEST(ImageFileTest, AWriteThatFailsLeavesTheOldFileAndNoPartOfTheNewOne) {
             std::string error;
             bool written = write_image_file(path, kBytes, &error);
             bool clean = names_in(dir.path()) == std::vector<std::string>{"shot.png"};
-            bool kept = slurp(path) == "the old picture";
+            bool kept = file_bytes(path) == "the old picture";
             bool said = error.find("cannot write: File too large") != std::string::npos;
             std::exit(!written && clean && kept && said ? 0 : 1);
         },
@@ -114,7 +103,7 @@ TEST(ImageFileTest, AFileKeptFromBeingWrittenStaysAsItIs) {
             somarik::testing::drop_root();
             std::string error;
             bool written = write_image_file(path, kBytes, &error);
-            std::exit(!written && slurp(path) == "keep me" && error.find("Permission denied") != std::string::npos
+            std::exit(!written && file_bytes(path) == "keep me" && error.find("Permission denied") != std::string::npos
                           ? 0
                           : 1);
         },
