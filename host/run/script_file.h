@@ -30,8 +30,6 @@ public:
     // Opens path ("-" standard input) and checks what can be checked before
     // the run. False with "NAME:LINE: what is wrong" (or "NAME: what") in *error.
     bool open(const std::string& path, std::string* error);
-    // The name messages give the script: its path, or "stdin".
-    const std::string& name() const { return name_; }
     // The next transition into *out; on Failed, *error reads as open's do.
     ScriptReader::Step read(InputTransition* out, std::string* error);
     // The next transition; a fault found at its line ends the run
@@ -41,7 +39,7 @@ public:
 private:
     struct Open;
     std::unique_ptr<Open> open_;
-    std::string name_;
+    std::string name_;  // for messages: the path, or "stdin"
     bool has_first_ = false;  // first_ was read before the run
     InputTransition first_;
 };
