@@ -48,11 +48,11 @@ test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j$(JOBS)
-	fuzz/run_fuzz.sh $(FUZZ_BUILD) 60
+	JOBS=$(JOBS) fuzz/run_fuzz.sh $(FUZZ_BUILD) 60
 
 # The fuzz targets for FUZZ_SECONDS each (side by side), going on from the corpus earlier runs left.
 fuzz: deps-fuzz
-	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	JOBS=$(JOBS) fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # A seeded random walk of SOAK_TRANSITIONS input transitions through each program, with the invariants checked.
 soak: build

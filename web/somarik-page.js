@@ -315,20 +315,39 @@
     view.setUint32(17, crc32(chunk.subarray(4, 17)));
     return chunk;
   }
-  async function saveScreenshot() {
+  // The browser's PNG starts with its signature and the IHDR chunk; the
+  // pHYs chunk goes right after it. Anything else is not written at all.
+  const IHDR_END = 8 + 25;
+  function hasHeader(png) {
+    const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+    const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
+    return png.length > IHDR_END && signature.every((b, i) => png[i] === b) && view.getUint32(8) === 13 &&
+      String.fromCharCode(...png.subarray(12, 16)) === 'IHDR';
+  }
+  async function screenshotBlob() {
     const blob = await new Promise((resolve) => frame.toBlob(resolve, 'image/png'));
-    if (!blob) return setStatus('screenshot: the browser could not make a PNG');
+    if (!blob) throw new Error('the browser could not make a PNG');
     const png = new Uint8Array(await blob.arrayBuffer());
-    const IHDR_END = 8 + 25;  // signature, then the IHDR chunk
-    const withAspect = new Blob([png.subarray(0, IHDR_END), physChunk(pixelAspect(frame.height)), png.subarray(IHDR_END)],
+    if (!hasHeader(png)) throw new Error('the browser made a PNG of an unexpected shape');
+    return new Blob([png.subarray(0, IHDR_END), physChunk(pixelAspect(frame.height)), png.subarray(IHDR_END)],
       { type: 'image/png' });
+  }
+  // The file itself is the browser's to write (its downloads): the page says
+  // it handed the picture over, or why it could not make it.
+  async function saveScreenshot() {
+    let picture;
+    try {
+      picture = await screenshotBlob();
+    } catch (error) {
+      return setStatus(`screenshot not saved: ${error.message}`);
+    }
     const name = `somarik-${String(++shotCount).padStart(3, '0')}.png`;
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(withAspect);
+    link.href = URL.createObjectURL(picture);
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    setStatus(`screenshot saved as ${name}`);
+    setStatus(`screenshot ${name} handed to the browser's downloads`);
   }
   document.getElementById('shot').addEventListener('click', () => {
     saveScreenshot();

@@ -32,7 +32,7 @@ Machine::~Machine() {
     if (g_current == this) g_current = nullptr;
 }
 
-bool Machine::head_ready(InputKind kind) const {
+bool Machine::head_ready(InputKind kind) {
     const InputTransition* head = feed.head();
     return head != nullptr && head->kind == kind && (!head->after_wait || seen_waiting());
 }
@@ -163,8 +163,9 @@ void Machine::set_text_caret(const TextCaret& caret) {
 
 void Machine::take_shot(const InputTransition& t) {
     std::string error;
-    if (!write_screenshot(t.file, &error))
-        std::fprintf(stderr, "somarik: script line %d: shot %s: %s\n", t.line, t.file.c_str(), error.c_str());
+    if (write_screenshot(t.file, &error)) return;
+    std::fprintf(stderr, "%s: script line %d: shot %s: %s\n", program_name.c_str(), t.line, t.file.c_str(), error.c_str());
+    failed_shots.push_back(t.line);
 }
 
 // The only character device of the machine is the font driver's.

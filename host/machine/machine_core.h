@@ -55,6 +55,12 @@ public:
     DbcsSources dbcs;  // the double-byte font sources
     DosFiles dos;  // drives and directories on the host's file system
 
+    // The program's name, for the messages the machine prints.
+    std::string program_name = "somarik";
+    // Script lines whose shot could not be written, in order: the run fails
+    // once its script is done.
+    std::vector<int> failed_shots;
+
     std::vector<VideoEvent> video_events;
     std::vector<Tone> tones;
     std::string stdout_bytes;  // everything written to standard output
@@ -108,7 +114,7 @@ protected:
 
 private:
     void run_instant_transitions();
-    bool head_ready(InputKind kind) const;
+    bool head_ready(InputKind kind);
     void note_empty_poll();
     void note_delivery() {
         empty_polls_ = 0;

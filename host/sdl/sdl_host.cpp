@@ -60,8 +60,7 @@ void say_no_window(const char* program, const std::string& error) {
 
 }  // namespace
 
-int run_sdl(const HostOptions& options, const std::vector<InputTransition>& script, ProgramEntry entry,
-            const char* program) {
+int run_sdl(const HostOptions& options, TransitionSource* script, ProgramEntry entry, const char* program) {
     SdlLibrary sdl;
     SdlWindow window;
     std::string error;
@@ -71,7 +70,7 @@ int run_sdl(const HostOptions& options, const std::vector<InputTransition>& scri
     }
     SdlMachine machine(window, start_clock(options), program);
     configure_machine(machine, options);
-    for (const InputTransition& t : script) machine.feed.push(t);  // the user's input queues behind it
+    machine.feed.draw_first_from(script);  // the user's input queues behind it
     return run_on_machine(machine, options, entry, program);
 }
 

@@ -65,7 +65,7 @@ TEST(CliTest, BadOptionsAndScriptsStopBeforeTheProgramStarts) {
         {{"--headless", "--heap", "many"}, "--heap many"},
         {{"--headless", "--script", bad}, ":3: unknown action \"fly\""},
         {{"--headless", "--script", emoji}, "emoji.script:2: type: U+1F600"},
-        {{"--headless", "--script", dir + "/missing.script"}, "cannot open the script"},
+        {{"--headless", "--script", dir + "/missing.script"}, "missing.script: cannot open: No such file or directory"},
         {{"--headless", "--screenshot", dir + "/x.bmp"}, ".png or .pbm"},
     };
     for (const Case& c : cases) {
