@@ -47,6 +47,7 @@ constexpr int16_t MOUSE_DOUBLE = 4;
 // ---- key codes: the character when it is not zero, else the scan code * 256
 constexpr int16_t KEY_BACKSPACE = 8;
 constexpr int16_t KEY_TAB = 9;
+constexpr int16_t KEY_SHIFT_TAB = 0x0F00;  // Tab with Shift: scan code 0Fh, no character
 constexpr int16_t KEY_ENTER = 13;
 constexpr int16_t KEY_ESC = 27;
 constexpr int16_t KEY_SPACE = 32;
@@ -84,6 +85,9 @@ extern uint8_t mouse_poll_count;
 extern uint16_t mouse_buttons_prev;
 extern uint16_t mouse_buttons_now;
 extern host::TimeOfDay mouse_last_press;
+// 1 (the start value): each mouse press writes its position on the menu bar's
+// right end; 0: presses write nothing there.
+extern uint8_t mouse_press_echo;
 
 Event* ev_get(Event* out, int16_t wait);
 int16_t ev_is(const Event* e, int16_t kind, int16_t code);
@@ -100,6 +104,8 @@ uint16_t kbd_read(int16_t wait);
 void kbd_poll_shift();
 void kbd_mode_reset();
 void mouse_poll();
+// Sets mouse_press_echo: non-zero writes each press position, 0 does not.
+void mouse_set_press_echo(uint8_t on);
 uint16_t snd_beep(uint16_t hz, uint16_t ms);
 
 }  // namespace somarik

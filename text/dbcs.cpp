@@ -19,7 +19,6 @@ uint8_t dbcs_glyph[DBCS_GLYPH_BYTES] = {};
 namespace {
 
 constexpr int DBCS_ROW_BYTES = 32;
-constexpr int16_t DBCS_ADVANCE = 16;
 constexpr uint8_t DBCS_SIZE_FIELD = 15;  // width - 1 and height - 1
 
 // Drawn when no font source has a pattern for the code: a hollow box inset by

@@ -10,6 +10,7 @@
 namespace somarik {
 
 constexpr int DBCS_GLYPH_BYTES = 38;
+constexpr int16_t DBCS_ADVANCE = 16;  // the width of every double-byte character, in every style
 extern uint8_t dbcs_glyph[DBCS_GLYPH_BYTES];
 
 // Lead bytes: 81h-9Fh and E0h-EFh.

@@ -20,6 +20,14 @@ void txt_spaces(int16_t n);
 // become blanks, short texts are padded with blanks.
 void txt_fit(const char* src, char* dst, int16_t len);
 
+// The width in pixels that txt_draw gives the text in the current style: each
+// character of the built-in font txt_char_w (9 in bold), each double-byte
+// character 16, a tab txt_tab_width blanks, other control bytes nothing. A
+// text of several lines (line feeds) gives its widest line. Clipping is not
+// counted: the width is the one the text has where it fits. 0 for null;
+// widths beyond 32767 give 32767.
+int16_t txt_width(const char* s);
+
 // The local writers' fit test for a cell of width pixels at the local cursor:
 // 1 when it ends at least two pixels before the clip rectangle's right and
 // bottom edges and the screen's, and starts at or below the clip top and the

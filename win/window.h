@@ -89,11 +89,31 @@ void sbar_draw_v(ScrollBar* sb, int16_t inactive);
 void sbar_draw_h(ScrollBar* sb, int16_t inactive);
 
 // ---- the content area
+// The content area in screen coordinates: the body less its scroll bars,
+// (L, T, R - 1 - 16v, B - 1 - 16h) of rect with v, h 1 for each bar the
+// window has. What win_clear_content clears and frames.
+Rect win_content_rect(const Window* w);
+// The text area in screen coordinates: the content area less its frame and a
+// margin, (L + 2, T + 2, R - 2 - 16v, B - 2 - 16h). win_content_clip makes it
+// the clip rectangle, with the drawing origin at its top-left corner.
+Rect win_text_rect(const Window* w);
 void win_clear_content(Window* w);
 void win_fill_content(Window* w, int16_t colour);
 void win_clear_exposed(Window* w);
 void win_content_clip(Window* w);
 void win_exposed_clip();
+
+// ---- redrawing another window
+// Has a visible window draw itself again where it is: its procedure is called
+// with CMD_OPEN and a queued CMD_LEAVE, as for the redraw after a hide, with
+// all drawing clipped to the parts of its frame that no window above it
+// covers (once for each such part). The stacking order, the Window menu,
+// which window is active and how each is drawn, the events already queued
+// and the caller's drawing port (origin, clip rectangle, text cursors and
+// style) are as they were afterwards. 1 when the procedure was called; 0 for
+// a null or hidden window, one outside the window table, or one without a
+// procedure.
+int16_t win_redraw(Window* w);
 
 // ---- hiding, moving, resizing, closing
 int16_t win_hide(Window* w, int16_t keep_active);

@@ -23,4 +23,12 @@ void win_menu_remove(Window* w);
 void win_redraw_below(Window* w);
 void win_outline(Rect r);
 
+// ---- redrawing in place
+// 1 while win_redraw runs a window's procedure: opening that window then
+// leaves the active window as it is drawn.
+extern uint8_t win_redraw_in_place;
+// The parts of the active look that win_deactivate replaces: the title bar
+// with its stripes, title and close box, and the scroll bars.
+void win_draw_active_frame(Window* w);
+
 }  // namespace somarik
