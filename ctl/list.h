@@ -44,5 +44,10 @@ void ctl_list_draw_item(ListBox* list, int16_t index);
 // step the selection, a press elsewhere selects the item of its row. 0 for
 // every other event, and for presses on an empty list.
 int16_t ctl_list_event(const Event* e, ListBox* list);
+// Selects item index (held within the items), scrolling the rows as little as
+// brings it into view, and redraws what changed: the rows when they scroll,
+// else the old and the new selected item. The box must have been drawn.
+// 1 when the selection moved; 0 when it stayed, and for an empty list.
+int16_t ctl_list_select(ListBox* list, int16_t index);
 
 }  // namespace somarik

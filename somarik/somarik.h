@@ -4,6 +4,7 @@
 #pragma once
 
 #include <somarik/ctl/button.h>
+#include <somarik/ctl/focus.h>
 #include <somarik/ctl/list.h>
 #include <somarik/ctl/slider.h>
 #include <somarik/ctl/textfield.h>
