@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <somarik/gfx/context.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/writer.h>

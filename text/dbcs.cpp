@@ -6,11 +6,12 @@
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/text/writer_internal.h>
 
 namespace somarik {
 

@@ -77,9 +77,6 @@ void win_clear_active();
 // Deactivates the previous window, enters this one in the table and the menu
 // and draws it active. 0 when the table is full (two BELs on standard output).
 int16_t win_open(Window* w);
-// The body of win_open; enter 0 leaves out the deactivation and the table and
-// menu entries (that is win_redraw_active).
-int16_t win_show(Window* w, int16_t enter);
 void win_redraw_active(Window* w);
 int16_t win_deactivate(Window* w);
 int16_t win_layout_bars(Window* w);

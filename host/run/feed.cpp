@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 
 namespace somarik::host {
 
