@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages SOMARIK needs to build, run and test, and only
 # those that are missing. Runs apt-get directly as root, otherwise with sudo.
+#
+#   scripts/deps.sh        what building, running and testing need
+#   scripts/deps.sh docs   doxygen alone, for the API reference (make docs)
 set -euo pipefail
 
 packages=(
@@ -19,6 +22,16 @@ packages=(
 # installed already (a node from elsewhere bundles npm and conflicts with
 # Debian's npm package).
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
+# The API reference from the public headers: only `make docs` (and `make test`,
+# which checks it) ask for it.
+docs_packages=(doxygen)
+
+case "${1:-}" in
+  "") ;;
+  docs) packages=("${docs_packages[@]}") ;;
+  *) echo "deps: unknown set of packages '$1' (none, or docs)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
