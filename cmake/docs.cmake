@@ -28,10 +28,11 @@ else()
 endif()
 
 # The suite builds the reference too, when doxygen is there: a public call
-# without its comment fails the test. 77 is CTest's skip code.
+# without its comment fails the test. Without doxygen the test is skipped.
 if(SOMARIK_TESTS)
   add_test(NAME api_reference
     COMMAND ${CMAKE_COMMAND} -DDOXYGEN=${SOMARIK_DOXYGEN} -DDOXYFILE=${SOMARIK_DOCS_OUT}/Doxyfile
             -DWARNINGS=${SOMARIK_DOCS_OUT}/warnings.txt -P ${PROJECT_SOURCE_DIR}/cmake/run_doxygen.cmake)
-  set_tests_properties(api_reference PROPERTIES LABELS docs SKIP_RETURN_CODE 77 TIMEOUT 300)
+  set_tests_properties(api_reference PROPERTIES LABELS docs TIMEOUT 300
+    SKIP_REGULAR_EXPRESSION "doxygen is not installed")
 endif()

@@ -3,12 +3,13 @@
 #
 #   cmake -DDOXYGEN=<doxygen or empty> -DDOXYFILE=<file> -DWARNINGS=<log> -P run_doxygen.cmake
 #
-# Exits with 77 (the suite's skip code) when there is no doxygen.
+# Without doxygen it says so and ends without checking (the suite's test takes
+# that message as its skip).
 cmake_minimum_required(VERSION 3.20)
 
 if(NOT DOXYGEN)
   message("doxygen is not installed: the API reference is not checked (make docs installs it)")
-  cmake_language(EXIT 77)
+  return()
 endif()
 file(REMOVE ${WARNINGS})
 execute_process(COMMAND ${DOXYGEN} ${DOXYFILE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
