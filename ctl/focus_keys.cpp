@@ -55,8 +55,10 @@ int16_t value_key(ValueField* f, int16_t key) {
 
 // ---- sliders: the knob moved from the old value to the new one
 
+// The value is held below max first, then above min, so that a range turned
+// round (max below min) ends at min.
 void slider_set(Slider* s, long value) {
-    const auto v = static_cast<int16_t>(std::clamp<long>(value, s->min, s->max));
+    const auto v = static_cast<int16_t>(std::max<long>(std::min<long>(value, s->max), s->min));
     if (v == s->value) return;
     txt_set_style(0);
     ctl_slider_draw_knob(s, 0);  // the knob at the old place goes

@@ -283,6 +283,18 @@ TEST_F(FocusTest, SliderStepsAndItsKnobEndsWhereAFreshDrawPutsIt) {
 const char* const ITEMS[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
                              "eleven", "twelve", nullptr};
 
+// A box of five rows over the twelve items at (10, 10), drawn.
+ListBox twelve_items() {
+    ListBox l{};
+    l.x = 10;
+    l.y = 10;
+    l.items = ITEMS;
+    l.rows = 5;
+    l.width = 10;
+    ctl_list_draw(&l);
+    return l;
+}
+
 TEST_F(FocusTest, ListBoxStepsItsSelectionAndScrolls) {
     struct Case {
         const char* name;
@@ -302,13 +314,7 @@ TEST_F(FocusTest, ListBoxStepsItsSelectionAndScrolls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gfx_clear_box_abs(0, 0, 639, 199, 0);
-        ListBox l{};
-        l.x = 10;
-        l.y = 10;
-        l.items = ITEMS;
-        l.rows = 5;
-        l.width = 10;
-        ctl_list_draw(&l);
+        ListBox l = twelve_items();
         ctl_focus_init(&ring);
         ctl_focus_add_list(&ring, &l);
         ctl_focus_set(&ring, 0);
@@ -323,13 +329,7 @@ TEST_F(FocusTest, ListBoxStepsItsSelectionAndScrolls) {
 }
 
 TEST_F(FocusTest, ListSelectKeepsTheSelectionInTheItemsAndInView) {
-    ListBox l{};
-    l.x = 10;
-    l.y = 10;
-    l.items = ITEMS;
-    l.rows = 5;
-    l.width = 10;
-    ctl_list_draw(&l);
+    ListBox l = twelve_items();
     EXPECT_EQ(ctl_list_select(&l, 8), 1);
     EXPECT_EQ(l.top, 4);
     EXPECT_EQ(ctl_list_select(&l, 8), 0) << "already selected";
