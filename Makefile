@@ -13,7 +13,10 @@ WEB_PORT ?= 8000
 # Debian's emscripten runs its tools under node, which needs Debian's node modules.
 EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 
+DOCS_BUILD ?= build-docs
+
 .PHONY: deps build run test clean
+.PHONY: docs
 .PHONY: gallery install
 .PHONY: fuzz soak soak-in
 .PHONY: bench
@@ -42,6 +45,12 @@ gallery: build
 # Installs the library, its headers and its CMake package under PREFIX.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The API reference from the public headers' comments, with Doxygen: $(DOCS_BUILD)/docs/api/html/index.html.
+# A public call without its comment, or a comment Doxygen cannot read, fails it.
+docs: deps-docs
+	cmake -S . -B $(DOCS_BUILD) -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SDL=OFF -DSOMARIK_PNG=OFF -DSOMARIK_ZLIB=OFF
+	cmake --build $(DOCS_BUILD) --target docs
 
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 test: deps-test
@@ -91,4 +100,4 @@ bench-web: web
 	bench/web_idle_cpu.sh $(WEB_BUILD)/web
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DOCS_BUILD)

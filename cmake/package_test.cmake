@@ -97,15 +97,16 @@ if(STEP STREQUAL "install")
     include/somarik/gfx/device.h include/somarik/host/main.h include/somarik/dlg/dialog.h)
   # Only the public headers: none of the library's insides.
   foreach(internal reset_parts.h somarik/reset.h win/window_internal.h win/geometry.h gfx/device_internal.h
-          ctl/glyphs.h dlg/filesel_internal.h host/run/feed.h host/run/runner.h host/machine/machine_core.h
-          host/sdl/sdl_host.h)
+          gfx/screen_internal.h text/writer_internal.h input/event_internal.h ctl/glyphs.h dlg/filesel_internal.h
+          host/run/feed.h host/run/runner.h host/machine/machine_core.h host/machine/devices.h
+          host/machine/dbcs_services.h host/sdl/sdl_host.h)
     if(EXISTS ${PREFIX}/include/somarik/${internal})
       message(FATAL_ERROR "the install put the internal header ${internal} in the package")
     endif()
   endforeach()
   file(GLOB_RECURSE installed ${PREFIX}/include/somarik/*.h)
   foreach(header ${installed})
-    file(STRINGS ${header} hits REGEX "_reset_state|device_reset|win_stack_add|InputFeed|struct Machine|class Machine")
+    file(STRINGS ${header} hits REGEX "_reset_state|device_reset|win_stack_add|win_show|gfx_init_device|txt_cell_fits|dlg_file_run|mouse_reset|kbd_read_key|InputFeed|struct Machine|class Machine")
     if(hits)
       message(FATAL_ERROR "${header} shows the library's insides: ${hits}")
     endif()

@@ -46,6 +46,12 @@ int16_t ctl_text_event(Event e, TextField* f) {
     gfx_to_local(&e.x, &e.y);
     if (e.kind != EV_MOUSE || e.code != MOUSE_PRESS) return 0;
     if (rect_contains(&f->frame_rect, e.x, e.y) == 0) return 0;
+    ctl_text_edit(f);
+    return 1;
+}
+
+int16_t ctl_text_edit(TextField* f) {
+    if (f == nullptr || f->text == nullptr) return 0;
     char work[WORK_BYTES] = {};
     const size_t len = txt_whole_chars(f->text, CTL_TEXT_EDIT_MAX);
     std::memcpy(work, f->text, len);
@@ -57,8 +63,9 @@ int16_t ctl_text_event(Event e, TextField* f) {
     // The edit keeps the length: only the characters edited go back, so the
     // rest of a longer text stays as it was.
     if (ending != 0) std::memcpy(f->text, work, len);
+    f->end_key = ending != 0 ? ending : KEY_ESC;
     ctl_text_draw(f);
-    return 1;
+    return f->end_key;
 }
 
 }  // namespace somarik

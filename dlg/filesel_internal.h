@@ -6,8 +6,47 @@
 #include <cstdint>
 
 #include <somarik/dlg/filesel.h>
+#include <somarik/host/machine/machine.h>
 
 namespace somarik {
+
+// ---- the dialog's building blocks
+// Takes drive, drive count and directory from DOS, once.
+void dlg_file_init();
+// The common body of both entry points; name, dir and drive are written only
+// for result 1.
+int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save);
+// The list loop over n entries at (x, y) under header. 0 cancel, 1 to n the
+// chosen entry, -1 list again (the drive changed), -2 the save name was
+// entered.
+int16_t dlg_file_list(int16_t x, int16_t y, char* const* entries, const uint8_t* types, int16_t n,
+                      const char* header, int16_t drive_count, int16_t save);
+// Makes drive d (0 = A) the dialog's drive at its root, unless d is beyond
+// the drive count or already the dialog's drive. Returns the drive count.
+int16_t dlg_file_set_drive(int16_t d);
+// Makes path ("C:\DOC", with drive, without trailing backslash) the dialog's
+// directory. 0, with nothing changed, when it has no drive or its text with
+// the trailing backslash would pass 63 characters.
+int16_t dlg_file_set_dir(const char* path);
+// The dialog's drive and directory without the trailing backslash ("C:\DOC",
+// "C:" for a root) into out (limit + 1 bytes). 0, with out unchanged, when
+// the text with its trailing backslash is longer than limit.
+int16_t dlg_file_dir_text(char* out, int16_t limit);
+// Starts a search for pattern in the dialog's directory.
+int16_t dlg_file_find_first(const char* pattern, host::DosFind* find, uint8_t attribute);
+// Appends blanks up to width characters (text holds width + 1 bytes); a
+// longer text is not changed.
+void dlg_file_pad(char* text, int16_t width);
+
+// ---- the button handlers
+int16_t dlg_file_ok_click(Event e, Button* b);  // press: flash, post Enter
+int16_t dlg_file_cancel_click(Event e, Button* b);  // press: flash, post Escape
+int16_t dlg_file_pgup_click(Event e, Button* b);  // press or held: flash, post Page Up
+int16_t dlg_file_pgdn_click(Event e, Button* b);  // press or held: flash, post Page Down
+int16_t dlg_file_drive_click(Event e, Button* b);  // press: flash, post CMD_NEXT_DRIVE
+// The name box: edits fs_name_edit; Enter commits it to fs_name and posts
+// CMD_NAME_DONE.
+int16_t dlg_file_name_edit(Event e, Button* b);
 
 // ---- layout, in absolute screen coordinates
 constexpr int16_t FS_BOX_LEFT = 180;

@@ -6,11 +6,12 @@
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/text/writer_internal.h>
 
 namespace somarik {
 
@@ -19,7 +20,6 @@ uint8_t dbcs_glyph[DBCS_GLYPH_BYTES] = {};
 namespace {
 
 constexpr int DBCS_ROW_BYTES = 32;
-constexpr int16_t DBCS_ADVANCE = 16;
 constexpr uint8_t DBCS_SIZE_FIELD = 15;  // width - 1 and height - 1
 
 // Drawn when no font source has a pattern for the code: a hollow box inset by

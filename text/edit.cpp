@@ -6,7 +6,7 @@
 #include <somarik/text/edit.h>
 
 #include <somarik/gfx/context.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/dbcs.h>

@@ -20,10 +20,17 @@ Rect win_title_hit_rect(const Window* w) {
 }
 
 Rect win_content_rect(const Window* w) {
+    if (w == nullptr) return {0, 0, 0, 0};
     const Rect& r = w->rect;
     const int v = (w->flags & WIN_VSCROLL) != 0 ? WIN_BAR_W : 0;
     const int h = (w->flags & WIN_HSCROLL) != 0 ? WIN_BAR_W : 0;
     return {r.left, r.top, win_add(r.right, -1 - v), win_add(r.bottom, -1 - h)};
+}
+
+Rect win_text_rect(const Window* w) {
+    if (w == nullptr) return {0, 0, 0, 0};
+    const Rect c = win_content_rect(w);
+    return {win_add(c.left, 2), win_add(c.top, 2), win_add(c.right, -1), win_add(c.bottom, -1)};
 }
 
 void win_put_glyph(int16_t x, int16_t y, const uint8_t* glyph) {

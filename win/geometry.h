@@ -20,8 +20,6 @@ inline int16_t win_add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
 Rect win_frame_rect(const Window* w);
 // The title bar as clicks see it, (L, T - 20, R, T).
 Rect win_title_hit_rect(const Window* w);
-// (L, T, R - 1 - 16v, B - 1 - 16h).
-Rect win_content_rect(const Window* w);
 
 // Writes the title, cut and centred, in text style 0 on the title bar.
 void win_draw_title(const Window* w);

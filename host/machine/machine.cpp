@@ -1,4 +1,6 @@
-// The services of host/machine/machine.h, handed to the current Machine.
+// The services of host/machine/machine.h and host/machine/devices.h, handed
+// to the current Machine.
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The Machine object behind the services of host/machine/machine.h. It holds what
+// The Machine object behind the services of host/machine/machine.h and
+// host/machine/devices.h. It holds what
 // every host shares (input feed, heap, mouse driver, the records of video
 // switches, tones and standard output) and leaves to each host the clock, the
 // waiting and the presenting.
@@ -11,6 +12,7 @@
 #include <somarik/host/machine/dbcs_sources.h>
 #include <somarik/host/machine/dos_files.h>
 #include <somarik/host/machine/heap.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/run/feed.h>

@@ -1,6 +1,6 @@
 #include <somarik/host/run/feed.h>
 
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 
 namespace somarik::host {
 

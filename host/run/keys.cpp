@@ -34,8 +34,9 @@ struct NamedKey {
     const char* name;
     uint16_t word;
 };
-constexpr std::array<NamedKey, 15> kNamed = {{
+constexpr std::array<NamedKey, 16> kNamed = {{
     {"Enter", key::ENTER}, {"Esc", key::ESC}, {"Backspace", key::BACKSPACE}, {"Tab", key::TAB},
+    {"ShiftTab", key::SHIFT_TAB},
     {"Space", key::SPACE}, {"Up", key::UP}, {"Down", key::DOWN}, {"Left", key::LEFT},
     {"Right", key::RIGHT}, {"PgUp", key::PGUP}, {"PgDn", key::PGDN}, {"Home", key::HOME},
     {"End", key::END}, {"Ins", key::INS}, {"Del", key::DEL},

@@ -17,6 +17,7 @@ constexpr uint16_t ENTER = 0x1C0D;
 constexpr uint16_t ESC = 0x011B;
 constexpr uint16_t BACKSPACE = 0x0E08;
 constexpr uint16_t TAB = 0x0F09;
+constexpr uint16_t SHIFT_TAB = 0x0F00;  // Tab's scan code without a character
 constexpr uint16_t SPACE = 0x3920;
 constexpr uint16_t UP = 0x4800;
 constexpr uint16_t DOWN = 0x5000;
@@ -63,8 +64,9 @@ std::optional<uint32_t> next_code_point(std::string_view text, size_t* at);
 // in quotes when it is one that shows (not a control or a formatting mark).
 std::string describe_code_point(uint32_t code_point);
 // A script key name: one printable character, a key name (case does not
-// matter: Enter, Esc, Backspace, Tab, Space, Up, Down, Left, Right, PgUp, PgDn,
-// Home, End, Ins, Del, F1 to F10) or a key word in hexadecimal (0x4800).
+// matter: Enter, Esc, Backspace, Tab, ShiftTab, Space, Up, Down, Left, Right,
+// PgUp, PgDn, Home, End, Ins, Del, F1 to F10) or a key word in hexadecimal
+// (0x4800).
 std::optional<uint16_t> key_for_name(std::string_view name);
 
 }  // namespace somarik::host

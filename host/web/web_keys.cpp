@@ -33,7 +33,6 @@ constexpr std::array<CodeChar, 11> kPunctuationCodes = {{
     {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Comma", ','}, {"Period", '.'}, {"Slash", '/'},
 }};
 
-constexpr uint16_t SHIFT_TAB = 0x0F00;
 constexpr uint16_t F11 = 0x8500;
 constexpr int FUNCTION_KEYS = 10;  // F1 to F10 are 0x3B00 to 0x4400
 constexpr uint16_t ALT_TOP_ROW_FIRST_SCAN = 0x78;  // Alt+1 .. Alt+= are 78h .. 83h
@@ -98,7 +97,7 @@ std::optional<uint32_t> typed_code_point(const DomKey& press, bool alt_held) {
 std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held) {
     bool alt_graph = has(press.mods, dom_mod::ALT_GRAPH);
     if ((has(press.mods, dom_mod::CTRL) || has(press.mods, dom_mod::META)) && !alt_graph) return std::nullopt;
-    if (press.key == "Tab" && has(press.mods, dom_mod::SHIFT)) return SHIFT_TAB;
+    if (press.key == "Tab" && has(press.mods, dom_mod::SHIFT)) return key::SHIFT_TAB;
     if (std::optional<uint16_t> w = named_word(press.key)) return w;
     if (alt_held && !alt_graph) {
         char us = us_char_for_code(press.code);

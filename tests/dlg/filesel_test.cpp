@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <somarik/dlg/filesel.h>
+#include <somarik/dlg/filesel_internal.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>

@@ -28,6 +28,7 @@ TEST(ScriptTest, KeysByNameCharacterAndWord) {
         {"key End", 0x4F00}, {"key Ins", 0x5200}, {"key Del", 0x5300}, {"key F1", 0x3B00},
         {"key F10", 0x4400}, {"key a", 0x1E61}, {"key A", 0x1E41}, {"key 1", 0x0231},
         {"key #", 0x0423}, {"key 0x4800", 0x4800}, {"  key   q  ", 0x1071},
+        {"key ShiftTab", 0x0F00}, {"key shifttab", 0x0F00}, {"key 0x0F00", 0x0F00},
     };
     for (const Case& c : cases) {
         auto t = parse_ok(c.line);

@@ -16,7 +16,7 @@ import path from 'node:path';
 import { openPage, waitSettled } from './browser.mjs';
 
 const KEY_NAMES = {
-  enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 'Tab', space: 'Space',
+  enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 'Tab', shifttab: 'Shift+Tab', space: 'Space',
   up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight',
   pgup: 'PageUp', pgdn: 'PageDown', home: 'Home', end: 'End', ins: 'Insert', del: 'Delete',
 };
