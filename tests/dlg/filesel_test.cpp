@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <somarik/dlg/filesel.h>
+#include <somarik/dlg/filesel_internal.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
@@ -228,19 +229,19 @@ TEST_F(FileSelTest, ListsPlainDirectoriesFirstThenTheFilesInDosOrder) {
     dir("zeta");
     dir("alpha");
     dir(".git");  // hidden directory: 0x12
-    dir("ro");  // read-only directory: 0x11
+    dir("ro");  // a folder without its write bit: a directory all the same
     fs::permissions(c_ / "ro", fs::perms::owner_write, fs::perm_options::remove);
     map_drives();
     Outputs o;
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(header(), "C:\\");
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "ZETA\\", "A.TXT", "B.TXT", "README"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "README"}));
     EXPECT_EQ(selected_row(), 0);
     EXPECT_EQ(o.all(), UNTOUCHED);
 
     // The pattern chooses the files only; every plain directory stays.
     EXPECT_TRUE(open_waits(o, "*.TXT"));
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "ZETA\\", "A.TXT", "B.TXT"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT"}));
 }
 
 TEST_F(FileSelTest, EmptyDirectoryShowsPlaceholdersThatChooseNothing) {
@@ -843,7 +844,7 @@ TEST_F(FileSelTest, WithoutMemoryTheDialogStillWorks) {
 
     // Room for the saved area but not for the listing: a placeholder row
     // says so, and the screen comes back.
-    machine().heap.set_budget(machine().heap.used() + image + 16);
+    machine().heap.set_budget(machine().heap.used() + image + FS_ROW_BYTES - 1);
     g_first_rows.clear();
     ev_set_idle(note_first_row);
     script("key Enter\nkey Down\nkey Esc\n");
