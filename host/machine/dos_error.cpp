@@ -11,7 +11,9 @@ DosError dos_error_from_errno(int error) {
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: return DosError::AccessDenied;
+    case ETXTBSY:
+    case EISDIR:  // a folder where a file was to go
+    case ENOTEMPTY: return DosError::AccessDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return DosError::DiskFull;
