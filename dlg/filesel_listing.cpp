@@ -2,6 +2,7 @@
 // order DOS gives the entries (directories first, then the pattern's files),
 // and freed before the next listing. Each row keeps the entry's 8.3 name in
 // its 11-character form and its type; a row's text is made when it is shown.
+#include <algorithm>
 #include <cstring>
 
 #include <somarik/dlg/filesel.h>
@@ -17,6 +18,7 @@ constexpr char THIS_DIR_TEXT[] = ".\\  this dir  ";
 constexpr char PREV_DIR_TEXT[] = "..\\ prev dir  ";
 constexpr uint8_t FILES_ONLY = 0;
 constexpr size_t BASE_BYTES = 8;
+constexpr size_t EXT_BYTES = FS_ROW_NAME_BYTES - BASE_BYTES;
 constexpr size_t TYPE_AT = FS_ROW_NAME_BYTES;
 // The most entries one listing holds; a larger directory shows its first ones.
 constexpr int16_t MAX_ENTRIES = 32000;
@@ -41,13 +43,11 @@ int16_t count_entries(const char* pattern) {
 // "README.TXT" into its row: "README  TXT" and the type.
 void pack(uint8_t* row, const char* name, uint8_t type) {
     std::memset(row, ' ', FS_ROW_NAME_BYTES);
-    const char* dot = (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) ? nullptr : std::strchr(name, '.');
+    const bool dots = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    const char* dot = dots ? nullptr : std::strchr(name, '.');
     const size_t base = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
-    std::memcpy(row, name, base < BASE_BYTES ? base : BASE_BYTES);
-    if (dot != nullptr) {
-        const size_t ext = std::strlen(dot + 1);
-        std::memcpy(row + BASE_BYTES, dot + 1, ext < FS_ROW_NAME_BYTES - BASE_BYTES ? ext : FS_ROW_NAME_BYTES - BASE_BYTES);
-    }
+    std::memcpy(row, name, std::min(base, BASE_BYTES));
+    if (dot != nullptr) std::memcpy(row + BASE_BYTES, dot + 1, std::min(std::strlen(dot + 1), EXT_BYTES));
     row[TYPE_AT] = type;
 }
 
@@ -60,6 +60,7 @@ char* unpack_field(const uint8_t* field, size_t width, char* out) {
 }
 
 const uint8_t* row_at(const FileListing& l, int16_t i) { return l.rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
+uint8_t* row_to_fill(FileListing* l, int16_t i) { return l->rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
 
 // Fills at most capacity rows; the directory may have changed since it was
 // counted, so the searches are bounded by what was allocated.
@@ -68,10 +69,10 @@ int16_t fill_rows(FileListing* l, const char* pattern, int16_t capacity) {
     host::DosFind f;
     for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0 && filled < capacity;
          r = host::dos_findnext(&f))
-        if (is_listed_directory(f)) pack(l->rows + static_cast<size_t>(filled++) * FS_ROW_BYTES, f.name, FS_TYPE_DIRECTORY);
+        if (is_listed_directory(f)) pack(row_to_fill(l, filled++), f.name, FS_TYPE_DIRECTORY);
     for (int16_t r = dlg_file_find_first(pattern, &f, FILES_ONLY); r == 0 && filled < capacity;
          r = host::dos_findnext(&f))
-        pack(l->rows + static_cast<size_t>(filled++) * FS_ROW_BYTES, f.name, f.attribute);
+        pack(row_to_fill(l, filled++), f.name, f.attribute);
     return filled;
 }
 
@@ -133,7 +134,7 @@ void fs_listing_text(const FileListing& l, int16_t i, char* out) {
         char* end = unpack_field(row, BASE_BYTES, out);
         if (row[BASE_BYTES] != ' ') {
             *end++ = '.';
-            end = unpack_field(row + BASE_BYTES, FS_ROW_NAME_BYTES - BASE_BYTES, end);
+            end = unpack_field(row + BASE_BYTES, EXT_BYTES, end);
         }
         if (row[TYPE_AT] == FS_TYPE_DIRECTORY) *end++ = '\\';
         *end = 0;

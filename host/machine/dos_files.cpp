@@ -238,8 +238,9 @@ DosError DosFiles::list(int drive, const HostPath& path, std::vector<DosName>* o
     if (!held.valid()) return folder_error(errno);
     UniqueFd readable(::openat(held.get(), ".", READ_FOLDER | O_CLOEXEC));
     const int error = errno;
+    const bool enterable = readable.valid() || can_enter(held.get());
     if (folder != nullptr) *folder = std::move(held);
-    if (!readable.valid()) return folder_error(error);
+    if (!readable.valid()) return enterable ? folder_error(error) : DosError::PathNotFound;
     std::vector<std::string> names;
     DosError result = read_names(std::move(readable), &names);
     if (result != DosError::None) return result;
@@ -586,7 +587,10 @@ DosError DosFiles::open_for_writing(const HostFile& file, uint8_t mode, int16_t*
     if (!folder.valid()) return DosError::PathNotFound;
     struct stat st;
     const bool exists = fstatat(folder.get(), file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists) return mode == DOS_FILE_WRITE ? DosError::FileNotFound : files_.add_writer(std::move(folder), file.name, nullptr, handle);
+    if (!exists) {
+        if (mode == DOS_FILE_WRITE) return DosError::FileNotFound;
+        return files_.add_writer(std::move(folder), file.name, nullptr, handle);
+    }
     if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 ||
         faccessat(folder.get(), file.name.c_str(), W_OK, AT_EACCESS) != 0)
         return DosError::AccessDenied;
