@@ -176,10 +176,6 @@ ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header,
     return v;
 }
 
-}  // namespace
-
-namespace {
-
 // The rows of dlg_file_list's caller: an array of texts and one of types.
 struct ArrayRows {
     char* const* entries;
