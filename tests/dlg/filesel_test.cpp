@@ -1,9 +1,7 @@
-// The file selector on a folder tree that each test builds in the temporary
-// folder and maps as drives C: and D:. The dialog is driven by input scripts;
+// The file selector on a folder tree that each test builds in its own
+// temporary folder and maps as drives C: and D:. The dialog is driven by input scripts;
 // what it shows is read back from the screen cell by cell against the font.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>

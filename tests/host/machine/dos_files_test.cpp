@@ -2,9 +2,7 @@
 // its own temporary folder and maps as a drive.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
