@@ -74,7 +74,7 @@ set(SOMARIK_PUBLIC_HEADERS
   win/window.h
   ctl/button.h ctl/focus.h ctl/list.h ctl/slider.h ctl/textfield.h ctl/value.h
   dlg/dialog.h dlg/filesel.h
-  host/main.h host/machine/machine.h host/machine/dos_services.h)
+  host/main.h host/machine/machine.h host/machine/dos_services.h host/machine/file_services.h)
 foreach(header ${SOMARIK_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   if(folder STREQUAL "somarik")

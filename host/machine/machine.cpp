@@ -262,6 +262,19 @@ int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
 }
 int16_t dos_findnext(DosFind* find) { return current().dos.findnext(find); }
 
+int16_t dos_file_open(const char* path, uint8_t mode, int16_t* handle) {
+    return current().dos.file_open(path, mode, handle);
+}
+int16_t dos_file_read(int16_t handle, void* buffer, uint32_t count, uint32_t* got) {
+    return current().dos.file_read(handle, buffer, count, got);
+}
+int16_t dos_file_write(int16_t handle, const void* bytes, uint32_t count) {
+    return current().dos.file_write(handle, bytes, count);
+}
+int16_t dos_file_close(int16_t handle) { return current().dos.file_close(handle); }
+int16_t dos_file_abandon(int16_t handle) { return current().dos.file_abandon(handle); }
+int16_t dos_file_info(const char* path, DosFileInfo* info) { return current().dos.file_info(path, info); }
+
 void abort_program(const char* message) { throw ProgramAborted{message}; }
 
 }  // namespace somarik::host

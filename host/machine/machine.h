@@ -52,3 +52,5 @@ void dos_set_critical_error_handler(CriticalErrorHandler handler);
 }  // namespace somarik::host
 // Drives, directories and the find-first/find-next search.
 #include <somarik/host/machine/dos_services.h>
+// The files of the drives, for applications.
+#include <somarik/host/machine/file_services.h>

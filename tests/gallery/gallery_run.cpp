@@ -142,15 +142,19 @@ bool no_notice() {
 }
 
 std::string make_tree(const std::string& name) {
-    namespace fs = std::filesystem;
     const std::string root = testing::temp_folder(name);
+    fill_tree(root);
+    return root;
+}
+
+void fill_tree(const std::string& root) {
+    namespace fs = std::filesystem;
     fs::create_directories(fs::path(root) / "DOCS");
     fs::create_directories(fs::path(root) / "GAMES");
     testing::write_file(root, "AUTOEXEC.BAT", "@echo off\n");
     testing::write_file(root, "CONFIG.SYS", "files=20\n");
     testing::write_file(root + "/DOCS", "README.TXT", "read me\n");
     testing::write_file(root + "/DOCS", "NOTES.TXT", "notes\n");
-    return root;
 }
 
 }  // namespace somarik::gallerytest

@@ -85,5 +85,7 @@ bool no_notice();
 // A folder tree for the file selector: C:\ holds DOCS\ (with README.TXT and
 // NOTES.TXT), GAMES\, AUTOEXEC.BAT and CONFIG.SYS.
 std::string make_tree(const std::string& name);
+// The same tree in an existing folder.
+void fill_tree(const std::string& root);
 
 }  // namespace somarik::gallerytest

@@ -206,17 +206,17 @@ TEST_F(FileTroubleTest, AFolderThatFillsBeyondTheHeapWhileOpenListsTheNoMemoryRo
     file("BIG/FIRST.TXT");
     map_drives();
     // Enough heap for the screen, the selector's saved area and a small
-    // listing, not for a listing of thousands of names (64 bytes each).
+    // listing, not for a listing of thousands of names (12 bytes each).
     machine().heap.set_budget(machine().heap.used() + 40000);
     const uint32_t before = machine().heap.free_bytes();
     int r = open_with({
         {[&] {
-             for (int i = 0; i < 2000; ++i) file("BIG/F" + std::to_string(i) + ".TXT");
+             for (int i = 0; i < 4000; ++i) file("BIG/F" + std::to_string(i) + ".TXT");
          },
-         "key Enter"},  // into BIG\, now with 2001 files: the "* NO memory *" rows
+         "key Enter"},  // into BIG\, now with 4001 files: the "* NO memory *" rows
         {nullptr, "key Enter"},  // a placeholder row lists again: no memory still
         {[&] {
-             for (int i = 0; i < 2000; ++i) fs::remove(c_ / "BIG" / ("F" + std::to_string(i) + ".TXT"));
+             for (int i = 0; i < 4000; ++i) fs::remove(c_ / "BIG" / ("F" + std::to_string(i) + ".TXT"));
          },
          "key Enter"},  // and again, small once more: .\, ..\, FIRST.TXT
         {nullptr, "key Down\nkey Down\nkey Enter"},
