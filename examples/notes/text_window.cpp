@@ -68,8 +68,13 @@ size_t top_max(const Grid& g) {
     return line_count() > rows ? line_count() - rows : 0;
 }
 
-// The editor draws one blank after the text: the field is a column short of the row.
-int16_t edit_width(const Grid& g) { return static_cast<int16_t>(std::clamp<int>(g.columns - 1, 0, TXT_EDIT_MAX)); }
+// The editor draws one blank after the text (unclipped, so the row's last
+// two pixels may take it): the text may have as many columns as the row
+// shows while that blank fits.
+int16_t edit_width(const Grid& g) {
+    const int room = (g.width - MARGIN) / CELL_W - 1;
+    return static_cast<int16_t>(std::clamp<int>(std::min<int>(g.columns, room), 0, TXT_EDIT_MAX));
+}
 
 // A view that shows the current line, with the current line on a line of the
 // note (0 for an empty note), moving the top no further than it must.

@@ -73,6 +73,24 @@ TEST(NotesFiles, AnInsertedLineGivenUpWithEscapeGoesAgain) {
     EXPECT_FALSE(notes::notes_doc.changed);
 }
 
+// A line wider than the window shows its beginning; the editor, which takes
+// one row, refuses it rather than cut it, and the line stays as it was.
+TEST(NotesFiles, ALineWiderThanTheWindowIsNotEditedInPlace) {
+    Drive c;
+    const std::string wide(200, 'w');
+    c.write("WIDE.TXT", wide + "\nshort\n");
+    {
+        NotesRun run = run_notes(open_row(0) + "key Enter\n", c.options());
+        EXPECT_TRUE(notice_shows(run, "Line too long to edit here"));
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + "key Enter\nkey Space\nkey Down\n" + edit_line(0, 5, "!"), c.options());
+        ASSERT_EQ(shown_lines().size(), 2u);
+        EXPECT_EQ(shown_lines()[0], wide);
+        EXPECT_EQ(shown_lines()[1], "short!");
+    }
+}
+
 TEST(NotesFiles, SaveAsWritesTheChosenFileAndLeavesTheOneItCameFrom) {
     Drive c;
     c.write("NOTES.TXT", NOTES);
