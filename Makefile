@@ -17,7 +17,7 @@ DOCS_BUILD ?= build-docs
 
 .PHONY: deps build run test clean
 .PHONY: docs
-.PHONY: gallery install
+.PHONY: gallery notes install
 .PHONY: fuzz soak soak-in
 .PHONY: bench
 .PHONY: web serve bench-web
@@ -41,6 +41,11 @@ run: build
 # Runs the gallery of controls on the 640x400 screen (host options with ARGS="...").
 gallery: build
 	./$(BUILD)/gallery/somarik-gallery $(ARGS)
+
+# Runs the notes editor on the 640x400 screen (host options with ARGS="...",
+# for instance ARGS="--drive C=$$HOME/notes").
+notes: build
+	./$(BUILD)/examples/notes/somarik-notes $(ARGS)
 
 # Installs the library, its headers and its CMake package under PREFIX.
 install: build

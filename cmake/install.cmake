@@ -101,7 +101,7 @@ if(SOMARIK_TESTS)
   set(package_test_args
     -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${PROJECT_BINARY_DIR}/package-test
     -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER} -DC=${CMAKE_C_COMPILER})
-  foreach(step install hello headers gallery subdirectory)
+  foreach(step install hello headers gallery notes subdirectory)
     add_test(NAME package_${step}
       COMMAND ${CMAKE_COMMAND} -DSTEP=${step} ${package_test_args} -P ${CMAKE_CURRENT_LIST_DIR}/package_test.cmake)
     set_tests_properties(package_${step} PROPERTIES LABELS package TIMEOUT 900)

@@ -10,6 +10,8 @@
 #   headers  every installed header compiled on its own against WORK/prefix
 #   gallery  a copy of gallery/ outside the tree (so that only the installed
 #            headers can be found) built against WORK/prefix and run headless
+#   notes    the same for examples/notes, run headless on a drive folder of
+#            its own: it opens a note there and quits, the note untouched
 #   subdirectory  a project that adds the tree with add_subdirectory and
 #            builds examples/hello in it, run headless like the installed one
 cmake_minimum_required(VERSION 3.20)
@@ -150,6 +152,25 @@ elseif(STEP STREQUAL "gallery")
   file(WRITE ${WORK}/gallery/quit.script "key Esc\nkey Right\nkey Down\nkey Up\nkey Enter\nkey Enter\n")
   run_headless(${WORK}/gallery/somarik-gallery ${WORK}/gallery/quit.script ${WORK}/gallery status err)
   expect_quit("somarik-gallery" "${status}" "${err}")
+
+elseif(STEP STREQUAL "notes")
+  set(copy ${WORK}/notes-copy)
+  file(REMOVE_RECURSE ${copy})
+  file(COPY ${SOURCE}/examples/notes DESTINATION ${copy})
+  build_consumer(${copy}/notes ${WORK}/notes)
+  set(drive ${WORK}/notes/drive)
+  file(REMOVE_RECURSE ${drive})
+  file(WRITE ${drive}/NOTE.TXT "a note\n")
+  # File > Open... with the note selected, then File > Quit and confirm.
+  file(WRITE ${WORK}/notes/quit.script
+    "key Esc\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Esc\nkey Down\nkey Up\nkey Enter\nkey Enter\n")
+  execute_process(COMMAND ${WORK}/notes/somarik-notes --headless --drive C=${drive} --script ${WORK}/notes/quit.script
+    WORKING_DIRECTORY ${WORK}/notes RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  expect_quit("somarik-notes" "${status}" "${err}")
+  file(READ ${drive}/NOTE.TXT note)
+  if(NOT note STREQUAL "a note\n")
+    message(FATAL_ERROR "somarik-notes changed the note it only opened: ${note}")
+  endif()
 
 elseif(STEP STREQUAL "subdirectory")
   set(project ${WORK}/outer)

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+
 #include "notes/document.h"
 #include "notes/note.h"
+#include "notes/notes.h"
 #include "notes/recent.h"
 #include "tests/notes/notes_run.h"
 #include "tests/support/unprivileged.h"
@@ -270,6 +274,40 @@ TEST(NotesFiles, SaysWhyAFileCannotBeSaved) {
             EXPECT_EQ(c.names(), std::vector<std::string>{"NOTES.TXT"});
         },
         c.folder.path());
+}
+
+// The file is taken away behind the program's back, by the idle hook at the
+// first input poll after the clock passes GONE_MS (a long wait in the script).
+constexpr uint32_t GONE_MS = 9u * 3600u * 1000u + 50000u;
+fs::path going;
+
+int16_t take_the_file_away() {
+    const host::TimeOfDay t = host::clock_time_of_day();
+    if (!going.empty() && t.seconds * 1000u + t.milliseconds >= GONE_MS) {
+        fs::remove(going);
+        going.clear();
+    }
+    return 0;
+}
+
+int notes_losing_its_file() {
+    ev_set_idle(take_the_file_away);
+    return notes::notes_main();
+}
+
+// Save writes only the file the note came from: when it has gone, Save says
+// so and makes no new one (Save As... would).
+TEST(NotesFiles, SaveDoesNotMakeAFileThatHasGone) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    going = c.folder / "NOTES.TXT";
+    RunOptions o = c.options();
+    o.entry = notes_losing_its_file;
+    NotesRun run = run_notes(open_row(0) + edit_line(0, 0, "X") + "wait 60000\n" + file_command(SAVE), o);
+    EXPECT_TRUE(going.empty()) << "the file was never taken away";
+    EXPECT_TRUE(notice_shows(run, "Can't save: no such file"));
+    EXPECT_TRUE(c.names().empty());
+    EXPECT_TRUE(notes::notes_doc.changed);
 }
 
 }  // namespace

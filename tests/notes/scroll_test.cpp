@@ -151,6 +151,9 @@ TEST(NotesScroll, ANoteOfFortyThousandLinesScrollsAllTheWayWithTheBar) {
 // long wait in the script brings about while the program waits for a key.
 constexpr uint32_t MARK_MS = 9u * 3600u * 1000u + 50000u;
 constexpr int MARK_ROW = 5;
+// Enough for the windows and the file selector, too little for the picture
+// of twelve rows of the text window (about 15,000 bytes).
+constexpr uint32_t SMALL_HEAP = 12000;
 bool marked = false;
 
 uint32_t now_ms() {
@@ -211,6 +214,23 @@ TEST(NotesScroll, RowsThatStayInViewAreMovedNotDrawnAgain) {
         ASSERT_TRUE(marked) << "the mark was never set";
         EXPECT_EQ(marked_row(), rc.row);
     }
+}
+
+// Without room on the heap for the picture of the rows that move, every row
+// is drawn instead; the screen is the same.
+TEST(NotesScroll, WithoutMemoryToMoveRowsItDrawsThemAll) {
+    Long note;
+    RunOptions o = note.c.options();
+    o.entry = notes_with_a_marked_row;
+    o.heap = SMALL_HEAP;
+    NotesRun run = run_notes(open_row(0) + keys("Down", ROWS - 1) + "wait 60000\nkey Down\n", o);
+    ASSERT_TRUE(marked) << "the mark was never set";
+    EXPECT_EQ(marked_row(), -1) << "every row was drawn again";
+    EXPECT_EQ(notes::notes_view.top, 1u);
+    const Rect t = text_area();
+    const std::string small = testing::region_art(t.left, t.top, t.right, t.bottom);
+    NotesRun drawn = note.run(keys("Down", ROWS));
+    EXPECT_EQ(testing::region_art(t.left, t.top, t.right, t.bottom), small);
 }
 
 // What the moved rows show is what drawing the whole window shows.
