@@ -3,10 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <somarik/host/machine/machine_core.h>
-#include <somarik/host/run/runner.h>
-#include <somarik/host/run/script.h>
-
 #include "gallery/controls_window.h"
 #include "gallery/gallery.h"
 #include "tests/support/message_box.h"
@@ -21,28 +17,8 @@ constexpr int CELL_H = 16;
 
 }  // namespace
 
-bool GalleryRun::quit() const {
-    if (status != 0) return false;
-    for (const host::VideoEvent& v : machine->video_events)
-        if (v.kind == host::VideoEvent::TextModeRestored) return true;
-    return false;
-}
-
 GalleryRun run_gallery(std::string_view script, const RunOptions& options) {
-    GalleryRun run;
-    host::HostOptions host_options;
-    host_options.headless = true;
-    host_options.heap = options.heap;
-    host_options.drives = options.drives;
-    run.machine = std::make_unique<host::HeadlessMachine>(host_options.clock_ms);
-    host::configure_machine(*run.machine, host_options);
-    run.machine->echo_stdout = false;
-    std::vector<host::InputTransition> input;
-    host::ScriptError error;
-    EXPECT_TRUE(host::parse_script(script, &input, &error)) << "script line " << error.line << ": " << error.message;
-    for (host::InputTransition& t : input) run.machine->feed.push(std::move(t));
-    run.status = host::run_on_machine(*run.machine, host_options, gallery_main, "somarik-gallery");
-    return run;
+    return testing::run_in_process(gallery_main, "somarik-gallery", script, options);
 }
 
 Rect to_screen(Rect local, Point origin) {

@@ -1,9 +1,5 @@
 #include "tests/notes/notes_run.h"
 
-#include <somarik/host/machine/machine_core.h>
-#include <somarik/host/run/runner.h>
-#include <somarik/host/run/script.h>
-
 #include "notes/document.h"
 #include "notes/notes.h"
 #include "tests/support/file_checks.h"
@@ -30,29 +26,9 @@ std::string menu_command(int title_x, int item) {
 
 }  // namespace
 
-bool NotesRun::quit() const {
-    if (status != 0) return false;
-    for (const host::VideoEvent& v : machine->video_events)
-        if (v.kind == host::VideoEvent::TextModeRestored) return true;
-    return false;
-}
-
 NotesRun run_notes(std::string_view script, const RunOptions& options) {
-    NotesRun run;
-    host::HostOptions host_options;
-    host_options.headless = true;
-    host_options.heap = options.heap;
-    host_options.drives = options.drives;
-    run.machine = std::make_unique<host::HeadlessMachine>(host_options.clock_ms);
-    host::configure_machine(*run.machine, host_options);
-    run.machine->echo_stdout = false;
-    std::vector<host::InputTransition> input;
-    host::ScriptError error;
-    EXPECT_TRUE(host::parse_script(script, &input, &error)) << "script line " << error.line << ": " << error.message;
-    for (host::InputTransition& t : input) run.machine->feed.push(std::move(t));
-    host::ProgramEntry entry = options.entry != nullptr ? options.entry : notes::notes_main;
-    run.status = host::run_on_machine(*run.machine, host_options, entry, "somarik-notes");
-    return run;
+    return testing::run_in_process(options.entry != nullptr ? options.entry : notes::notes_main, "somarik-notes",
+                                   script, options);
 }
 
 RunOptions Drive::options() const {

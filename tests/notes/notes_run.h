@@ -5,32 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <somarik/host/headless/headless.h>
 #include <somarik/host/main.h>
-#include <somarik/host/run/options.h>
 
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace somarik::notestest {
 
-// One run. The machine stays alive with it, so the screen and the records the
-// program made on its heap can be looked at afterwards.
-struct NotesRun {
-    std::unique_ptr<host::HeadlessMachine> machine;
-    int status = -1;
-    // The program ended by itself (a confirmed Quit): status 0, the screen shut down.
-    bool quit() const;
-};
+// One run; the machine stays alive with it, so the screen and the records
+// the program made on its heap can be looked at afterwards.
+using NotesRun = testing::ProgramRun;
 
-struct RunOptions {
-    std::vector<host::DriveMap> drives;
-    uint32_t heap = 262144;
+struct RunOptions : testing::ProgramOptions {
     host::ProgramEntry entry = nullptr;  // null: the notes program itself
 };
 
@@ -51,14 +41,9 @@ struct Drive {
 
 // ---- script lines. A menu is opened by a press on its title, so that they
 // work from a window and from the bar, whichever menu was used last.
-std::string file_command(int item);  // 0 Open..., 1 Save, 2 Save As..., 4 Quit
-std::string edit_command(int item);  // 0 Clear, 1 Add line
-std::string window_command(int item);  // 0 the tools window, 1 the text window (as they were opened)
-// Open..., then the file in that row of the selector's listing of C:\ (the
-// folders first, then the files by name).
-std::string open_row(int row);
-// Save As..., with a name typed into the selector's name box.
-std::string save_as(std::string_view name);
+
+// The entries of " File ", " Edit " and " Window " (the windows in the order
+// they were first opened).
 constexpr int OPEN = 0;
 constexpr int SAVE = 1;
 constexpr int SAVE_AS = 2;
@@ -67,6 +52,15 @@ constexpr int CLEAR = 0;
 constexpr int ADD_LINE = 1;
 constexpr int TOOLS_WINDOW = 0;
 constexpr int TEXT_WINDOW = 1;
+
+std::string file_command(int item);
+std::string edit_command(int item);
+std::string window_command(int item);
+// Open..., then the file in that row of the selector's listing of C:\ (the
+// folders first, then the files by name).
+std::string open_row(int row);
+// Save As..., with a name typed into the selector's name box.
+std::string save_as(std::string_view name);
 
 // The message box open at the end of the run: a notice, or a question.
 ::testing::AssertionResult notice_shows(const NotesRun& run, const std::string& text);

@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <somarik/host/picture/screenshot.h>
 
 #include "tests/notes/notes_run.h"
 #include "tests/support/golden.h"
+#include "tests/support/scene.h"
 
 namespace somarik::notestest {
 namespace {
@@ -60,42 +58,18 @@ std::string copied_note() {
 
 fs::path scenes_folder() { return fs::path(SOMARIK_SOURCE_DIR) / "tests" / "notes" / "scenes"; }
 
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class NotesScene : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(NotesScene, MatchesItsGoldenScreensAndSavesWhatItShould) {
     const Scene& scene = GetParam();
     const std::string out = testing::output_folder(std::string("notes/") + scene.name);
-    std::istringstream text(read_text(scenes_folder() / (std::string(scene.name) + ".script")));
-    std::string script;
-    std::vector<std::string> shots;
-    for (std::string line; std::getline(text, line);) {
-        if (line.rfind("shot ", 0) == 0) {
-            const std::string file = line.substr(5);
-            ASSERT_EQ(file.find('/'), std::string::npos) << "a scene shot is a bare file name: " << line;
-            shots.push_back(file);
-            line = "shot " + out + "/" + file;
-        }
-        script += line + "\n";
-    }
+    testing::SceneScript script;
+    ASSERT_TRUE(testing::read_scene_script(scenes_folder() / (std::string(scene.name) + ".script"), out, &script));
     Drive c;
     c.write("NOTES.TXT", scene_note());
-    NotesRun run = run_notes(script, c.options());
-    std::string error;
-    ASSERT_TRUE(host::write_screenshot(out + "/final.png", &error)) << error;
-    shots.push_back("final.png");
-
+    NotesRun run = run_notes(script.text, c.options());
     EXPECT_EQ(run.status, 0);
-    for (const std::string& shot : shots) {
-        ASSERT_TRUE(fs::exists(out + "/" + shot)) << shot << " was not written";
-        EXPECT_TRUE(testing::matches_golden(out + "/" + shot, std::string("notes/") + scene.name + "/" + shot));
-    }
+    testing::expect_scene_goldens(out, script.shots, std::string("notes/") + scene.name);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : scene.files) {
         names.push_back(name);
