@@ -123,16 +123,21 @@ bool in_view(const Grid& g, size_t line) {
     return line >= notes_view.top && line - notes_view.top < static_cast<size_t>(g.rows);
 }
 
-// The bar's range and value for the view; drawn again when they changed (or always, with force).
-void show_bar(Window* w, const Grid& g, bool force) {
+// The bar's range and value for the view; true when they changed.
+bool set_bar(Window* w, const Grid& g) {
     const size_t most = top_max(g);
     const auto max = static_cast<int16_t>(std::min(most, BAR_LIMIT));
     const int16_t value = text_bar_value(notes_view.top, most);
-    if (!force && w->vbar.max == max && w->vbar.value == value && w->vbar.min == 0) return;
+    const bool changed = w->vbar.min != 0 || w->vbar.max != max || w->vbar.value != value;
     w->vbar.min = 0;
     w->vbar.max = max;
     w->vbar.value = value;
-    if (w->state == WIN_ACTIVE) win_draw_bars(w);
+    return changed;
+}
+
+// The bar drawn again when it changed (or always, with force).
+void show_bar(Window* w, const Grid& g, bool force) {
+    if ((set_bar(w, g) || force) && w->state == WIN_ACTIVE) win_draw_bars(w);
 }
 
 void draw_content(Window* w) {
@@ -376,9 +381,7 @@ void prepare(Window* w) {
     const Place p = held_in_view(static_cast<long long>(notes_view.top), static_cast<long long>(notes_view.current), g);
     notes_view.top = p.top;
     notes_view.current = p.current;
-    w->vbar.min = 0;
-    w->vbar.max = static_cast<int16_t>(std::min(top_max(g), BAR_LIMIT));
-    w->vbar.value = text_bar_value(notes_view.top, top_max(g));
+    set_bar(w, g);
 }
 
 }  // namespace
