@@ -119,20 +119,23 @@ void handle_key(Tools& t, const Event& e) {
     if (e.code == KEY_ENTER && ctl_focus_is(&t.focus, &t.recent) != 0) open_selected(t);
 }
 
-// A press on the list's rows (not its title bar with the arrows).
-bool on_rows(const ListBox& l, Event e) {
+// The item in the row of the list a press is on, or -1 (the title bar with
+// the arrows, a row below the last item, outside the list).
+int item_pressed(const ListBox& l, Event e) {
     gfx_to_local(&e.x, &e.y);
-    return rect_contains(&l.list_rect, e.x, e.y) != 0 && e.y >= l.y + LIST_ROWS_BELOW;
+    if (rect_contains(&l.list_rect, e.x, e.y) == 0 || e.y < l.y + LIST_ROWS_BELOW) return -1;
+    const int item = l.top + (e.y - l.y - LIST_ROWS_BELOW) / txt_line_h;
+    return item < l.count ? item : -1;
 }
 
 // A press selects a file; a press on the selected one opens it. The control
 // the mouse worked takes the focus.
 void handle_press(Tools& t, const Event& e) {
     const int8_t before = t.recent.selected;
-    const bool rows = on_rows(t.recent, e);
+    const int item = item_pressed(t.recent, e);
     if (ctl_list_event(&e, &t.recent) != 0) {
         ctl_focus_set_control(&t.focus, &t.recent);
-        if (rows && t.recent.selected == before) open_selected(t);
+        if (item >= 0 && item == before) open_selected(t);
         return;
     }
     t.line.end_key = 0;

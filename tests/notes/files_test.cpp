@@ -170,6 +170,36 @@ TEST(NotesFiles, ASavedNoteOpensAgainAsItWasSaved) {
     EXPECT_EQ(notes::note_original(notes::notes_doc.note, 2), "caf" + E_ACUTE + "!");
 }
 
+// The recent files with the mouse: a press on the tools window makes it
+// active, a press on a file selects it, a press on the selected file opens
+// it; a press below the last file selects the last one and opens nothing.
+TEST(NotesFiles, APressOnTheSelectedRecentFileOpensIt) {
+    // The list's rows start at y 326 on the screen, 16 pixels each.
+    const std::string first_row = "press 60 333\nrelease 60 333\nwait 400\n";
+    const std::string second_row = "press 60 349\nrelease 60 349\nwait 400\n";
+    const std::string empty_row = "press 60 365\nrelease 60 365\nwait 400\n";
+    struct MouseCase {
+        const char* what;
+        std::string presses;
+        const char* opened;
+    };
+    const MouseCase cases[] = {
+        {"a press selects", first_row + second_row, "C:\\OTHER.TXT"},
+        {"a second press opens", first_row + second_row + second_row, "C:\\NOTES.TXT"},
+        {"below the last file", first_row + empty_row + empty_row, "C:\\OTHER.TXT"},
+        {"then on it", first_row + empty_row + second_row, "C:\\NOTES.TXT"},
+    };
+    for (const MouseCase& mc : cases) {
+        SCOPED_TRACE(mc.what);
+        Drive c;
+        c.write("NOTES.TXT", NOTES);
+        c.write("OTHER.TXT", "other\n");
+        // The recent files: OTHER.TXT, then NOTES.TXT.
+        NotesRun run = run_notes(open_row(0) + open_row(1) + mc.presses, c.options());
+        EXPECT_EQ(notes::notes_doc.path, mc.opened);
+    }
+}
+
 struct PromptCase {
     const char* what;
     std::string command;
