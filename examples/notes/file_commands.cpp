@@ -7,6 +7,7 @@
 #include <somarik/host/machine/file_services.h>
 
 #include "notes/document.h"
+#include "notes/line_text.h"
 #include "notes/note_file.h"
 #include "notes/recent.h"
 #include "notes/text_window.h"
@@ -28,13 +29,6 @@ struct Chosen {
     char dir[FS_OUT_DIR_SIZE];
     char path[FS_OUT_PATH_SIZE];
 };
-
-// The selector pads names (and so paths) with blanks.
-std::string without_trailing_blanks(const char* text) {
-    std::string s = text;
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
 
 // True when there is nothing to lose, or the user says to go on.
 bool may_discard(const char* question) { return !notes_doc.changed || dlg_confirm(question) != 0; }
@@ -102,7 +96,7 @@ int16_t notes_open(Event e) {
     if (!may_discard("Open and lose changes ?")) return 0;
     Chosen c{};
     if (dlg_file_open(" Open a note ", PATTERN, c.name, c.drive, c.dir, c.path) == 0) return 0;
-    if (!read_into_note(without_trailing_blanks(c.path))) return 0;
+    if (!read_into_note(without_trailing_blanks(c.path))) return 0;  // the selector pads with blanks
     return text_window_proc(open_event());  // the note in front, to be read
 }
 

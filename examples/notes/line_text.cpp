@@ -120,15 +120,16 @@ ShownLine shown_from_bytes(std::string_view bytes, size_t max_columns) {
     while (at < bytes.size()) {
         size_t next = at;
         const Char c = next_char(bytes, &next);
-        std::string piece;
+        const uint16_t code = c.kind == Kind::UNSHOWN ? stand_in_code(line.stand_ins) : c.code;
+        // A column a byte: a double-byte character takes two.
+        const size_t columns =
+            c.kind == Kind::TAB ? NOTES_TAB_COLUMNS - line.columns % NOTES_TAB_COLUMNS : code > 0xFF ? 2 : 1;
+        if (line.columns + columns > max_columns) return line;
         if (c.kind == Kind::TAB)
-            piece.assign(NOTES_TAB_COLUMNS - line.columns % NOTES_TAB_COLUMNS, ' ');
+            line.text.append(columns, ' ');
         else
-            append_code(&piece, c.kind == Kind::SHOWN ? c.code : stand_in_code(line.stand_ins));
-        // A byte a column: a double-byte character takes two.
-        if (line.columns + piece.size() > max_columns) return line;
-        line.text += piece;
-        line.columns += piece.size();
+            append_code(&line.text, code);
+        line.columns += columns;
         if (c.kind == Kind::UNSHOWN) ++line.stand_ins;
         at = next;
     }
@@ -178,5 +179,10 @@ ShownLine shown_cut(std::string_view shown, size_t max_columns) {
 }
 
 size_t shown_columns(std::string_view shown) { return shown_cut(shown, SIZE_MAX).columns; }
+
+std::string without_trailing_blanks(std::string_view text) {
+    const size_t end = text.find_last_not_of(' ');
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
 
 }  // namespace notes

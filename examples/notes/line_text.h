@@ -46,6 +46,9 @@ ShownLine shown_cut(std::string_view shown, size_t max_columns);
 // Columns a shown text takes on the screen.
 size_t shown_columns(std::string_view shown);
 
+// The text without the blanks at its end (the room a fixed-length edit leaves).
+std::string without_trailing_blanks(std::string_view text);
+
 // Whether a Shift-JIS double-byte code (lead byte << 8 | trail byte) is a stand-in.
 bool is_stand_in(uint16_t code);
 

@@ -226,11 +226,6 @@ void note_changed(Window* w) {
 
 enum class Edit { CHANGED, KEPT, CANCELLED, REFUSED };
 
-std::string without_trailing_blanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // The line editor over the current row, on the line's text padded with
 // blanks to the row's width. ending gets the key that ended it.
 Edit edit_current(Window* w, int16_t* ending) {

@@ -9,6 +9,7 @@
 
 #include "notes/document.h"
 #include "notes/file_commands.h"
+#include "notes/line_text.h"
 #include "notes/recent.h"
 #include "notes/text_window.h"
 
@@ -88,9 +89,7 @@ void draw_content(Tools& t) {
 
 // The field's line goes at the end of the note, and the field is empty again.
 void add_line(Tools& t) {
-    std::string text = t.line_text;
-    text.erase(text.find_last_not_of(' ') + 1);
-    note_insert(&notes_doc.note, notes_doc.note.lines.size(), std::move(text));
+    note_insert(&notes_doc.note, notes_doc.note.lines.size(), without_trailing_blanks(t.line_text));
     notes_doc.changed = true;
     text_window_show_end();
     text_window_refresh();
