@@ -24,6 +24,9 @@ std::string document_name(const Document& doc);
 // there are changes to save (" NOTES.TXT * ").
 std::string document_title(const Document& doc);
 
+// Whether two DOS paths name the same file: DOS names match in either case.
+bool same_dos_path(const std::string& a, const std::string& b);
+
 void document_reset_state();
 
 }  // namespace notes

@@ -112,7 +112,7 @@ int16_t notes_save_as(Event e) {
     if (dlg_file_save(" Save as ", PATTERN, c.name, c.drive, c.dir, c.path) == 0) return 0;
     const std::string path = without_trailing_blanks(c.path);
     host::DosFileInfo info{};
-    if (path != notes_doc.path && host::dos_file_info(path.c_str(), &info) == host::DOS_FILE_OK) {
+    if (!same_dos_path(path, notes_doc.path) && host::dos_file_info(path.c_str(), &info) == host::DOS_FILE_OK) {
         const std::string question = "Replace " + without_trailing_blanks(c.name) + " ?";
         if (dlg_confirm(question.c_str()) == 0) return 0;
     }

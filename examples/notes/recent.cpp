@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "notes/document.h"
+
 namespace notes {
 
 namespace {
@@ -33,7 +35,8 @@ void fill_items() {
 }  // namespace
 
 void recent_add(const std::string& path) {
-    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+    paths.erase(std::remove_if(paths.begin(), paths.end(), [&](const std::string& p) { return same_dos_path(p, path); }),
+                paths.end());
     paths.insert(paths.begin(), path);
     if (paths.size() > RECENT_MAX) paths.resize(RECENT_MAX);
     fill_items();

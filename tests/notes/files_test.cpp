@@ -138,6 +138,18 @@ TEST(NotesFiles, SaveAsOverAnotherFileAsksFirst) {
     }
 }
 
+// DOS names match in either case: Save As... to its own name typed in lower
+// case saves the note's file without asking, and it is listed once.
+TEST(NotesFiles, SaveAsToItsOwnNameInLowerCaseIsASave) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + edit_line(0, 0, "X") + save_as("notes.txt"), c.options());
+    EXPECT_TRUE(no_message_box());
+    EXPECT_EQ(c.names(), std::vector<std::string>{"NOTES.TXT"});
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "Xine 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
+    EXPECT_EQ(notes::recent_count(), 1u);
+}
+
 // Reading, scrolling, edits given up, a Save As cancelled, a quit: the
 // drive holds what it held, byte for byte, and nothing more.
 TEST(NotesFiles, WritesNoFileItWasNotToldTo) {
