@@ -17,16 +17,24 @@ WEB_PORT ?= 8000
 # Debian's emscripten runs its tools under node, which needs Debian's node modules.
 EMSCRIPTEN_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
 
+DOCS_BUILD ?= build-docs
+
 .PHONY: deps build run test clean
-.PHONY: gallery install
+.PHONY: docs
+.PHONY: gallery notes install
 .PHONY: fuzz soak soak-in
 .PHONY: bench
 .PHONY: web serve bench-web
 
+# The Debian packages of one target (deps-run, deps-test ...: the groups of
+# scripts/deps.sh); `make deps` installs every group's.
 deps:
 	@scripts/deps.sh
 
-build: deps
+deps-%:
+	@scripts/deps.sh $*
+
+build: deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_TESTS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
@@ -38,20 +46,31 @@ run: build
 gallery: build
 	./$(BUILD)/gallery/somarik-gallery $(ARGS)
 
+# Runs the notes editor on the 640x400 screen (host options with ARGS="...",
+# for instance ARGS="--drive C=$$HOME/notes").
+notes: build
+	./$(BUILD)/examples/notes/somarik-notes $(ARGS)
+
 # Installs the library, its headers and its CMake package under PREFIX.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The API reference from the public headers' comments, with Doxygen: $(DOCS_BUILD)/docs/api/html/index.html.
+# A public call without its comment, or a comment Doxygen cannot read, fails it.
+docs: deps-docs
+	cmake -S . -B $(DOCS_BUILD) -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SDL=OFF -DSOMARIK_PNG=OFF -DSOMARIK_ZLIB=OFF
+	cmake --build $(DOCS_BUILD) --target docs
+
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-test: deps
+test: deps-test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j$(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j$(JOBS)
-	fuzz/run_fuzz.sh $(FUZZ_BUILD) 60
+	JOBS=$(JOBS) fuzz/run_fuzz.sh $(FUZZ_BUILD) 60
 
 # The fuzz targets for FUZZ_SECONDS each (side by side), going on from the corpus earlier runs left.
-fuzz: deps
-	fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+fuzz: deps-fuzz
+	JOBS=$(JOBS) fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # A seeded random walk of SOAK_TRANSITIONS input transitions through each program, with the invariants checked.
 soak: build
@@ -65,7 +84,7 @@ soak-in:
 # The benchmark suite in Release without sanitizers, in its own build (plus the demonstration
 # built without the window host, for the memory figure), then the window host's idle CPU and
 # input-to-screen latency under Xvfb. Benchmark options with ARGS="...". See docs/performance.md.
-bench: deps
+bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target somarik-bench
 	cmake -S . -B $(BENCH_BUILD)/no-sdl -DCMAKE_BUILD_TYPE=Release -DSOMARIK_SANITIZE=OFF -DSOMARIK_TESTS=OFF -DSOMARIK_BENCH=OFF -DSOMARIK_SDL=OFF
@@ -77,7 +96,7 @@ bench: deps
 
 # The demonstration and the gallery as WebAssembly for the browser, built with Debian's
 # emscripten into a folder of static files: $(WEB_BUILD)/web (see docs/browser.md).
-web: deps
+web: deps-web
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DSOMARIK_TESTS=OFF -DSOMARIK_SDL=OFF -DSOMARIK_BENCH=OFF
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j$(JOBS) --target somarik-web
 
@@ -90,4 +109,4 @@ bench-web: web
 	bench/web_idle_cpu.sh $(WEB_BUILD)/web
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DOCS_BUILD)

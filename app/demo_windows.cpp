@@ -77,7 +77,9 @@ int16_t run_window(size_t index, Event received) {
     Window* w = records[index];
     for (;;) {
         if (e.kind == EV_COMMAND && e.code == CMD_OPEN) {
-            win_open(w);
+            // With the window table full the window is not shown: nothing is
+            // drawn for it, and the menu bar takes the input again.
+            if (win_open(w) == 0) return 1;
             draw_content(d, w);
         }
         if (e.kind == EV_COMMAND && e.code == CMD_KEY_MOVE) win_move(w);

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,16 +16,19 @@ namespace somarik::bench {
 
 namespace {
 
+// A new file of this process's own (mkstemp) in the temporary folder, holding
+// text; nothing is left behind when it cannot be written.
 bool write_temp(const std::string& text, std::string* path) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/somarik-bench-XXXXXX";
+    std::string name = (std::filesystem::temp_directory_path() / "somarik-bench-XXXXXX").string();
     const int fd = mkstemp(name.data());
     if (fd < 0) return false;
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool closed = close(fd) == 0;
+    if (close(fd) != 0 || !written) {
+        unlink(name.c_str());
+        return false;
+    }
     *path = name;
-    if (!written || !closed) unlink(name.c_str());
-    return written && closed;
+    return true;
 }
 
 [[noreturn]] void exec_quietly(const std::string& demo, const std::string& script, const std::vector<std::string>& extra) {

@@ -68,13 +68,13 @@ endif()
 set(SOMARIK_PUBLIC_HEADERS
   somarik/somarik.h somarik/reset.h
   gfx/context.h gfx/device.h gfx/prims.h gfx/save.h gfx/screen.h
-  text/dbcs.h text/edit.h text/font.h text/glyph.h text/sjis.h text/style.h text/writer.h
+  text/dbcs.h text/edit.h text/font.h text/glyph.h text/sjis.h text/style.h text/unicode.h text/writer.h
   input/drag.h input/event.h input/pointer.h
   menu/loop.h menu/menu.h menu/pull.h
   win/window.h
-  ctl/button.h ctl/list.h ctl/slider.h ctl/textfield.h ctl/value.h
+  ctl/button.h ctl/focus.h ctl/list.h ctl/slider.h ctl/textfield.h ctl/value.h
   dlg/dialog.h dlg/filesel.h
-  host/main.h host/machine/machine.h host/machine/dbcs_services.h host/machine/dos_services.h)
+  host/main.h host/machine/machine.h host/machine/dos_services.h host/machine/file_services.h)
 foreach(header ${SOMARIK_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   if(folder STREQUAL "somarik")
@@ -101,7 +101,7 @@ if(SOMARIK_TESTS)
   set(package_test_args
     -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${PROJECT_BINARY_DIR}/package-test
     -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER} -DC=${CMAKE_C_COMPILER})
-  foreach(step install hello headers gallery subdirectory)
+  foreach(step install hello headers gallery notes subdirectory)
     add_test(NAME package_${step}
       COMMAND ${CMAKE_COMMAND} -DSTEP=${step} ${package_test_args} -P ${CMAKE_CURRENT_LIST_DIR}/package_test.cmake)
     set_tests_properties(package_${step} PROPERTIES LABELS package TIMEOUT 900)

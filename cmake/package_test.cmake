@@ -10,6 +10,8 @@
 #   headers  every installed header compiled on its own against WORK/prefix
 #   gallery  a copy of gallery/ outside the tree (so that only the installed
 #            headers can be found) built against WORK/prefix and run headless
+#   notes    the same for examples/notes, run headless on a drive folder of
+#            its own: it opens a note there and quits, the note untouched
 #   subdirectory  a project that adds the tree with add_subdirectory and
 #            builds examples/hello in it, run headless like the installed one
 cmake_minimum_required(VERSION 3.20)
@@ -97,15 +99,16 @@ if(STEP STREQUAL "install")
     include/somarik/gfx/device.h include/somarik/host/main.h include/somarik/dlg/dialog.h)
   # Only the public headers: none of the library's insides.
   foreach(internal reset_parts.h somarik/reset.h win/window_internal.h win/geometry.h gfx/device_internal.h
-          ctl/glyphs.h dlg/filesel_internal.h host/run/feed.h host/run/runner.h host/machine/machine_core.h
-          host/sdl/sdl_host.h)
+          gfx/screen_internal.h text/writer_internal.h input/event_internal.h ctl/glyphs.h dlg/filesel_internal.h
+          host/run/feed.h host/run/runner.h host/machine/machine_core.h host/machine/devices.h
+          host/machine/dbcs_services.h host/sdl/sdl_host.h)
     if(EXISTS ${PREFIX}/include/somarik/${internal})
       message(FATAL_ERROR "the install put the internal header ${internal} in the package")
     endif()
   endforeach()
   file(GLOB_RECURSE installed ${PREFIX}/include/somarik/*.h)
   foreach(header ${installed})
-    file(STRINGS ${header} hits REGEX "_reset_state|device_reset|win_stack_add|InputFeed|struct Machine|class Machine")
+    file(STRINGS ${header} hits REGEX "_reset_state|device_reset|win_stack_add|win_show|gfx_init_device|txt_cell_fits|dlg_file_run|mouse_reset|kbd_read_key|InputFeed|struct Machine|class Machine")
     if(hits)
       message(FATAL_ERROR "${header} shows the library's insides: ${hits}")
     endif()
@@ -149,6 +152,25 @@ elseif(STEP STREQUAL "gallery")
   file(WRITE ${WORK}/gallery/quit.script "key Esc\nkey Right\nkey Down\nkey Up\nkey Enter\nkey Enter\n")
   run_headless(${WORK}/gallery/somarik-gallery ${WORK}/gallery/quit.script ${WORK}/gallery status err)
   expect_quit("somarik-gallery" "${status}" "${err}")
+
+elseif(STEP STREQUAL "notes")
+  set(copy ${WORK}/notes-copy)
+  file(REMOVE_RECURSE ${copy})
+  file(COPY ${SOURCE}/examples/notes DESTINATION ${copy})
+  build_consumer(${copy}/notes ${WORK}/notes)
+  set(drive ${WORK}/notes/drive)
+  file(REMOVE_RECURSE ${drive})
+  file(WRITE ${drive}/NOTE.TXT "a note\n")
+  # File > Open... with the note selected, then File > Quit and confirm.
+  file(WRITE ${WORK}/notes/quit.script
+    "key Esc\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Esc\nkey Down\nkey Up\nkey Enter\nkey Enter\n")
+  execute_process(COMMAND ${WORK}/notes/somarik-notes --headless --drive C=${drive} --script ${WORK}/notes/quit.script
+    WORKING_DIRECTORY ${WORK}/notes RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  expect_quit("somarik-notes" "${status}" "${err}")
+  file(READ ${drive}/NOTE.TXT note)
+  if(NOT note STREQUAL "a note\n")
+    message(FATAL_ERROR "somarik-notes changed the note it only opened: ${note}")
+  endif()
 
 elseif(STEP STREQUAL "subdirectory")
   set(project ${WORK}/outer)

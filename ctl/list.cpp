@@ -2,6 +2,7 @@
 // presses on the arrows and the rows.
 #include <somarik/ctl/list.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include <somarik/ctl/glyphs.h>
@@ -182,6 +183,26 @@ void ctl_list_draw_item(ListBox* l, int16_t index) {
     const int row = index - l->top;
     txt_goto(at(l->x + ROW_X), at(l->y + txt_line_h + ROWS_BELOW_LINE + row * txt_line_h));
     txt_draw(fitted);
+}
+
+int16_t ctl_list_select(ListBox* l, int16_t index) {
+    if (l == nullptr || l->count == 0) return 0;
+    const int selected = std::clamp<int>(index, 0, l->count - 1);
+    if (selected == l->selected) return 0;
+    int top = l->top;
+    if (selected < top) top = selected;
+    if (selected >= top + rows_of(l)) top = selected - rows_of(l) + 1;
+    if (top < 0) top = 0;
+    const bool scrolls = top != l->top;
+    txt_set_style(0);
+    if (!scrolls) ctl_list_draw_item(l, l->selected);
+    l->selected = index8(selected);
+    l->top = index8(top);
+    if (scrolls)
+        draw_rows(l, true);
+    else
+        draw_selected_inverse(l);
+    return 1;
 }
 
 int16_t ctl_list_event(const Event* e, ListBox* l) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <somarik/gfx/prims.h>
+#include <somarik/text/dbcs.h>
 #include <somarik/text/edit.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
@@ -24,18 +25,12 @@ int16_t at(long v) {
     return static_cast<int16_t>(v);
 }
 
-// Length of the text, counting at most limit characters.
-size_t length_up_to(const char* text, size_t limit) {
-    size_t n = 0;
-    while (n < limit && text[n] != '\0') ++n;
-    return n;
-}
-
 }  // namespace
 
 void ctl_text_draw(TextField* f) {
     if (f == nullptr) return;
-    if (f->text != nullptr && std::strlen(f->text) > f->max_len) f->text[f->max_len] = '\0';
+    // Cut to max_len bytes, or one fewer where a double-byte character would be cut in two.
+    if (f->text != nullptr && std::strlen(f->text) > f->max_len) f->text[txt_whole_chars(f->text, f->max_len)] = '\0';
     const int cw = txt_char_w;
     const int ch = txt_line_h;
     f->frame_rect = {f->x, f->y, at(f->x + (static_cast<long>(f->max_len) + 2) * cw), at(f->y + ch + ch / 2)};
@@ -51,8 +46,14 @@ int16_t ctl_text_event(Event e, TextField* f) {
     gfx_to_local(&e.x, &e.y);
     if (e.kind != EV_MOUSE || e.code != MOUSE_PRESS) return 0;
     if (rect_contains(&f->frame_rect, e.x, e.y) == 0) return 0;
+    ctl_text_edit(f);
+    return 1;
+}
+
+int16_t ctl_text_edit(TextField* f) {
+    if (f == nullptr || f->text == nullptr) return 0;
     char work[WORK_BYTES] = {};
-    const size_t len = length_up_to(f->text, CTL_TEXT_EDIT_MAX);
+    const size_t len = txt_whole_chars(f->text, CTL_TEXT_EDIT_MAX);
     std::memcpy(work, f->text, len);
     txt_goto(f->text_x, f->text_y);
     int16_t ax = f->text_x;
@@ -62,8 +63,9 @@ int16_t ctl_text_event(Event e, TextField* f) {
     // The edit keeps the length: only the characters edited go back, so the
     // rest of a longer text stays as it was.
     if (ending != 0) std::memcpy(f->text, work, len);
+    f->end_key = ending != 0 ? ending : KEY_ESC;
     ctl_text_draw(f);
-    return 1;
+    return f->end_key;
 }
 
 }  // namespace somarik

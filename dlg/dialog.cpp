@@ -62,6 +62,44 @@ void draw_button(int16_t x, int16_t y, int16_t extra, Rect* rect, const char* la
     txt_draw(label);
 }
 
+constexpr uint16_t LEFT_BUTTON = 1;  // in mouse_buttons_now
+
+// Whether the press just taken is the second of a double press: the mouse
+// posts MOUSE_DOUBLE right behind it.
+bool press_is_double() {
+    Event next;
+    return ev_peek(&next) != 0 && next.kind == EV_MOUSE && next.code == MOUSE_DOUBLE;
+}
+
+// Waits for an input made after the notice appeared; that input is consumed.
+// Any key and any command close the notice, typed ahead or not, and so does
+// a new press. The rest of a mouse gesture begun before is passed over: the
+// mouse events already queued (the release or double press of the click that
+// answered an earlier box), the held reports and release of a press still
+// down, and a press the mouse reports as the second of a double press, with
+// its own rest.
+void wait_for_new_input() {
+    uint16_t queued_before = ev_queued();
+    bool earlier_press_down = (mouse_buttons_now & LEFT_BUTTON) != 0;
+    for (;;) {
+        Event e;
+        ev_get(&e, 1);
+        const bool was_queued = queued_before > 0;
+        if (was_queued) --queued_before;
+        if (e.kind != EV_MOUSE) return;
+        if (was_queued) continue;
+        if (earlier_press_down) {
+            earlier_press_down = e.code != MOUSE_RELEASE;
+            continue;
+        }
+        if (e.code == MOUSE_PRESS && press_is_double()) {
+            earlier_press_down = true;
+            continue;
+        }
+        return;
+    }
+}
+
 void answer(Rect r, int16_t key) {
     gfx_flash_rect(r, FLASH_MS);
     host::clock_delay(AFTER_FLASH_MS);
@@ -111,8 +149,7 @@ int16_t dlg_confirm(const char* text) {
 void dlg_notice(const char* text) {
     dlg_open(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
     draw_message(text);
-    Event e;
-    ev_get(&e, 1);
+    wait_for_new_input();
     dlg_close();
 }
 

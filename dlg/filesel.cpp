@@ -131,11 +131,10 @@ bool path_fits(const char* name) {
     return fs_join_path(path, name) != 0;
 }
 
-}  // namespace
-
-// The directory kept from an earlier use may have gone since: the dialog
-// starts from the nearest one above it that can still be listed (a root has
-// no "." entry to find, and is taken as it is).
+// The directory may have gone or become unreadable since it was entered (or
+// since an earlier use): the dialog lists the nearest one above it that can
+// still be listed, so that it never shows a folder without a way up (a root
+// has no "." entry to find, and is taken as it is).
 void settle_on_a_listable_dir() {
     char dir[FS_DIR_TEXT_MAX + 1];
     for (int level = 0; level < FS_DIR_TEXT_MAX; ++level) {
@@ -145,25 +144,26 @@ void settle_on_a_listable_dir() {
     }
 }
 
+}  // namespace
+
 int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save) {
     if (pattern == nullptr || pattern[0] == 0) pattern = DEFAULT_PATTERN;
-    settle_on_a_listable_dir();
     void* under = open_box(title, save);
     char dir_text[FS_DIR_TEXT_MAX + 1] = "";
     char answer[FS_NAME_SIZE] = "";
     int16_t result = 0;
     for (;;) {
+        settle_on_a_listable_dir();
         refresh_dir(dir_text);
         FileListing listing;
         fs_listing_build(&listing, pattern);
-        int16_t r = dlg_file_list(FS_LIST_X, FS_LIST_Y, listing.entries, listing.types, listing.n, dir_text,
-                                  fs_drive_count, save);
+        int16_t r = fs_list_rows(FS_LIST_X, FS_LIST_Y, fs_listing_rows(listing), dir_text, fs_drive_count, save);
         if (r > listing.n) r = listing.n;
         char chosen[FS_TEXT_SIZE] = "";
         uint8_t type = 0;
         if (r >= 1) {
-            fs_copy(chosen, sizeof chosen, listing.entries[r - 1]);
-            type = listing.types[r - 1];
+            fs_listing_text(listing, static_cast<int16_t>(r - 1), chosen);
+            type = fs_listing_type(listing, static_cast<int16_t>(r - 1));
         }
         const bool empty = listing.empty != 0;
         fs_listing_free(&listing);

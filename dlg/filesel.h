@@ -1,113 +1,75 @@
-// The file selector: a modal dialog that lists the subdirectories and the
-// files matching a pattern in one directory of one drive, walks the tree,
-// switches drives, and returns the chosen name with its drive, directory and
-// full path. The save variant adds a name box that the user may edit or fill
-// by picking a file.
-//
-// The dialog keeps its own drive and directory, taken once from the process's
-// current ones and kept from one use to the next; it never changes the
-// process's current drive or directory. Its layout is fixed in absolute
-// screen coordinates and reaches down to y = 322 (the 640x400 screen).
+/// @file
+/// The file selector: a modal dialog that lists the subdirectories and the
+/// files matching a pattern in one directory of one drive, walks the tree,
+/// switches drives, and returns the chosen name with its drive, directory and
+/// full path. The save variant adds a name box that the user may edit or fill
+/// by picking a file.
+///
+/// The dialog keeps its own drive and directory, taken once from the process's
+/// current ones and kept from one use to the next; it never changes the
+/// process's current drive or directory. Its layout is fixed in absolute
+/// screen coordinates and reaches down to y = 322 (the 640x400 screen).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include <somarik/ctl/button.h>
-#include <somarik/host/machine/machine.h>
 
 namespace somarik {
 
 // ---- sizes of texts (terminating zero included where it says SIZE)
-constexpr size_t FS_DRIVE_STR_SIZE = 7;  // "C:"
-constexpr size_t FS_DIR_STR_SIZE = 66;  // "\DOC\SUB\"
-constexpr size_t FS_NAME_SIZE = 19;  // a save name of up to 18 characters
-constexpr size_t FS_TEXT_SIZE = 64;  // one listing entry, and the chosen text
-constexpr int16_t FS_DIR_TEXT_MAX = 63;  // drive + directory, trailing backslash counted
-constexpr int16_t FS_PATH_MAX = 79;  // a joined path
-constexpr int16_t FS_NAME_WIDTH = 14;  // entries and returned names are padded to this
-constexpr int16_t FS_NAME_MAX = 18;  // longest save name
+constexpr size_t FS_DRIVE_STR_SIZE = 7;  ///< "C:"
+constexpr size_t FS_DIR_STR_SIZE = 66;  ///< "\\DOC\\SUB\\"
+constexpr size_t FS_NAME_SIZE = 19;  ///< a save name of up to 18 characters
+constexpr size_t FS_TEXT_SIZE = 64;  ///< one listing entry, and the chosen text
+constexpr int16_t FS_DIR_TEXT_MAX = 63;  ///< drive + directory, trailing backslash counted
+constexpr int16_t FS_PATH_MAX = 79;  ///< a joined path
+constexpr int16_t FS_NAME_WIDTH = 14;  ///< entries and returned names are padded to this
+constexpr int16_t FS_NAME_MAX = 18;  ///< longest save name
 
 // The smallest buffers a caller passes (terminating zero included).
-constexpr size_t FS_OUT_NAME_SIZE = 19;
-constexpr size_t FS_OUT_DRIVE_SIZE = 4;
-constexpr size_t FS_OUT_DIR_SIZE = 66;
-constexpr size_t FS_OUT_PATH_SIZE = 80;
+constexpr size_t FS_OUT_NAME_SIZE = 19;  ///< the smallest name buffer a caller passes, its zero included
+constexpr size_t FS_OUT_DRIVE_SIZE = 4;  ///< the smallest drive buffer
+constexpr size_t FS_OUT_DIR_SIZE = 66;  ///< the smallest directory buffer
+constexpr size_t FS_OUT_PATH_SIZE = 80;  ///< the smallest path buffer
 
 // ---- listing entry types: the DOS attribute byte of the entry
-constexpr uint8_t FS_TYPE_DIRECTORY = 0x10;
-// A row that stands for no entry at all ("* NO files *" and the blank row):
-// never a DOS attribute byte.
+constexpr uint8_t FS_TYPE_DIRECTORY = 0x10;  ///< a listing entry that is a directory
+/// A row that stands for no entry at all ("* NO files *" and the blank row):
+/// never a DOS attribute byte.
 constexpr uint8_t FS_TYPE_PLACEHOLDER = 0xFF;
 
 // ---- the dialog's persistent state
-extern int16_t fs_ready;  // 1 until the state below has been taken from DOS
-extern int16_t fs_drive;  // the dialog's drive, 0 = A; -1 before the first use
-extern int16_t fs_drive_count;  // logical drives, as DOS reported them
-extern char fs_drive_str[FS_DRIVE_STR_SIZE];  // drive letter and colon
-extern char fs_dir_str[FS_DIR_STR_SIZE];  // leading and trailing backslash; "\" for a root
-extern char fs_name[FS_NAME_SIZE];  // the committed save name, shown in the name box
-extern char fs_name_edit[FS_NAME_SIZE];  // the name box's working copy
+extern int16_t fs_ready;  ///< 1 until the state below has been taken from DOS
+extern int16_t fs_drive;  ///< the dialog's drive, 0 = A; -1 before the first use
+extern int16_t fs_drive_count;  ///< logical drives, as DOS reported them
+extern char fs_drive_str[FS_DRIVE_STR_SIZE];  ///< drive letter and colon
+extern char fs_dir_str[FS_DIR_STR_SIZE];  ///< leading and trailing backslash; "\\" for a root
+extern char fs_name[FS_NAME_SIZE];  ///< the committed save name, shown in the name box
+extern char fs_name_edit[FS_NAME_SIZE];  ///< the name box's working copy
 
 // ---- the six buttons, drawn and offered events in this order
-constexpr int FS_BUTTON_OK = 0;
-constexpr int FS_BUTTON_CANCEL = 1;
-constexpr int FS_BUTTON_PGUP = 2;
-constexpr int FS_BUTTON_PGDN = 3;
-constexpr int FS_BUTTON_DRIVE = 4;
-constexpr int FS_BUTTON_NAME = 5;  // hidden; covers the name box, offered only when saving
-constexpr int FS_BUTTONS = 6;
-extern Button fs_buttons[FS_BUTTONS];
+constexpr int FS_BUTTON_OK = 0;  ///< "  OK  ": Enter
+constexpr int FS_BUTTON_CANCEL = 1;  ///< "cancel": Escape
+constexpr int FS_BUTTON_PGUP = 2;  ///< " PgUp ": the list a page up
+constexpr int FS_BUTTON_PGDN = 3;  ///< " PgDn ": the list a page down
+constexpr int FS_BUTTON_DRIVE = 4;  ///< "drive ": the next drive
+constexpr int FS_BUTTON_NAME = 5;  ///< hidden; covers the name box, offered only when saving
+constexpr int FS_BUTTONS = 6;  ///< buttons of the dialog
+extern Button fs_buttons[FS_BUTTONS];  ///< the dialog's buttons, by the FS_BUTTON_... indices
 
 // ---- entry points
-// Lets the user choose a file matching pattern ("*.*"). 1 with the outputs
-// written (name padded with blanks to 14, drive "C:\", directory "C:\DOC\",
-// path drive + directory + name), 0 when cancelled with nothing written.
-// Buffers: name 19 bytes, drive 4, directory 66, path 80 at least; a null
-// output is skipped.
+/// Lets the user choose a file matching pattern ("*.*"). 1 with the outputs
+/// written (name padded with blanks to 14, drive "C:\\", directory "C:\\DOC\\",
+/// path drive + directory + name), 0 when cancelled with nothing written.
+/// Buffers: name 19 bytes, drive 4, directory 66, path 80 at least; a null
+/// output is skipped.
 int16_t dlg_file_open(const char* title, const char* pattern, char* name, char* drive, char* dir, char* path);
-// As dlg_file_open, with a name box below the list. name comes in as the
-// proposed name (at most 18 characters; a shorter one is padded with blanks
-// to 14, a null one keeps the last proposal) and goes out as the chosen file
-// or the name entered in the box.
+/// As dlg_file_open, with a name box below the list. name comes in as the
+/// proposed name (at most 18 characters; a shorter one is padded with blanks
+/// to 14, a null one keeps the last proposal) and goes out as the chosen file
+/// or the name entered in the box.
 int16_t dlg_file_save(const char* title, const char* pattern, char* name, char* drive, char* dir, char* path);
-
-// ---- the dialog's building blocks
-// Takes drive, drive count and directory from DOS, once.
-void dlg_file_init();
-// The common body of both entry points; name, dir and drive are written only
-// for result 1.
-int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save);
-// The list loop over n entries at (x, y) under header. 0 cancel, 1 to n the
-// chosen entry, -1 list again (the drive changed), -2 the save name was
-// entered.
-int16_t dlg_file_list(int16_t x, int16_t y, char* const* entries, const uint8_t* types, int16_t n,
-                      const char* header, int16_t drive_count, int16_t save);
-// Makes drive d (0 = A) the dialog's drive at its root, unless d is beyond
-// the drive count or already the dialog's drive. Returns the drive count.
-int16_t dlg_file_set_drive(int16_t d);
-// Makes path ("C:\DOC", with drive, without trailing backslash) the dialog's
-// directory. 0, with nothing changed, when it has no drive or its text with
-// the trailing backslash would pass 63 characters.
-int16_t dlg_file_set_dir(const char* path);
-// The dialog's drive and directory without the trailing backslash ("C:\DOC",
-// "C:" for a root) into out (limit + 1 bytes). 0, with out unchanged, when
-// the text with its trailing backslash is longer than limit.
-int16_t dlg_file_dir_text(char* out, int16_t limit);
-// Starts a search for pattern in the dialog's directory.
-int16_t dlg_file_find_first(const char* pattern, host::DosFind* find, uint8_t attribute);
-// Appends blanks up to width characters (text holds width + 1 bytes); a
-// longer text is not changed.
-void dlg_file_pad(char* text, int16_t width);
-
-// ---- the button handlers
-int16_t dlg_file_ok_click(Event e, Button* b);  // press: flash, post Enter
-int16_t dlg_file_cancel_click(Event e, Button* b);  // press: flash, post Escape
-int16_t dlg_file_pgup_click(Event e, Button* b);  // press or held: flash, post Page Up
-int16_t dlg_file_pgdn_click(Event e, Button* b);  // press or held: flash, post Page Down
-int16_t dlg_file_drive_click(Event e, Button* b);  // press: flash, post CMD_NEXT_DRIVE
-// The name box: edits fs_name_edit; Enter commits it to fs_name and posts
-// CMD_NAME_DONE.
-int16_t dlg_file_name_edit(Event e, Button* b);
 
 }  // namespace somarik

@@ -6,8 +6,47 @@
 #include <cstdint>
 
 #include <somarik/dlg/filesel.h>
+#include <somarik/host/machine/machine.h>
 
 namespace somarik {
+
+// ---- the dialog's building blocks
+// Takes drive, drive count and directory from DOS, once.
+void dlg_file_init();
+// The common body of both entry points; name, dir and drive are written only
+// for result 1.
+int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save);
+// The list loop over n entries at (x, y) under header. 0 cancel, 1 to n the
+// chosen entry, -1 list again (the drive changed), -2 the save name was
+// entered.
+int16_t dlg_file_list(int16_t x, int16_t y, char* const* entries, const uint8_t* types, int16_t n,
+                      const char* header, int16_t drive_count, int16_t save);
+// Makes drive d (0 = A) the dialog's drive at its root, unless d is beyond
+// the drive count or already the dialog's drive. Returns the drive count.
+int16_t dlg_file_set_drive(int16_t d);
+// Makes path ("C:\DOC", with drive, without trailing backslash) the dialog's
+// directory. 0, with nothing changed, when it has no drive or its text with
+// the trailing backslash would pass 63 characters.
+int16_t dlg_file_set_dir(const char* path);
+// The dialog's drive and directory without the trailing backslash ("C:\DOC",
+// "C:" for a root) into out (limit + 1 bytes). 0, with out unchanged, when
+// the text with its trailing backslash is longer than limit.
+int16_t dlg_file_dir_text(char* out, int16_t limit);
+// Starts a search for pattern in the dialog's directory.
+int16_t dlg_file_find_first(const char* pattern, host::DosFind* find, uint8_t attribute);
+// Appends blanks up to width characters (text holds width + 1 bytes); a
+// longer text is not changed.
+void dlg_file_pad(char* text, int16_t width);
+
+// ---- the button handlers
+int16_t dlg_file_ok_click(Event e, Button* b);  // press: flash, post Enter
+int16_t dlg_file_cancel_click(Event e, Button* b);  // press: flash, post Escape
+int16_t dlg_file_pgup_click(Event e, Button* b);  // press or held: flash, post Page Up
+int16_t dlg_file_pgdn_click(Event e, Button* b);  // press or held: flash, post Page Down
+int16_t dlg_file_drive_click(Event e, Button* b);  // press: flash, post CMD_NEXT_DRIVE
+// The name box: edits fs_name_edit; Enter commits it to fs_name and posts
+// CMD_NAME_DONE.
+int16_t dlg_file_name_edit(Event e, Button* b);
 
 // ---- layout, in absolute screen coordinates
 constexpr int16_t FS_BOX_LEFT = 180;
@@ -27,25 +66,44 @@ constexpr int16_t FS_NAME_ENTERED = -2;  // the save name was committed
 constexpr int16_t FS_TEXT_NORMAL = 0;
 constexpr int16_t FS_TEXT_INVERSE = 4;
 
-// One listing: n entries of up to 63 characters, each with its type. The
-// blocks are the dialog's own heap blocks, or, when there was no memory for
-// them, a small static placeholder listing.
+// The rows of a list, however they are kept: n rows, the padded text of
+// each (FS_TEXT_SIZE bytes with the zero) and its type.
+struct FsRows {
+    const void* source;
+    int16_t n;
+    void (*text)(const void* source, int16_t i, char* out);
+    uint8_t (*type)(const void* source, int16_t i);
+};
+
+// The list loop of dlg_file_list over rows kept any way.
+int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* header, int16_t drive_count,
+                     int16_t save);
+
+// One listing, kept compact so that folders of tens of thousands of entries
+// fit the heap: FS_ROW_BYTES a row in one heap block, the entry's 8.3 name in
+// its 11-character form (name and extension, each padded with blanks) and its
+// type. A listing without entries, or without memory for them, is two
+// placeholder rows that need no block.
+constexpr size_t FS_ROW_NAME_BYTES = 11;
+constexpr size_t FS_ROW_BYTES = FS_ROW_NAME_BYTES + 1;
 struct FileListing {
     int16_t n;
-    char** entries;  // n + 1 texts (the last one empty)
-    uint8_t* types;  // the DOS attribute byte of each entry
     int16_t empty;  // 1: only placeholder rows, no entry to choose
-    // The heap blocks behind entries and types (null for the static listing).
-    char* text_block;
-    char** entry_block;
-    uint8_t* type_block;
+    int16_t dots;  // 1: the first two rows are "." and ".." (a subdirectory)
+    uint8_t* rows;  // n rows; null for the placeholder rows
+    const char* placeholder;  // the first placeholder row's text
 };
 
 // Searches the dialog's directory and fills the listing: directories first,
 // then the pattern's files, in the order DOS gives them; placeholder rows when
-// there is neither (or no memory). Every entry is padded to 14 characters.
+// there is neither (or no memory).
 void fs_listing_build(FileListing* listing, const char* pattern);
 void fs_listing_free(FileListing* listing);
+// Row i as listed, padded to 14 characters ("README.TXT    ", "DOC\          ",
+// ".\  this dir  "), into out (FS_TEXT_SIZE bytes).
+void fs_listing_text(const FileListing& listing, int16_t i, char* out);
+uint8_t fs_listing_type(const FileListing& listing, int16_t i);
+FsRows fs_listing_rows(const FileListing& listing);
 
 // The rows a listing shows without memory for its blocks.
 extern const char* const FS_NO_MEMORY_TEXT;

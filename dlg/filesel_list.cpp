@@ -25,8 +25,7 @@ constexpr int16_t HEADER_HEAD_CHARS = 3;  // "C:\" before the ellipsis
 inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
 struct ListView {
-    char* const* entries;
-    const uint8_t* types;
+    const FsRows* list;
     int16_t n;
     int16_t rows;
     int16_t x;  // of the rows
@@ -46,7 +45,9 @@ void draw_text_abs(int16_t x, int16_t y, const char* text, int16_t style) {
 }
 
 void draw_row(const ListView& v, int16_t row, int16_t style) {
-    draw_text_abs(v.x, at(v.y + row * txt_line_h), v.entries[v.top + row], style);
+    char text[FS_TEXT_SIZE];
+    v.list->text(v.list->source, at(v.top + row), text);
+    draw_text_abs(v.x, at(v.y + row * txt_line_h), text, style);
 }
 
 void draw_rows(const ListView& v) {
@@ -147,21 +148,26 @@ bool move_selection(ListView* v, int16_t code) {
 // box (not on Tab, the key that has just been to the name box).
 void show_selection(const ListView& v, int16_t code) {
     draw_row(v, v.cur, FS_TEXT_INVERSE);
-    const uint8_t type = v.types[v.top + v.cur];
+    const int16_t i = at(v.top + v.cur);
+    const uint8_t type = v.list->type(v.list->source, i);
     if (v.save == 0 || type == FS_TYPE_DIRECTORY || type == FS_TYPE_PLACEHOLDER || code == KEY_TAB) return;
-    fs_copy(fs_name_edit, sizeof fs_name_edit, v.entries[v.top + v.cur]);
+    char text[FS_TEXT_SIZE];
+    v.list->text(v.list->source, i, text);
+    fs_copy(fs_name_edit, sizeof fs_name_edit, text);
     draw_text_abs(FS_NAME_X, FS_NAME_Y, fs_name_edit, FS_TEXT_INVERSE);
 }
 
-ListView open_list(int16_t x, int16_t y, char* const* entries, const uint8_t* types, int16_t n,
-                   const char* header, int16_t save) {
+ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header, int16_t save) {
     txt_set_style(FS_TEXT_NORMAL);
     draw_header(x, y, header);
     const int16_t cw = txt_char_w;
     const int16_t ch = txt_line_h;
     y = at(y + ch + ch / 2);
-    const int16_t width = at((static_cast<int>(std::strlen(entries[0])) + 2) * cw);
-    ListView v = {entries, types, n, ROWS, at(x + cw), at(y + ch / 2), 0, 0, -1, save,
+    char first[FS_TEXT_SIZE];
+    list.text(list.source, 0, first);
+    const int16_t width = at((static_cast<int>(std::strlen(first)) + 2) * cw);
+    const int16_t n = list.n;
+    ListView v = {&list, n, ROWS, at(x + cw), at(y + ch / 2), 0, 0, -1, save,
                   Rect{x, y, at(x + width), at(y + LIST_HEIGHT_LINES * ch)}};
     gfx_clear_rect_abs(v.frame, LIST_FRAME);
     if (n < v.rows) v.rows = n;
@@ -170,12 +176,30 @@ ListView open_list(int16_t x, int16_t y, char* const* entries, const uint8_t* ty
     return v;
 }
 
+// The rows of dlg_file_list's caller: an array of texts and one of types.
+struct ArrayRows {
+    char* const* entries;
+    const uint8_t* types;
+};
+
+void array_text(const void* source, int16_t i, char* out) {
+    fs_copy(out, FS_TEXT_SIZE, static_cast<const ArrayRows*>(source)->entries[i]);
+}
+uint8_t array_type(const void* source, int16_t i) { return static_cast<const ArrayRows*>(source)->types[i]; }
+
 }  // namespace
 
 int16_t dlg_file_list(int16_t x, int16_t y, char* const* entries, const uint8_t* types, int16_t n,
                       const char* header, int16_t drive_count, int16_t save) {
-    if (entries == nullptr || types == nullptr || n < 1) return 0;
-    ListView v = open_list(x, y, entries, types, n, header != nullptr ? header : "", save);
+    if (entries == nullptr || types == nullptr) return 0;
+    const ArrayRows rows{entries, types};
+    return fs_list_rows(x, y, FsRows{&rows, n, array_text, array_type}, header, drive_count, save);
+}
+
+int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* header, int16_t drive_count,
+                     int16_t save) {
+    if (rows.n < 1) return 0;
+    ListView v = open_list(x, y, rows, header != nullptr ? header : "", save);
     for (;;) {
         Event e;
         ev_get(&e, 1);

@@ -1,6 +1,8 @@
 // The listing of the dialog's directory: counted, allocated, filled in the
 // order DOS gives the entries (directories first, then the pattern's files),
-// padded, and freed before the next listing.
+// and freed before the next listing. Each row keeps the entry's 8.3 name in
+// its 11-character form and its type; a row's text is made when it is shown.
+#include <algorithm>
 #include <cstring>
 
 #include <somarik/dlg/filesel.h>
@@ -12,20 +14,15 @@ namespace {
 
 constexpr char ALL_ENTRIES[] = "*.*";
 constexpr char NO_FILES_TEXT[] = "* NO files *";
-constexpr char BLANK_ROW[] = "            ";  // 12 blanks
 constexpr char THIS_DIR_TEXT[] = ".\\  this dir  ";
 constexpr char PREV_DIR_TEXT[] = "..\\ prev dir  ";
-constexpr char PARENT_PREFIX[] = "..\\";
 constexpr uint8_t FILES_ONLY = 0;
+constexpr size_t BASE_BYTES = 8;
+constexpr size_t EXT_BYTES = FS_ROW_NAME_BYTES - BASE_BYTES;
+constexpr size_t TYPE_AT = FS_ROW_NAME_BYTES;
 // The most entries one listing holds; a larger directory shows its first ones.
 constexpr int16_t MAX_ENTRIES = 32000;
 constexpr int16_t PLACEHOLDER_ROWS = 2;
-
-// The listing shown when its blocks cannot be had: two placeholder rows that
-// need no memory.
-char g_static_text[PLACEHOLDER_ROWS + 1][FS_TEXT_SIZE];
-char* g_static_entries[PLACEHOLDER_ROWS + 1];
-uint8_t g_static_types[2 * PLACEHOLDER_ROWS];
 
 bool is_listed_directory(const host::DosFind& f) { return f.attribute == FS_TYPE_DIRECTORY; }
 
@@ -43,99 +40,113 @@ int16_t count_entries(const char* pattern) {
     return static_cast<int16_t>(count);
 }
 
-// Fills at most capacity entries; the directory may have changed since it
-// was counted, so the searches are bounded by what was allocated.
-int16_t fill_entries(FileListing* l, const char* pattern, int16_t capacity) {
+// "README.TXT" into its row: "README  TXT" and the type.
+void pack(uint8_t* row, const char* name, uint8_t type) {
+    std::memset(row, ' ', FS_ROW_NAME_BYTES);
+    const bool dots = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    const char* dot = dots ? nullptr : std::strchr(name, '.');
+    const size_t base = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
+    std::memcpy(row, name, std::min(base, BASE_BYTES));
+    if (dot != nullptr) std::memcpy(row + BASE_BYTES, dot + 1, std::min(std::strlen(dot + 1), EXT_BYTES));
+    row[TYPE_AT] = type;
+}
+
+// Appends the part of a row's name that is not padding.
+char* unpack_field(const uint8_t* field, size_t width, char* out) {
+    size_t n = width;
+    while (n > 0 && field[n - 1] == ' ') --n;
+    std::memcpy(out, field, n);
+    return out + n;
+}
+
+const uint8_t* row_at(const FileListing& l, int16_t i) { return l.rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
+uint8_t* row_to_fill(FileListing* l, int16_t i) { return l->rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
+
+// Fills at most capacity rows; the directory may have changed since it was
+// counted, so the searches are bounded by what was allocated.
+int16_t fill_rows(FileListing* l, const char* pattern, int16_t capacity) {
     int16_t filled = 0;
     host::DosFind f;
     for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0 && filled < capacity;
-         r = host::dos_findnext(&f)) {
-        if (!is_listed_directory(f)) continue;
-        fs_copy(l->entries[filled], FS_TEXT_SIZE, f.name);
-        std::strcat(l->entries[filled], "\\");
-        l->types[filled++] = FS_TYPE_DIRECTORY;
-    }
+         r = host::dos_findnext(&f))
+        if (is_listed_directory(f)) pack(row_to_fill(l, filled++), f.name, FS_TYPE_DIRECTORY);
     for (int16_t r = dlg_file_find_first(pattern, &f, FILES_ONLY); r == 0 && filled < capacity;
-         r = host::dos_findnext(&f)) {
-        fs_copy(l->entries[filled], FS_TEXT_SIZE, f.name);
-        l->types[filled++] = f.attribute;
-    }
+         r = host::dos_findnext(&f))
+        pack(row_to_fill(l, filled++), f.name, f.attribute);
     return filled;
 }
 
+// A subdirectory's listing starts with its "." and ".." entries.
+bool starts_with_dots(const FileListing& l) {
+    if (l.n < PLACEHOLDER_ROWS) return false;
+    const uint8_t* parent = row_at(l, 1);
+    return parent[TYPE_AT] == FS_TYPE_DIRECTORY && parent[0] == '.' && parent[1] == '.' && parent[2] == ' ';
+}
+
 void set_placeholders(FileListing* l, const char* first) {
-    fs_copy(l->entries[0], FS_TEXT_SIZE, first);
-    fs_copy(l->entries[1], FS_TEXT_SIZE, BLANK_ROW);
-    l->types[0] = FS_TYPE_PLACEHOLDER;
-    l->types[1] = FS_TYPE_PLACEHOLDER;
-    l->n = PLACEHOLDER_ROWS;
-    l->empty = 1;
+    fs_listing_free(l);
+    *l = FileListing{PLACEHOLDER_ROWS, 1, 0, nullptr, first};
 }
 
-void static_listing(FileListing* l) {
-    *l = FileListing{PLACEHOLDER_ROWS, g_static_entries, g_static_types, 1, nullptr, nullptr, nullptr};
-    for (int i = 0; i <= PLACEHOLDER_ROWS; ++i) {
-        g_static_entries[i] = g_static_text[i];
-        g_static_text[i][0] = 0;
-    }
-    set_placeholders(l, FS_NO_MEMORY_TEXT);
-    for (int i = 0; i < PLACEHOLDER_ROWS; ++i) dlg_file_pad(l->entries[i], FS_NAME_WIDTH);
-}
+const FileListing& as_listing(const void* source) { return *static_cast<const FileListing*>(source); }
 
-// The blocks for n entries: 2n type bytes, n + 1 pointers and n + 1 emptied
-// texts of 64 bytes. False, with nothing held, when the heap has no room.
-bool allocate(FileListing* l, int16_t n) {
-    const size_t count = static_cast<size_t>(n);
-    l->type_block = static_cast<uint8_t*>(host::heap_alloc(2 * count));
-    l->entry_block = static_cast<char**>(host::heap_alloc((count + 1) * sizeof(char*)));
-    l->text_block = static_cast<char*>(host::heap_alloc((count + 1) * FS_TEXT_SIZE));
-    if (l->type_block == nullptr || l->entry_block == nullptr || l->text_block == nullptr) {
-        fs_listing_free(l);
-        return false;
-    }
-    std::memset(l->type_block, 0, 2 * count);
-    std::memset(l->text_block, 0, (count + 1) * FS_TEXT_SIZE);
-    for (size_t i = 0; i <= count; ++i) l->entry_block[i] = l->text_block + i * FS_TEXT_SIZE;
-    l->entries = l->entry_block;
-    l->types = l->type_block;
-    l->n = n;
-    l->empty = 0;
-    return true;
-}
+void listing_text(const void* source, int16_t i, char* out) { fs_listing_text(as_listing(source), i, out); }
+uint8_t listing_type(const void* source, int16_t i) { return fs_listing_type(as_listing(source), i); }
 
 }  // namespace
 
 const char* const FS_NO_MEMORY_TEXT = "* NO memory *";
 
 void fs_listing_build(FileListing* l, const char* pattern) {
-    *l = FileListing{0, nullptr, nullptr, 0, nullptr, nullptr, nullptr};
-    int16_t n = count_entries(pattern);
-    if (n < PLACEHOLDER_ROWS) n = PLACEHOLDER_ROWS;  // room for the placeholder rows
-    if (!allocate(l, n)) {
-        static_listing(l);
+    *l = FileListing{0, 0, 0, nullptr, nullptr};
+    const int16_t n = count_entries(pattern);
+    if (n == 0) {
+        set_placeholders(l, NO_FILES_TEXT);
         return;
     }
-    const int16_t filled = fill_entries(l, pattern, n);
-    if (filled == 0)
-        set_placeholders(l, NO_FILES_TEXT);
-    else
-        l->n = filled;
-    for (int16_t i = 0; i < l->n; ++i) dlg_file_pad(l->entries[i], FS_NAME_WIDTH);
-    if (l->n > 1 && std::strncmp(l->entries[1], PARENT_PREFIX, 3) == 0) {
-        fs_copy(l->entries[0], FS_TEXT_SIZE, THIS_DIR_TEXT);
-        fs_copy(l->entries[1], FS_TEXT_SIZE, PREV_DIR_TEXT);
+    l->rows = static_cast<uint8_t*>(host::heap_alloc(static_cast<size_t>(n) * FS_ROW_BYTES));
+    if (l->rows == nullptr) {
+        set_placeholders(l, FS_NO_MEMORY_TEXT);
+        return;
     }
+    l->n = fill_rows(l, pattern, n);
+    if (l->n == 0) {
+        set_placeholders(l, NO_FILES_TEXT);
+        return;
+    }
+    l->dots = starts_with_dots(*l) ? 1 : 0;
 }
 
 void fs_listing_free(FileListing* l) {
-    host::heap_free(l->text_block);
-    host::heap_free(l->entry_block);
-    host::heap_free(l->type_block);
-    l->text_block = nullptr;
-    l->entry_block = nullptr;
-    l->type_block = nullptr;
-    l->entries = nullptr;
-    l->types = nullptr;
+    host::heap_free(l->rows);
+    l->rows = nullptr;
 }
+
+void fs_listing_text(const FileListing& l, int16_t i, char* out) {
+    out[0] = 0;
+    if (i < 0 || i >= l.n) return;
+    if (l.rows == nullptr) {
+        fs_copy(out, FS_TEXT_SIZE, i == 0 ? l.placeholder : "");
+    } else if (l.dots != 0 && i < PLACEHOLDER_ROWS) {
+        fs_copy(out, FS_TEXT_SIZE, i == 0 ? THIS_DIR_TEXT : PREV_DIR_TEXT);
+    } else {
+        const uint8_t* row = row_at(l, i);
+        char* end = unpack_field(row, BASE_BYTES, out);
+        if (row[BASE_BYTES] != ' ') {
+            *end++ = '.';
+            end = unpack_field(row + BASE_BYTES, EXT_BYTES, end);
+        }
+        if (row[TYPE_AT] == FS_TYPE_DIRECTORY) *end++ = '\\';
+        *end = 0;
+    }
+    dlg_file_pad(out, FS_NAME_WIDTH);
+}
+
+uint8_t fs_listing_type(const FileListing& l, int16_t i) {
+    if (i < 0 || i >= l.n || l.rows == nullptr) return FS_TYPE_PLACEHOLDER;
+    return row_at(l, i)[TYPE_AT];
+}
+
+FsRows fs_listing_rows(const FileListing& l) { return FsRows{&l, l.n, listing_text, listing_type}; }
 
 }  // namespace somarik

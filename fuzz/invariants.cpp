@@ -8,6 +8,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/save.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/gfx/screen_internal.h>
 #include <somarik/input/event.h>
 #include <somarik/menu/pull.h>
 #include <somarik/win/window.h>

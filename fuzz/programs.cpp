@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include <somarik/gfx/screen.h>
+#include <somarik/gfx/screen_internal.h>
 
 #include "app/app.h"
 #include "app/demo_windows.h"

@@ -8,12 +8,14 @@
 # fuzz/regressions/<program>/ once the fault is fixed).
 #
 #   fuzz/run_fuzz.sh [BUILD] [SECONDS]      defaults: build-fuzz 60
+#
+# JOBS (default: every core) bounds the build's parallel jobs.
 set -euo pipefail
 
 build=${1:-build-fuzz}
 seconds=${2:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 for tool in clang clang++ cmake; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -23,6 +25,7 @@ for tool in clang clang++ cmake; do
 done
 
 mkdir -p "$build"
+echo "fuzz: building the fuzz targets with clang in $build (a few minutes the first time; log: $build/fuzz-build.log)"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DSOMARIK_FUZZ=ON -DSOMARIK_SANITIZE=ON -DSOMARIK_TESTS=OFF -DSOMARIK_SDL=OFF \
   -DSOMARIK_BENCH=OFF >"$build/fuzz-configure.log" 2>&1 || { cat "$build/fuzz-configure.log" >&2; exit 1; }
@@ -43,6 +46,8 @@ scenes_of() {
   esac
 }
 
+names=${targets[*]}
+echo "fuzz: running ${names// / and } side by side for $seconds s (until $(date -d "+$seconds seconds" +%H:%M:%S))"
 pids=()
 for t in "${targets[@]}"; do
   seeds="$build/fuzz-seeds/$t"
@@ -54,8 +59,10 @@ for t in "${targets[@]}"; do
   for d in "$src/fuzz/corpus/$t" "$src/fuzz/regressions/somarik-$t"; do
     [ -d "$d" ] && dirs+=("$d")
   done
-  # One process a target, the targets side by side.
-  "$build/fuzz/somarik-fuzz-$t" "${dirs[@]}" -max_total_time="$seconds" -timeout=20 -max_len=2048 \
+  # One process a target, the targets side by side. Without length control
+  # the inputs may grow to max_len at once: with it they stayed near 80 bytes,
+  # too short to reach the deeper boxes and the file selector.
+  "$build/fuzz/somarik-fuzz-$t" "${dirs[@]}" -max_total_time="$seconds" -timeout=20 -max_len=2048 -len_control=0 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/$t-" >"$build/fuzz-$t.log" 2>&1 &
   pids+=($!)
 done

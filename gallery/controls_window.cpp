@@ -59,7 +59,7 @@ constexpr std::array<Heading, 3> HEADINGS = {{
     {SLIDERS_X, HEADING_Y, "Sliders"},
     {VALUES_X, BUTTONS_HEADING_Y, "Text field and buttons"},
 }};
-constexpr const char* HINT_TEXT = "Up, Down: list   Enter: show item   Esc: leave   Backspace: close";
+constexpr const char* HINT_TEXT = "Tab: next control   Up, Down: step   Space: press   Esc: leave";
 
 // The choice field's texts are of one length: a choice is not blanked before
 // it is written, and its arrows follow the text.
@@ -160,6 +160,19 @@ ValueField static_field(int16_t kind, const char* label, int row) {
     return f;
 }
 
+// Tab walks the controls as they are laid out: the value fields, the
+// sliders, the list, the text field and the two buttons. The list has the
+// focus first.
+void fill_focus(GalleryControls& c) {
+    ctl_focus_init(&c.focus);
+    for (ValueField* f : {c.decimal, c.hex, &c.longint, c.real, &c.choice, &c.power}) ctl_focus_add_value(&c.focus, f);
+    for (Slider* s : {c.volume, c.balance}) ctl_focus_add_slider(&c.focus, s);
+    ctl_focus_add_list(&c.focus, &c.elements);
+    ctl_focus_add_text(&c.focus, &c.name);
+    for (Button* b : {c.hints, c.picture}) ctl_focus_add_button(&c.focus, b);
+    ctl_focus_set_control(&c.focus, &c.elements);
+}
+
 // Made on the window's first call. False when the heap cannot supply them
 // all; then none is kept.
 bool create_records(GalleryControls& c) {
@@ -204,8 +217,12 @@ bool create_records(GalleryControls& c) {
 
     const bool all = c.window != nullptr && c.decimal != nullptr && c.hex != nullptr && c.real != nullptr &&
                      c.volume != nullptr && c.balance != nullptr && c.hints != nullptr && c.picture != nullptr;
-    if (!all) free_records(c);
-    return all;
+    if (!all) {
+        free_records(c);
+        return false;
+    }
+    fill_focus(c);
+    return true;
 }
 
 // ---- drawing
@@ -229,28 +246,10 @@ void draw_content(GalleryControls& c) {
     txt_goto(CAPTION_X, CAPTION_Y);
     txt_draw("<- a picture button");
     draw_hints(c.hints->spare);
+    ctl_focus_draw(&c.focus);
 }
 
-// ---- the list box's keys
-
-void draw_list_rows(ListBox* l) {
-    for (int16_t i = l->top; i < l->top + l->rows && i < l->count; ++i) {
-        txt_set_style(i == l->selected ? STYLE_INVERSE : STYLE_NORMAL);
-        ctl_list_draw_item(l, i);
-    }
-    txt_set_style(STYLE_NORMAL);
-}
-
-// Up and Down move the selection by one item, scrolling the rows when it
-// leaves them; nothing happens at either end.
-void list_step(ListBox* l, int delta) {
-    const int next = l->selected + delta;
-    if (next < 0 || next >= l->count) return;
-    l->selected = static_cast<int8_t>(next);
-    if (next < l->top) l->top = static_cast<int8_t>(next);
-    if (next >= l->top + l->rows) l->top = static_cast<int8_t>(next - l->rows + 1);
-    draw_list_rows(l);
-}
+// ---- the keys the focused control leaves
 
 void show_selected_element(const ListBox& l) {
     if (l.selected < 0 || l.selected >= static_cast<int>(ELEMENTS.size())) return;
@@ -260,30 +259,39 @@ void show_selected_element(const ListBox& l) {
     dlg_notice(text);
 }
 
-void handle_key(GalleryControls& c, int16_t code) {
-    if (code == KEY_UP) list_step(&c.elements, -1);
-    if (code == KEY_DOWN) list_step(&c.elements, 1);
-    if (code == KEY_ENTER) show_selected_element(c.elements);
+// Enter on the list shows the selected element.
+void handle_key(GalleryControls& c, const Event& e) {
+    if (ctl_focus_key(&c.focus, e) != 0) return;
+    if (e.code == KEY_ENTER && ctl_focus_is(&c.focus, &c.elements) != 0) show_selected_element(c.elements);
 }
 
 // ---- the mouse
 
+bool pressed_on(const Event& e, const Button* b) {
+    Rect r = b->rect;
+    rect_to_abs(&r);
+    return is_press(e) && rect_contains(&r, e.x, e.y) != 0;
+}
+
 // Each control takes the mouse events it answers; they do not overlap, so the
 // first that takes one ends the offer. (A quick second press comes as a press
-// followed by MOUSE_DOUBLE, which every control here leaves alone.)
-void offer_mouse(GalleryControls& c, const Event& e) {
+// followed by MOUSE_DOUBLE, which every control here leaves alone.) Returns
+// the control that took it.
+const void* offer_mouse(GalleryControls& c, const Event& e) {
     for (ValueField* f : {c.decimal, c.hex, &c.longint, c.real, &c.choice, &c.power})
-        if (ctl_value_event(e, f) != 0) return;
+        if (ctl_value_event(e, f) != 0) return f;
     // A slider runs its loop until the next release: only a press starts one,
     // so a release that ends somewhere else never leaves a slider waiting.
     if (is_press(e))
         for (Slider* s : {c.volume, c.balance})
-            if (ctl_slider_event(e, s) != 0) return;
-    if (ctl_list_event(&e, &c.elements) != 0) return;
-    if (ctl_text_event(e, &c.name) != 0) return;
+            if (ctl_slider_event(e, s) != 0) return s;
+    if (ctl_list_event(&e, &c.elements) != 0) return &c.elements;
+    if (ctl_text_event(e, &c.name) != 0) return &c.name;
+    const void* taken = pressed_on(e, c.hints) ? c.hints : pressed_on(e, c.picture) ? c.picture : nullptr;
     ctl_button_event(e, c.hints);
     ctl_button_event(e, c.picture);
     if (is_release(e)) c.picture->spare = 0;  // a release anywhere ends a press on the picture
+    return taken;
 }
 
 }  // namespace
@@ -306,15 +314,17 @@ int16_t gallery_controls_window(Event received) {
         } else if (is_command(e, CMD_KEY_RESIZE)) {
             win_resize(c.window);
         } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+            ctl_focus_hide(&c.focus);  // the mark shows in the active window only
             win_deactivate(c.window);
             return 1;
         } else if (is_command(e, CMD_CLOSE) || is_key(e, KEY_BACKSPACE)) {
             win_close(c.window);
             return 1;
         } else if (e.kind == EV_KEY) {
-            handle_key(c, e.code);
+            handle_key(c, e);
         } else if (e.kind == EV_MOUSE) {
-            offer_mouse(c, e);
+            // The control the mouse worked takes the focus.
+            if (const void* taken = offer_mouse(c, e)) ctl_focus_set_control(&c.focus, taken);
         }
         win_next_event(&e, c.window, 0);
     }

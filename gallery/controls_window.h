@@ -1,11 +1,13 @@
 // The gallery's controls window: one control of every kind, each answering the
-// mouse, with the list box also stepped by the Up and Down keys. Its procedure
+// mouse and, through the window's keyboard focus, the keys: Tab and Shift+Tab
+// walk the controls, the focused one takes the keys it answers. Its procedure
 // follows the window protocol: it is also the menu command that opens it.
 #pragma once
 
 #include <cstdint>
 
 #include <somarik/ctl/button.h>
+#include <somarik/ctl/focus.h>
 #include <somarik/ctl/list.h>
 #include <somarik/ctl/slider.h>
 #include <somarik/ctl/textfield.h>
@@ -31,6 +33,7 @@ struct GalleryControls {
     TextField name;
     Button* hints;  // check box; its spare field holds the mark (1 shown)
     Button* picture;  // picture button: a notice when it is clicked
+    FocusRing focus;  // every control above, in Tab order
 };
 
 extern GalleryControls gallery_controls;

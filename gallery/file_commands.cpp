@@ -6,6 +6,7 @@
 
 #include <somarik/dlg/dialog.h>
 #include <somarik/dlg/filesel.h>
+#include <somarik/host/machine/file_services.h>
 
 namespace somarik {
 
@@ -50,6 +51,22 @@ void show_chosen(const char* prefix, const char* path) {
     notice(text);
 }
 
+// Why a file cannot be opened, as a notice's prefix: "Not allowed: ".
+void show_refused(int16_t result, const char* path) {
+    char prefix[GALLERY_NOTICE_MAX + 1];
+    std::snprintf(prefix, sizeof prefix, "%s: ", host::dos_file_result_text(result));
+    if (prefix[0] >= 'a' && prefix[0] <= 'z') prefix[0] = static_cast<char>(prefix[0] - 'a' + 'A');
+    show_chosen(prefix, path);
+}
+
+// Whether the chosen file can be opened for reading: the result of trying.
+int16_t try_to_open(const char* path) {
+    int16_t handle = 0;
+    const int16_t result = host::dos_file_open(path, host::DOS_FILE_READ, &handle);
+    if (result == host::DOS_FILE_OK) host::dos_file_close(handle);
+    return result;
+}
+
 }  // namespace
 
 void gallery_notice_text(const char* prefix, const char* path, char* out, size_t size) {
@@ -74,6 +91,11 @@ int16_t gallery_open_file(Event e) {
     Chosen c{};
     if (dlg_file_open(" Open a file ", "*.*", c.name, c.drive, c.dir, c.path) == 0) {
         notice("Open cancelled");
+        return 0;
+    }
+    const int16_t result = try_to_open(c.path);
+    if (result != host::DOS_FILE_OK) {
+        show_refused(result, c.path);
         return 0;
     }
     show_chosen("Open: ", c.path);

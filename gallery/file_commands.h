@@ -1,6 +1,8 @@
 // The " File " menu's Open... and Save As...: each runs the file selector and
-// shows what was chosen (or that nothing was) in a notice. The gallery reads
-// and writes no files itself.
+// shows what was chosen (or that nothing was) in a notice. Open... also opens
+// the chosen file through the machine's file service, and says why when that
+// fails ("Not allowed: C:\PRIVATE.TXT"); the gallery reads nothing from it
+// and writes no files.
 #pragma once
 
 #include <cstddef>

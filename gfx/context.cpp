@@ -21,6 +21,14 @@ Rect gfx_viewport = {0, 0, 0, 0};
 namespace {
 int16_t add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
 int16_t sub16(int16_t a, int16_t b) { return static_cast<int16_t>(a - b); }
+
+// The record follows what the device holds: a viewport the device refused
+// (turned inside out, say wholly below the screen) leaves the one before.
+void remember_device_viewport() {
+    ViewportSettings v;
+    getviewsettings(&v);
+    gfx_viewport = {v.left, v.top, v.right, v.bottom};
+}
 }  // namespace
 
 void rect_set(Rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom) { *r = {left, top, right, bottom}; }
@@ -140,12 +148,12 @@ void gfx_set_viewport(int16_t left, int16_t top, int16_t right, int16_t bottom) 
     if (bottom > gfx_max_y) bottom = gfx_max_y;
     if (left < 0) left = 0;
     setviewport(left, top, right, bottom, 1);
-    gfx_viewport = {left, top, right, bottom};
+    remember_device_viewport();
 }
 
 void gfx_full_viewport() {
     setviewport(0, 0, gfx_max_x, gfx_max_y, 1);
-    gfx_viewport = {0, 0, gfx_max_x, gfx_max_y};
+    remember_device_viewport();
 }
 
 void gfx_context_reset_state() {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device_internal.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts.h>
 
 namespace somarik {

@@ -73,9 +73,11 @@ void gfx_flash_abs(int16_t left, int16_t top, int16_t right, int16_t bottom, uin
     gfx_invert_abs(left, top, right, bottom);
 }
 
+// The device measures from the viewport's corner and cuts to the viewport,
+// so a pixel lands at its absolute place even while the viewport is narrowed.
 void gfx_pixel(int16_t x, int16_t y, int16_t colour) {
     gfx_to_abs(&x, &y);
-    if (rect_contains(&gfx_clip, x, y)) putpixel(x, y, colour);
+    if (rect_contains(&gfx_clip, x, y)) putpixel(device_x(x), device_y(y), colour);
 }
 
 }  // namespace somarik

@@ -1,8 +1,9 @@
 #include <somarik/gfx/screen.h>
+#include <somarik/gfx/screen_internal.h>
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts.h>
 
 namespace somarik {

@@ -1,5 +1,6 @@
-// Screen start-up and shut-down: graphics mode, the process-wide screen
-// variables, the glyph buffers, and the lookup of the double-byte font driver.
+/// @file
+/// Screen start-up and shut-down: graphics mode, the process-wide screen
+/// variables, and what the lookup of the double-byte font driver found.
 #pragma once
 
 #include <cstddef>
@@ -7,29 +8,24 @@
 
 namespace somarik {
 
-// 1 = 640x200 two-colour CGA graphics; 0 = 640x400 through the ATT driver.
+/// 1 = 640x200 two-colour CGA graphics; 0 = 640x400 through the ATT driver.
 extern uint8_t gfx_platform;
-extern int16_t gfx_max_x;
-extern int16_t gfx_max_y;
-extern int16_t gfx_colour;  // the drawing colour every primitive uses and restores
-// The desktop grey: even rows full, odd rows alternate pixels (odd columns).
+extern int16_t gfx_max_x;  ///< the screen's largest x (639), set by gfx_open
+extern int16_t gfx_max_y;  ///< the screen's largest y (199 or 399), set by gfx_open
+extern int16_t gfx_colour;  ///< the drawing colour every primitive uses and restores
+/// The desktop grey: even rows full, odd rows alternate pixels (odd columns).
 extern const uint8_t gfx_desktop_pattern[8];
 
-constexpr size_t GFX_GLYPH_IMAGE_BYTES = 3048;
-constexpr size_t GFX_GLYPH_WORK_BYTES = 1024;
-// Allocated once by gfx_open, never freed: glyph drawing never allocates.
-extern uint8_t* gfx_glyph_image;
-extern uint8_t* gfx_glyph_work_a;
-extern uint8_t* gfx_glyph_work_b;
-
-// The double-byte font driver, as found by dbcs_open_driver.
+/// The double-byte font driver, as found by dbcs_open_driver.
 extern uint8_t dbcs_driver_ok;
-extern uint32_t dbcs_entry;  // far address, segment << 16 | offset
-extern uint32_t dbcs_read;
+extern uint32_t dbcs_entry;  ///< far address, segment << 16 | offset
+extern uint32_t dbcs_read;  ///< the driver's font-read routine (far address), valid while dbcs_driver_ok is 1
 
+/// Starts the screen: the glyph buffers (the program ends when the heap
+/// cannot supply them), the double-byte font driver lookup, graphics mode
+/// for gfx_platform, the swapped palette and the desktop over the screen.
 void gfx_open();
+/// Shuts graphics mode down and gives the display back in its text mode.
 void gfx_close();
-void gfx_init_device();
-void dbcs_open_driver();
 
 }  // namespace somarik

@@ -52,6 +52,14 @@ void clamp_keeping_size(Rect* r, const Rect& limit, int16_t w, int16_t h) {
     }
 }
 
+// Held reports go on with the drag, and so does a double press: the mouse
+// posts one only right behind a press, and a press that starts a drag has
+// been taken by the caller already, however soon it followed the last one.
+// Anything else ends it.
+bool keeps_dragging(const Event& e) {
+    return e.kind == EV_MOUSE && (e.code == MOUSE_HELD || e.code == MOUSE_DOUBLE);
+}
+
 }  // namespace
 
 void drag_begin(int16_t a, int16_t b) {
@@ -95,7 +103,7 @@ int16_t drag_outline(Rect* r, const Rect* limit) {
             clamp_keeping_size(r, *limit, w, h);
             draw_outline(*r);
         }
-    } while (e.kind == EV_MOUSE && e.code == MOUSE_HELD);
+    } while (keeps_dragging(e));
     draw_outline(*r);
     setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
     setwritemode(COPY_PUT);

@@ -2,6 +2,7 @@
 // post and take events. ev_get is the one place where input is polled.
 #include <somarik/input/event.h>
 
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/reset_parts.h>
 
@@ -98,6 +99,12 @@ Event* ev_get(Event* out, int16_t wait) {
     return out;
 }
 
+int16_t ev_take_queued(Event* out) {
+    if (queue_empty()) return 0;
+    take_queued(out);
+    return 1;
+}
+
 int16_t ev_is(const Event* e, int16_t kind, int16_t code) {
     return e->kind == kind && (code == 0 || e->code == code) ? 1 : 0;
 }
@@ -151,6 +158,16 @@ int16_t ev_quit_pending() {
     return e.kind == EV_COMMAND && e.code == CMD_QUIT ? 1 : 0;
 }
 
+uint16_t ev_queued() {
+    return static_cast<uint16_t>((ev_queue_write + EV_QUEUE_SLOTS - ev_queue_read) % EV_QUEUE_SLOTS);
+}
+
+int16_t ev_peek(Event* out) {
+    if (queue_empty()) return 0;
+    *out = ev_queue[ev_queue_read];
+    return 1;
+}
+
 void input_event_reset_state() {
     for (Event& slot : ev_queue) slot = {};
     ev_queue_write = 0;
@@ -167,6 +184,7 @@ void input_event_reset_state() {
     mouse_buttons_prev = 0;
     mouse_buttons_now = 0;
     mouse_last_press = {0, 0};
+    mouse_press_echo = 1;
 }
 
 }  // namespace somarik

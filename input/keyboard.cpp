@@ -2,6 +2,7 @@
 // mode that fresh Alt presses cycle through (none, A move, S resize, C scroll).
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/text/writer.h>
 

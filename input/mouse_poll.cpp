@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <somarik/gfx/context.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/writer.h>
@@ -13,6 +14,7 @@ uint8_t mouse_poll_count = 0;
 uint16_t mouse_buttons_prev = 0;
 uint16_t mouse_buttons_now = 0;
 host::TimeOfDay mouse_last_press = {0, 0};
+uint8_t mouse_press_echo = 1;
 
 namespace {
 
@@ -47,7 +49,7 @@ uint32_t press_stamp(const host::TimeOfDay& t) {
 }
 
 void note_press() {
-    show_position();
+    if (mouse_press_echo != 0) show_position();
     ev_post_mouse(MOUSE_PRESS);
     host::TimeOfDay now = host::clock_time_of_day();
     auto since = static_cast<int32_t>(press_stamp(now) - press_stamp(mouse_last_press));
@@ -56,6 +58,8 @@ void note_press() {
 }
 
 }  // namespace
+
+void mouse_set_press_echo(uint8_t on) { mouse_press_echo = on != 0 ? 1 : 0; }
 
 void mouse_poll() {
     if (ptr_present == 0 || ptr_enabled == 0) return;

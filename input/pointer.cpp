@@ -1,6 +1,6 @@
 #include <somarik/input/pointer.h>
 
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts.h>
 
 namespace somarik {

@@ -1,6 +1,7 @@
-// The menu bar set-up and the main loop: the outermost event loop, which
-// walks the titles with the keys, opens menus, runs the help function and
-// menu commands, and hands every event to the window manager.
+/// @file
+/// The menu bar set-up and the main loop: the outermost event loop, which
+/// walks the titles with the keys, opens menus, runs the help function and
+/// menu commands, and hands every event to the window manager.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +10,19 @@
 
 namespace somarik {
 
-extern uint8_t menu_round_off;  // 0: the bar set-up rounds the screen corners
-extern int16_t menu_current;  // index of the current menu, kept between loops
-extern MenuCommand menu_help;  // run on CMD_HELP
+extern uint8_t menu_round_off;  ///< 0: the bar set-up rounds the screen corners
+extern int16_t menu_current;  ///< index of the current menu, kept between loops
+extern MenuCommand menu_help;  ///< run on CMD_HELP
 
-// Draws the empty bar, appends the window manager's menu to the list (which
-// must have room for one more entry and the end marker; append 0 takes it out
-// again), places the titles, rounds the corners, empties the input.
+/// Draws the empty bar, appends the window manager's menu to the list (which
+/// must have room for one more entry and the end marker; append 0 takes it out
+/// again), places the titles, rounds the corners, empties the input.
 int16_t menu_bar_init(Menu** list, int16_t append);
-// Runs until a quit is pending; returns 1.
+/// Runs until a quit is pending; returns 1.
 int16_t menu_loop(Menu** list);
+/// Makes f the help function the main loop runs on CMD_HELP; returns 1.
 int16_t menu_set_help(MenuCommand f);
-// Runs entry i of menu m of the bar (both from 0) with a CMD_OPEN event.
+/// Runs entry i of menu m of the bar (both from 0) with a CMD_OPEN event.
 int16_t menu_run(int16_t m, int16_t i);
 
 }  // namespace somarik

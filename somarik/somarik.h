@@ -1,9 +1,11 @@
-// The whole public interface of SOMARIK in one include. Each part has its
-// own header too (<somarik/win/window.h> ...), which is all a file needs when
-// it uses one part only.
+/// @file
+/// The whole public interface of SOMARIK in one include. Each part has its
+/// own header too (<somarik/win/window.h> ...), which is all a file needs when
+/// it uses one part only.
 #pragma once
 
 #include <somarik/ctl/button.h>
+#include <somarik/ctl/focus.h>
 #include <somarik/ctl/list.h>
 #include <somarik/ctl/slider.h>
 #include <somarik/ctl/textfield.h>
@@ -30,5 +32,16 @@
 #include <somarik/text/glyph.h>
 #include <somarik/text/sjis.h>
 #include <somarik/text/style.h>
+#include <somarik/text/unicode.h>
 #include <somarik/text/writer.h>
 #include <somarik/win/window.h>
+
+/// @namespace somarik
+/// The window system: its records, its calls and its process-wide state.
+/// Plain records and free functions; results are 16-bit, 1 for done, chosen
+/// or true and 0 for refused, cancelled or false; nothing throws.
+
+/// @namespace somarik::host
+/// The machine the window system runs on, and the entry of a program
+/// (somarik_main): the services an application may call besides the window
+/// system's own (clock, heap, DOS files and critical errors).

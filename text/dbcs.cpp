@@ -6,11 +6,12 @@
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/text/writer_internal.h>
 
 namespace somarik {
 
@@ -19,7 +20,6 @@ uint8_t dbcs_glyph[DBCS_GLYPH_BYTES] = {};
 namespace {
 
 constexpr int DBCS_ROW_BYTES = 32;
-constexpr int16_t DBCS_ADVANCE = 16;
 constexpr uint8_t DBCS_SIZE_FIELD = 15;  // width - 1 and height - 1
 
 // Drawn when no font source has a pattern for the code: a hollow box inset by
@@ -118,5 +118,16 @@ void txt_draw_dbcs_abs(const char* pairs) {
 }
 
 void text_dbcs_reset_state() { std::memset(dbcs_glyph, 0, sizeof dbcs_glyph); }
+
+size_t txt_whole_chars(const char* s, size_t limit) {
+    if (s == nullptr) return 0;
+    size_t n = 0;
+    while (n < limit && s[n] != '\0') {
+        const size_t w = txt_is_lead_byte(static_cast<uint8_t>(s[n])) && s[n + 1] != '\0' ? 2 : 1;
+        if (n + w > limit) break;
+        n += w;
+    }
+    return n;
+}
 
 }  // namespace somarik

@@ -1,10 +1,15 @@
 // The line editor: a fixed-length text edited in place on one line, redrawn
-// whole after every key, with an exclusive-or caret under the current character.
+// whole after every key, with an exclusive-or caret under the current
+// character. It edits characters: a Shift-JIS double-byte character takes two
+// cells and is stepped over, typed over and deleted as one, and it arrives as
+// two keys, its lead byte and then its trail byte.
 #include <somarik/text/edit.h>
 
 #include <somarik/gfx/context.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
+#include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
@@ -15,25 +20,58 @@ namespace {
 
 constexpr uint16_t CARET_CHAR = 0x80;  // the two bottom rows of the cell
 constexpr uint16_t CARET_STYLE = 5;  // exclusive-or: drawn twice it is gone
+constexpr int16_t CARET_CELL_W = 8;  // the caret glyph's width in that style
+constexpr int16_t DBCS_ADVANCE = 16;  // a double-byte character on the screen
 constexpr char BLANK = ' ';
+constexpr char BEL = '\a';
 
 struct EditLine {
     int16_t x;
     int16_t y;
     char* text;
-    int16_t len;  // characters edited: bytes 0 .. len - 1
+    int16_t len;  // cells edited: bytes 0 .. len - 1
     bool owns_end;  // byte len is the buffer's own NUL (len was not cut)
-    int16_t p;  // caret position
+    int16_t p;  // caret position, always the first cell of a character
     bool first_key;
+    uint8_t lead;  // a lead byte typed, waiting for its trail byte; 0 when none
 };
 
-// The text up to its NUL (at most len characters) with one blank appended.
+uint8_t byte_at(const EditLine& e, int16_t i) { return static_cast<uint8_t>(e.text[i]); }
+
+// Cells the character at i takes: 2 for a lead byte with its trail byte in
+// the field, as the text writer pairs them; 1 otherwise (a lead byte without
+// one is a half character, shown as a blank).
+int16_t width_at(const EditLine& e, int16_t i) {
+    return txt_is_lead_byte(byte_at(e, i)) && i + 1 < e.len && e.text[i + 1] != '\0' ? 2 : 1;
+}
+
+// The first cell of the character that covers cell i.
+int16_t start_of(const EditLine& e, int16_t i) {
+    int16_t s = 0;
+    while (s + width_at(e, s) <= i) s = static_cast<int16_t>(s + width_at(e, s));
+    return s;
+}
+
+int16_t previous_start(const EditLine& e, int16_t p) { return p > 0 ? start_of(e, static_cast<int16_t>(p - 1)) : p; }
+
+// Pixels from the line's start to cell p, as the absolute writer advances.
+int16_t cell_x(const EditLine& e, int16_t p) {
+    int x = 0;
+    for (int16_t i = 0; i < p; i = static_cast<int16_t>(i + width_at(e, i)))
+        x += width_at(e, i) == 2 ? DBCS_ADVANCE : txt_char_w;
+    return static_cast<int16_t>(x);
+}
+
+// The text up to its NUL (at most len characters) with one blank appended;
+// a half character shows as a blank, so that it never pairs with what follows.
 void draw_text(const EditLine& e) {
     char copy[TXT_EDIT_MAX + 2];
     int16_t n = 0;
     while (n < e.len && e.text[n] != '\0') {
-        copy[n] = e.text[n];
-        ++n;
+        const int16_t w = width_at(e, n);
+        copy[n] = w == 1 && txt_is_lead_byte(byte_at(e, n)) ? BLANK : e.text[n];
+        if (w == 2) copy[n + 1] = e.text[n + 1];
+        n = static_cast<int16_t>(n + w);
     }
     copy[n] = BLANK;
     copy[n + 1] = '\0';
@@ -41,48 +79,93 @@ void draw_text(const EditLine& e) {
     txt_draw_abs(copy);
 }
 
+// The caret under every cell of the current character; the host's input
+// method is told where it is.
 void toggle_caret(const EditLine& e) {
-    txt_goto_abs(static_cast<int16_t>(e.x + e.p * txt_char_w), e.y);
+    const auto x = static_cast<int16_t>(e.x + cell_x(e, e.p));
+    const int16_t cells = width_at(e, e.p);
     ptr_guard(0);
-    txt_draw_char_abs(txt_abs_x(), txt_abs_y(), CARET_CHAR, CARET_STYLE);
+    for (int16_t c = 0; c < cells; ++c)
+        txt_draw_char_abs(static_cast<int16_t>(x + c * CARET_CELL_W), e.y, CARET_CHAR, CARET_STYLE);
     ptr_guard(1);
+    txt_goto_abs(x, e.y);
+    host::kbd_caret(x, e.y, static_cast<int16_t>(cells * CARET_CELL_W), txt_line_h);
 }
 
 bool ends_edit(int16_t key) { return key == KEY_ENTER || key == KEY_UP || key == KEY_DOWN || key == KEY_TAB; }
 
-// Bytes p .. len - 1 each take the byte after them; the last becomes a blank.
+// Removes the character at p: the cells after it move left by its width and
+// blanks fill the end.
 void close_up(EditLine* e) {
-    for (int16_t i = e->p; i < e->len - 1; ++i) e->text[i] = e->text[i + 1];
-    e->text[e->len - 1] = BLANK;
+    const int16_t w = width_at(*e, e->p);
+    for (int16_t i = e->p; i < e->len - w; ++i) e->text[i] = e->text[i + w];
+    for (int16_t i = static_cast<int16_t>(e->len - w); i < e->len; ++i) e->text[i] = BLANK;
 }
 
-// Bytes len - 1 down to p + 1 each take the byte before them and byte p
-// becomes a blank: the last character falls off.
+// Cells len - 1 down to p + 1 each take the cell before them and cell p
+// becomes a blank: the last character falls off, a double-byte one whole.
 void open_gap(EditLine* e) {
+    const int16_t last = start_of(*e, static_cast<int16_t>(e->len - 1));
+    const bool last_is_cut = last == e->len - 2 && width_at(*e, last) == 2;
     for (int16_t i = static_cast<int16_t>(e->len - 1); i > e->p; --i) e->text[i] = e->text[i - 1];
     if (e->owns_end) e->text[e->len] = '\0';
     e->text[e->p] = BLANK;
+    if (last_is_cut) e->text[e->len - 1] = BLANK;
+}
+
+// Writes a character of one or two bytes over the cells at p and moves past
+// it. A double-byte character partly written over loses its other cell to a
+// blank. One that does not fit before the field's end is not entered.
+void type_over(EditLine* e, const char* bytes, int16_t n) {
+    if (e->p + n > e->len) {
+        host::stdout_write(&BEL, 1);
+        return;
+    }
+    const int16_t last = start_of(*e, static_cast<int16_t>(e->p + n - 1));
+    if (last + width_at(*e, last) > e->p + n) e->text[e->p + n] = BLANK;
+    for (int16_t i = 0; i < n; ++i) e->text[e->p + i] = bytes[i];
+    e->p = static_cast<int16_t>(e->p + n);
+}
+
+// A typed character key (20h-FFh). A lead byte waits for its trail byte; a
+// lead byte followed by anything else is dropped, never half entered.
+// False when the key was only held as a lead byte.
+bool type_key(EditLine* e, int16_t key) {
+    if (e->lead != 0) {
+        const char pair[2] = {static_cast<char>(e->lead), static_cast<char>(key)};
+        e->lead = 0;
+        if (txt_is_trail_byte(static_cast<uint8_t>(key))) {
+            type_over(e, pair, 2);
+            return true;
+        }
+    }
+    if (txt_is_lead_byte(static_cast<uint8_t>(key))) {
+        e->lead = static_cast<uint8_t>(key);
+        return false;
+    }
+    const char single = static_cast<char>(key);
+    type_over(e, &single, 1);
+    return true;
 }
 
 void apply_key(EditLine* e, int16_t key) {
+    const bool typed = key >= 0x20 && key <= 0xFF;
+    if (!typed) e->lead = 0;  // a lead byte with no trail byte after it
     if (key == KEY_BACKSPACE && e->p > 0) {
-        --e->p;
+        e->p = previous_start(*e, e->p);
         key = KEY_DEL;
     }
-    if (key == KEY_LEFT) --e->p;
-    if (key == KEY_RIGHT && e->text[e->p] != '\0') ++e->p;
+    if (key == KEY_LEFT) e->p = previous_start(*e, e->p);
+    if (key == KEY_RIGHT && e->text[e->p] != '\0') e->p = static_cast<int16_t>(e->p + width_at(*e, e->p));
     if (key == KEY_DEL) close_up(e);
     if (key == KEY_INS) open_gap(e);
-    if (key >= 0x20 && key <= 0xFF) {
-        e->text[e->p] = static_cast<char>(key);
-        ++e->p;
-    }
+    if (typed && !type_key(e, key)) return;
     if (key == KEY_SPACE && e->first_key) {
         for (int16_t i = 0; i < e->len; ++i) e->text[i] = BLANK;
         e->p = 0;
     }
-    if (e->p < 0) e->p = 0;
-    if (e->p > e->len - 1) e->p = static_cast<int16_t>(e->len - 1);
+    const int16_t last = start_of(*e, static_cast<int16_t>(e->len - 1));
+    if (e->p > last) e->p = last;
     e->first_key = false;
 }
 
@@ -90,14 +173,16 @@ void apply_key(EditLine* e, int16_t key) {
 
 int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len) {
     if (buffer == nullptr || len < 1) return 0;
-    EditLine e = {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true};
+    EditLine e = {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, 0};
     for (;;) {
         draw_text(e);
         toggle_caret(e);
         int16_t key = ev_read_key(1);
         toggle_caret(e);
-        if (key == KEY_ESC) return 0;
-        if (ends_edit(key)) return key;
+        if (key == KEY_ESC || ends_edit(key)) {
+            host::kbd_caret_off();
+            return key == KEY_ESC ? 0 : key;
+        }
         apply_key(&e, key);
     }
 }

@@ -1,14 +1,22 @@
-// The line editor: edits a fixed-length text in place on one line of the
-// screen until Enter, Up, Down, Tab (returned) or Escape (0).
+/// @file
+/// The line editor: edits a fixed-length text in place on one line of the
+/// screen until Enter, Up, Down, Tab (returned) or Escape (0).
 #pragma once
 
 #include <cstdint>
 
 namespace somarik {
 
-constexpr int16_t TXT_EDIT_MAX = 82;  // longest text the editor takes
+constexpr int16_t TXT_EDIT_MAX = 82;  ///< longest text the editor takes
 
+/// Edits the first len characters of buffer in place on one line at the
+/// screen point (x, y) until Enter, Up, Down or Tab (returned) or Escape (0);
+/// the buffer keeps every change either way. The caret moves with Left and
+/// Right; typed characters overwrite; Delete and Backspace close up and
+/// Insert opens a gap, the length staying; a blank as the first key clears
+/// the field. Modal; len is at most TXT_EDIT_MAX.
 int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len);
+/// txt_edit_at at the absolute text cursor.
 int16_t txt_edit(char* buffer, int16_t len);
 
 }  // namespace somarik

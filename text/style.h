@@ -1,17 +1,23 @@
-// Text styles: how a character of the built-in font is drawn, and the
-// character cell of the current style.
+/// @file
+/// Text styles: how a character of the built-in font is drawn, and the
+/// character cell of the current style.
 #pragma once
 
 #include <cstdint>
 
 namespace somarik {
 
-extern uint16_t txt_style;  // style of all text output
-extern int16_t txt_char_w;  // advance of one character: 8, or 9 in bold
-extern int16_t txt_line_h;  // line height: 16
+extern uint16_t txt_style;  ///< style of all text output
+extern int16_t txt_char_w;  ///< advance of one character: 8, or 9 in bold
+extern int16_t txt_line_h;  ///< line height: 16
 
+/// Selects a text style for all later text (0 normal, 1 bold, 2 normal,
+/// 3 underlined, 4 inverse, 5 exclusive-or, 6 transparent, 7 grey) and
+/// sets txt_char_w and txt_line_h from it.
 void txt_set_style(uint16_t style);
+/// The advance of one character in a style: 9 in bold (1), else 8.
 int16_t txt_char_width(uint16_t style);
+/// The line height of a style: 16.
 int16_t txt_char_height(uint16_t style);
 
 }  // namespace somarik

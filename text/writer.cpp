@@ -1,4 +1,5 @@
 #include <somarik/text/writer.h>
+#include <somarik/text/writer_internal.h>
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/screen.h>

@@ -4,7 +4,8 @@
 //
 //   node web/serve.mjs DIR [PORT]      PORT 0 (the default) takes a free port
 //
-// It prints "serving http://127.0.0.1:PORT/" once it listens. GET and HEAD
+// It prints "serving http://127.0.0.1:PORT/" once it listens, and one line
+// when the port cannot be had (status 1); Ctrl+C stops it. GET and HEAD
 // only; a path outside DIR is refused; .wasm goes out as application/wasm so
 // that the browser compiles it while it arrives.
 import fs from 'node:fs';
@@ -63,12 +64,45 @@ export function serve(root, port = 0) {
   });
 }
 
+// One line for a port that cannot be had, instead of a stack trace.
+function listenError(error, port) {
+  const where = `127.0.0.1:${port}`;
+  if (error.code === 'EADDRINUSE') return `serve: ${where} is in use by another program; choose another port (make serve WEB_PORT=${port + 1})`;
+  if (error.code === 'EACCES') return `serve: this user may not listen on ${where}; choose a port above 1023 (make serve WEB_PORT=8000)`;
+  return `serve: cannot listen on ${where}: ${error.message}`;
+}
+
+function parsePort(text) {
+  const port = /^[0-9]+$/.test(text) ? Number(text) : NaN;
+  return port >= 0 && port <= 65535 ? port : null;
+}
+
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const [root, port = '0'] = process.argv.slice(2);
+  const [root, portText = '0'] = process.argv.slice(2);
   if (!root || !fs.existsSync(path.join(root, 'index.html'))) {
     console.error(`serve: ${root || '(no folder given)'} holds no index.html; build the page with \`make web\``);
     process.exit(2);
   }
-  const server = await serve(root, Number(port));
+  const port = parsePort(portText);
+  if (port === null) {
+    console.error(`serve: ${portText} is not a port (0 to 65535; 0 takes a free one)`);
+    process.exit(2);
+  }
+  let server;
+  try {
+    server = await serve(root, port);
+  } catch (error) {
+    console.error(listenError(error, port));
+    process.exit(1);
+  }
+  // Ctrl+C (or a kill) ends the server quietly with status 0, so that make
+  // reports no interrupted recipe.
+  for (const signal of ['SIGINT', 'SIGTERM']) {
+    process.on(signal, () => {
+      server.close();
+      console.log('\nserve: stopped');
+      process.exit(0);
+    });
+  }
   console.log(`serving http://127.0.0.1:${server.address().port}/ (Ctrl+C stops it)`);
 }

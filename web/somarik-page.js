@@ -8,7 +8,11 @@
 //     pointer on a second canvas laid over it;
 //   - keeps the keys the system uses from the browser while the screen has
 //     the focus, and acts on its own keys: F12 saves a screenshot,
-//     Ctrl+V / Shift+Insert types the clipboard's text.
+//     Ctrl+V / Shift+Insert types the clipboard's text;
+//   - takes text that comes as text (what an input method commits, and
+//     what a keyboard inserts without a key of its own) through an invisible
+//     text box that holds the focus for the screen and stands at the line
+//     editor's caret, so the input method composes there.
 // window.somarik shows the page's state to its tests and benchmark.
 'use strict';
 
@@ -31,6 +35,7 @@
   const screenBox = document.getElementById('screen');
   const frame = document.getElementById('frame');
   const overlay = document.getElementById('pointer');
+  const typing = document.getElementById('typing');
   const frameCtx = frame.getContext('2d');
   const overlayCtx = overlay.getContext('2d');
   const statusLine = document.getElementById('status');
@@ -111,6 +116,15 @@
       overlayCtx.putImageData(patch, left, top);
     },
     cursor(hidden) { screenBox.classList.toggle('no-cursor', hidden); },
+    // The line editor's caret in screen pixels: the text box moves there.
+    caret(shown, x, y, w, h) {
+      if (!shown) return;
+      const r = frame.getBoundingClientRect();
+      const box = screenBox.getBoundingClientRect();
+      typing.style.left = `${r.left - box.left + (x * r.width) / frame.width}px`;
+      typing.style.top = `${r.top - box.top + (y * r.height) / frame.height}px`;
+      typing.style.height = `${(h * r.height) / frame.height}px`;
+    },
     tone(hz, ms) { playTone(hz, ms); },
     ended(status) {
       state.ended = status;
@@ -195,7 +209,7 @@
   screenBox.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     wakeAudio();
-    screenBox.focus();
+    takeKeyboard();
     screenBox.setPointerCapture(e.pointerId);  // the release comes here even outside the screen
     mouseEvent(e);
   });
@@ -226,8 +240,11 @@
     return !e.ctrlKey || (mods(e) & MOD.ALT_GRAPH) !== 0;
   }
 
+  // A key the input method is taking (it composes with it) is its own.
+  function forInputMethod(e) { return e.isComposing || e.key === 'Process' || e.keyCode === 229; }
+
   screenBox.addEventListener('keydown', (e) => {
-    if (e.isComposing) return;
+    if (forInputMethod(e)) return;
     wakeAudio();
     const shot = isShotKey(e);
     if (shot || pageKeeps(e)) e.preventDefault();
@@ -236,18 +253,41 @@
       hostKey: shot || isPasteKey(e), ms: e.timeStamp });
   });
   screenBox.addEventListener('keyup', (e) => {
-    if (e.isComposing) return;
+    if (forInputMethod(e)) return;
     if (e.key === 'Alt' || pageKeeps(e)) e.preventDefault();  // no menu bar on Alt's release
     post({ kind: 'keyup', key: e.key, code: e.code, mods: mods(e), ms: e.timeStamp });
   });
-  screenBox.addEventListener('focus', (e) => post({ kind: 'focusin', ms: e.timeStamp }));
-  screenBox.addEventListener('blur', (e) => post({ kind: 'focusout', ms: e.timeStamp }));
+  // The keyboard goes to the text box, for the screen: an input method
+  // composes only in a place that takes text.
+  // Focus moving between the screen and its box stays inside: only coming
+  // from outside or going outside counts.
+  function takeKeyboard() { typing.focus({ preventScroll: true }); }
+  screenBox.addEventListener('focus', takeKeyboard);
+  const fromOutside = (e) => !screenBox.contains(e.relatedTarget);
+  screenBox.addEventListener('focusin', (e) => { if (fromOutside(e)) post({ kind: 'focusin', ms: e.timeStamp }); });
+  screenBox.addEventListener('focusout', (e) => { if (fromOutside(e)) post({ kind: 'focusout', ms: e.timeStamp }); });
+
+  // Text, one event per character; the machine turns each into its keys.
+  function typeText(chars) {
+    for (const ch of chars) post({ kind: 'char', codePoint: ch.codePointAt(0) });
+  }
+  // What an input method commits; and text inserted without a key press the
+  // page saw (the keys it saw it kept from the box).
+  typing.addEventListener('compositionend', (e) => {
+    typeText(Array.from(e.data || ''));
+    typing.value = '';
+  });
+  typing.addEventListener('input', (e) => {
+    if (e.isComposing) return;  // the composition is not text yet
+    if (e.inputType === 'insertText' && e.data) typeText(Array.from(e.data));
+    typing.value = '';
+  });
 
   document.addEventListener('paste', (e) => {
-    if (document.activeElement !== screenBox || !e.clipboardData) return;
+    if (!screenBox.contains(document.activeElement) || !e.clipboardData) return;
     e.preventDefault();
     const chars = Array.from(e.clipboardData.getData('text/plain'));
-    for (const ch of chars.slice(0, MAX_PASTE)) post({ kind: 'char', codePoint: ch.codePointAt(0) });
+    typeText(chars.slice(0, MAX_PASTE));
     if (chars.length > MAX_PASTE) setStatus(`paste: only the first ${MAX_PASTE} of ${chars.length} characters are typed`);
   });
 
@@ -275,20 +315,39 @@
     view.setUint32(17, crc32(chunk.subarray(4, 17)));
     return chunk;
   }
-  async function saveScreenshot() {
+  // The browser's PNG starts with its signature and the IHDR chunk; the
+  // pHYs chunk goes right after it. Anything else is not written at all.
+  const IHDR_END = 8 + 25;
+  function hasHeader(png) {
+    const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+    const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
+    return png.length > IHDR_END && signature.every((b, i) => png[i] === b) && view.getUint32(8) === 13 &&
+      String.fromCharCode(...png.subarray(12, 16)) === 'IHDR';
+  }
+  async function screenshotBlob() {
     const blob = await new Promise((resolve) => frame.toBlob(resolve, 'image/png'));
-    if (!blob) return setStatus('screenshot: the browser could not make a PNG');
+    if (!blob) throw new Error('the browser could not make a PNG');
     const png = new Uint8Array(await blob.arrayBuffer());
-    const IHDR_END = 8 + 25;  // signature, then the IHDR chunk
-    const withAspect = new Blob([png.subarray(0, IHDR_END), physChunk(pixelAspect(frame.height)), png.subarray(IHDR_END)],
+    if (!hasHeader(png)) throw new Error('the browser made a PNG of an unexpected shape');
+    return new Blob([png.subarray(0, IHDR_END), physChunk(pixelAspect(frame.height)), png.subarray(IHDR_END)],
       { type: 'image/png' });
+  }
+  // The file itself is the browser's to write (its downloads): the page says
+  // it handed the picture over, or why it could not make it.
+  async function saveScreenshot() {
+    let picture;
+    try {
+      picture = await screenshotBlob();
+    } catch (error) {
+      return setStatus(`screenshot not saved: ${error.message}`);
+    }
     const name = `somarik-${String(++shotCount).padStart(3, '0')}.png`;
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(withAspect);
+    link.href = URL.createObjectURL(picture);
     link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    setStatus(`screenshot saved as ${name}`);
+    setStatus(`screenshot ${name} handed to the browser's downloads`);
   }
   document.getElementById('shot').addEventListener('click', () => {
     saveScreenshot();

@@ -52,7 +52,7 @@ void sbar_draw_v(ScrollBar* sb, int16_t inactive) {
     sbar_pull_into_range(sb);
     const int16_t l = sb->bar.left, t = sb->bar.top, r = sb->bar.right, b = sb->bar.bottom;
     const int16_t n = sbar_length_v(sb);
-    const int16_t p = sbar_offset_v(sb, n);
+    const int16_t p = sbar_offset(sb, n);
     win_put_glyph(l, t, WIN_GLYPH_UP.data());
     win_put_glyph(l, win_add(b, -ARROW), WIN_GLYPH_DOWN.data());
     sb->arrow_dec = {l, t, win_add(l, ARROW), win_add(t, ARROW)};
@@ -74,7 +74,7 @@ void sbar_draw_h(ScrollBar* sb, int16_t inactive) {
     sbar_pull_into_range(sb);
     const int16_t l = sb->bar.left, t = sb->bar.top, r = sb->bar.right, b = sb->bar.bottom;
     const int16_t n = sbar_length_h(sb);
-    const int16_t p = sbar_offset_h(sb, n);
+    const int16_t p = sbar_offset(sb, n);
     win_put_glyph(l, t, WIN_GLYPH_LEFT.data());
     win_put_glyph(win_add(r, -ARROW), t, WIN_GLYPH_RIGHT.data());
     sb->arrow_dec = {l, t, win_add(l, ARROW), win_add(t, ARROW)};

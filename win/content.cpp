@@ -9,12 +9,6 @@ namespace somarik {
 
 namespace {
 
-// The text area: the content area less a margin of two pixels.
-Rect text_area(const Window* w) {
-    const Rect c = win_content_rect(w);
-    return {win_add(c.left, 2), win_add(c.top, 2), win_add(c.right, -1), win_add(c.bottom, -1)};
-}
-
 bool no_hide_under_way() { return win_exposed.left == 0 && win_exposed.right == 0; }
 
 }  // namespace
@@ -52,7 +46,7 @@ void win_clear_exposed(Window* w) {
 
 void win_content_clip(Window* w) {
     if (w == nullptr) return;
-    const Rect a = text_area(w);
+    const Rect a = win_text_rect(w);
     gfx_set_clip(a.left, a.top, a.right, a.bottom);
     gfx_set_origin(a.left, a.top);
 }

@@ -20,10 +20,17 @@ Rect win_title_hit_rect(const Window* w) {
 }
 
 Rect win_content_rect(const Window* w) {
+    if (w == nullptr) return {0, 0, 0, 0};
     const Rect& r = w->rect;
     const int v = (w->flags & WIN_VSCROLL) != 0 ? WIN_BAR_W : 0;
     const int h = (w->flags & WIN_HSCROLL) != 0 ? WIN_BAR_W : 0;
     return {r.left, r.top, win_add(r.right, -1 - v), win_add(r.bottom, -1 - h)};
+}
+
+Rect win_text_rect(const Window* w) {
+    if (w == nullptr) return {0, 0, 0, 0};
+    const Rect c = win_content_rect(w);
+    return {win_add(c.left, 2), win_add(c.top, 2), win_add(c.right, -1), win_add(c.bottom, -1)};
 }
 
 void win_put_glyph(int16_t x, int16_t y, const uint8_t* glyph) {
@@ -47,43 +54,40 @@ int16_t sbar_length_h(const ScrollBar* sb) {
 
 namespace {
 
-// 1 + quotient, kept where a thumb of the track length n can go.
-int16_t offset_within_track(int32_t quotient, int16_t n) {
-    int32_t p = quotient + 1;
-    if (p > n + 1) p = n + 1;
-    if (p < 1) p = 1;
-    return static_cast<int16_t>(p);
+int16_t saturate16(int64_t v) {
+    return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
 }
 
-int32_t range_of(const ScrollBar* sb) { return static_cast<int32_t>(sb->max) - sb->min; }
+// 1 + quotient, kept where a thumb of the track length n can go.
+int16_t offset_within_track(int64_t quotient, int16_t n) {
+    int64_t p = quotient + 1;
+    if (p > n + 1) p = n + 1;
+    if (p < 1) p = 1;
+    return saturate16(p);
+}
+
+int64_t range_of(const ScrollBar* sb) { return static_cast<int64_t>(sb->max) - sb->min; }
+
+// a / b rounded up, for b > 0.
+int64_t divide_up(int64_t a, int64_t b) { return a / b + (a % b > 0 ? 1 : 0); }
 
 }  // namespace
 
-int16_t sbar_offset_v(const ScrollBar* sb, int16_t n) {
-    const int32_t range = range_of(sb);
+// Wide enough for any range and track an int16_t can hold.
+int16_t sbar_offset(const ScrollBar* sb, int16_t n) {
+    const int64_t range = range_of(sb);
     if (range <= 0) return 1;
-    // The product in 16 bits, as the bar has always been drawn.
-    const auto product = static_cast<int16_t>(static_cast<int16_t>(sb->value - sb->min) * n);
+    const int64_t product = (static_cast<int64_t>(sb->value) - sb->min) * n;
     return offset_within_track(product / range, n);
 }
 
-int16_t sbar_offset_h(const ScrollBar* sb, int16_t n) {
-    const int32_t range = range_of(sb);
-    if (range <= 0) return 1;
-    const int32_t product = (static_cast<int32_t>(sb->value) - sb->min) * n;
-    return offset_within_track(product / range, n);
-}
-
-int16_t sbar_value_at_v(const ScrollBar* sb, int16_t d, int16_t n) {
-    if (n <= 0) return sb->value;
-    const auto product = static_cast<int16_t>(static_cast<int16_t>(range_of(sb)) * d);
-    return static_cast<int16_t>(product / n + sb->min);
-}
-
-int16_t sbar_value_at_h(const ScrollBar* sb, int16_t d, int16_t n) {
-    if (n <= 0) return sb->value;
-    const int32_t product = range_of(sb) * d;
-    return static_cast<int16_t>(product / n + sb->min);
+// The thumb at offset p shows the smallest value whose offset is p, so a
+// thumb dropped there is drawn again where it was dropped; when the value
+// shown there already is the current one, it stays.
+int16_t sbar_value_at(const ScrollBar* sb, int16_t p, int16_t n) {
+    if (n <= 0 || p == sbar_offset(sb, n)) return sb->value;
+    const int64_t travelled = static_cast<int64_t>(p) - 1;
+    return saturate16(divide_up(range_of(sb) * travelled, n) + sb->min);
 }
 
 }  // namespace somarik

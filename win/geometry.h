@@ -20,8 +20,6 @@ inline int16_t win_add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
 Rect win_frame_rect(const Window* w);
 // The title bar as clicks see it, (L, T - 20, R, T).
 Rect win_title_hit_rect(const Window* w);
-// (L, T, R - 1 - 16v, B - 1 - 16h).
-Rect win_content_rect(const Window* w);
 
 // Writes the title, cut and centred, in text style 0 on the title bar.
 void win_draw_title(const Window* w);
@@ -38,14 +36,15 @@ void sbar_pull_into_range(ScrollBar* sb);
 // Track length n of a bar: its length less 48.
 int16_t sbar_length_v(const ScrollBar* sb);
 int16_t sbar_length_h(const ScrollBar* sb);
-// Thumb offset p = (value - min) * n / (max - min) + 1, kept within 1..n + 1
-// so that the thumb never leaves its track; 1 when max equals min. The
-// vertical bar forms the product in 16 bits, the horizontal one in 32.
-int16_t sbar_offset_v(const ScrollBar* sb, int16_t n);
-int16_t sbar_offset_h(const ScrollBar* sb, int16_t n);
-// The value for a thumb dragged to distance d from the start of its travel:
-// (max - min) * d / n + min, not pulled into range. sb->value when n <= 0.
-int16_t sbar_value_at_v(const ScrollBar* sb, int16_t d, int16_t n);
-int16_t sbar_value_at_h(const ScrollBar* sb, int16_t d, int16_t n);
+// Thumb offset p = (value - min) * n / (max - min) + 1, formed without
+// overflow for any range, kept within 1..n + 1 so that the thumb never leaves
+// its track; 1 when max equals min. The thumb's near edge lies p + 16 pixels
+// from the bar's start.
+int16_t sbar_offset(const ScrollBar* sb, int16_t n);
+// The value for a thumb dragged to offset p: the current value when its
+// thumb is at p already, else the smallest value whose thumb is drawn at p
+// (or just past it, where the track has more pixels than the range values),
+// not pulled into range. sb->value when n <= 0.
+int16_t sbar_value_at(const ScrollBar* sb, int16_t p, int16_t n);
 
 }  // namespace somarik

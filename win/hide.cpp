@@ -29,6 +29,15 @@ Window* new_top_window(const Window* hidden) {
     return nullptr;
 }
 
+// Whether the new top window's active look paints every pixel of the part:
+// its frame, less the two corners it never paints, (R, T - 20) above its
+// shadow and (L, B) left of it.
+bool painted_by(const Window* top, const Rect& part) {
+    const Rect frame = win_frame_rect(top);
+    if (rect_encloses(&frame, &part) == 0) return false;
+    return rect_contains(&part, frame.right, frame.top) == 0 && rect_contains(&part, frame.left, frame.bottom) == 0;
+}
+
 bool meets_exposed(const Window* x) {
     const Rect frame = win_frame_rect(x);
     Rect part;
@@ -57,14 +66,13 @@ void redraw_selective(Window* const (&copy)[WIN_STACK_SLOTS], const Window* hidd
     bool marked[WIN_STACK_SLOTS];
     std::fill(std::begin(marked), std::end(marked), true);
     if (top != nullptr) {
-        const Rect cover = win_frame_rect(top);
         for (int i = 0; i < WIN_STACK_SLOTS; ++i) {
             Window* x = copy[i];
             if (!visible_other(x, hidden) || x == top) continue;
             const Rect frame = win_frame_rect(x);
             Rect part;
             rect_intersect(&frame, &win_exposed, &part);
-            if (rect_encloses(&cover, &part) != 0) marked[i] = false;
+            if (painted_by(top, part)) marked[i] = false;
         }
     }
     for (int i = 0; i < WIN_STACK_SLOTS; ++i) {

@@ -37,6 +37,12 @@ void draw_active_look(Window* w) {
     const Rect outer = {r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1)};
     gfx_frame_rect_abs(outer, WIN_FRAME_SINGLE);
     gfx_shadow_abs(outer.left, outer.top, outer.right, outer.bottom);
+    win_draw_active_frame(w);
+}
+
+}  // namespace
+
+void win_draw_active_frame(Window* w) {
     draw_title_bar_box(w);
     draw_stripes(w);
     win_draw_title(w);
@@ -44,13 +50,12 @@ void draw_active_look(Window* w) {
     gfx_clear_rect_abs(w->close_box, WIN_FRAME_SINGLE);
 }
 
-}  // namespace
-
 int16_t win_show(Window* w, int16_t enter) {
     if (w == nullptr) return 0;
     ev_idle();
     if (enter != 0) {
-        if (win_active != nullptr && win_active != w && win_active->state == WIN_ACTIVE) win_deactivate(win_active);
+        if (win_redraw_in_place == 0 && win_active != nullptr && win_active != w && win_active->state == WIN_ACTIVE)
+            win_deactivate(win_active);
         if (win_stack_add(w) == 0) {
             host::stdout_write(TABLE_FULL_BEEPS, sizeof TABLE_FULL_BEEPS - 1);
             return 0;

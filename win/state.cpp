@@ -4,6 +4,7 @@
 
 #include <somarik/reset_parts.h>
 #include <somarik/win/window.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 
@@ -14,6 +15,7 @@ MenuItem win_menu_items[WIN_MENU_ENTRIES + 1] = {};
 Menu win_menu = {" Window ", win_menu_items, 0, 0, 0};
 Rect win_exposed = {0, 0, 0, 0};
 uint8_t win_clip_redraw = 1;
+uint8_t win_redraw_in_place = 0;
 
 void win_reset_state() {
     std::fill(std::begin(win_stack), std::end(win_stack), nullptr);
@@ -23,6 +25,7 @@ void win_reset_state() {
     win_menu = {" Window ", win_menu_items, 0, 0, 0};
     win_exposed = {0, 0, 0, 0};
     win_clip_redraw = 1;
+    win_redraw_in_place = 0;
 }
 
 }  // namespace somarik

@@ -30,10 +30,6 @@ constexpr Axis HORIZONTAL = {true, KEY_LEFT, KEY_RIGHT, CMD_KEY_HSCROLL};
 
 int16_t length(const Axis& a, const ScrollBar* sb) { return a.horizontal ? sbar_length_h(sb) : sbar_length_v(sb); }
 
-int16_t offset(const Axis& a, const ScrollBar* sb, int16_t n) {
-    return a.horizontal ? sbar_offset_h(sb, n) : sbar_offset_v(sb, n);
-}
-
 // The outline of the thumb at offset p, and the place a press grabs it.
 Rect outline_at(const Axis& a, const Rect& bar, int16_t p) {
     const int16_t l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
@@ -53,17 +49,19 @@ Rect drag_limit(const Axis& a, const Rect& bar) {
     return {win_add(l, 1), win_add(t, 15), win_add(r, -2), win_add(b, -16)};
 }
 
-// The value for the thumb's outline dragged to o.
+// The value for the thumb's outline dragged to o: the outline's near edge
+// lies p + 16 pixels from the bar's start, as the thumb's does.
 int16_t value_for(const Axis& a, const ScrollBar* sb, const Rect& o, int16_t n) {
-    if (a.horizontal) return sbar_value_at_h(sb, win_add(o.left, -(sb->bar.left + 16)), n);
-    return sbar_value_at_v(sb, win_add(o.top, -(sb->bar.top + 15)), n);
+    const int16_t p = a.horizontal ? win_add(o.left, -(sb->bar.left + 16)) : win_add(o.top, -(sb->bar.top + 16));
+    return sbar_value_at(sb, p, n);
 }
 
-// A bar that was never laid out: the no-bar marker, or the empty rectangle
-// a window without that bar has.
-bool no_bar(const Rect& bar) {
-    return bar.left == -1 || (bar.left == 0 && bar.top == 0 && bar.right == 0 && bar.bottom == 0);
-}
+// The marker of a bar that is not there at all.
+bool no_bar(const Rect& bar) { return bar.left == -1; }
+
+// A window without the bar has (0, 0, 0, 0) for it: the keys still step its
+// value, but it has no thumb or arrows to press and no place for an outline.
+bool has_area(const Rect& bar) { return bar.right > bar.left && bar.bottom > bar.top; }
 
 bool in(const Rect& r, const Event& e) { return rect_contains(&r, e.x, e.y) != 0; }
 
@@ -85,30 +83,31 @@ int16_t track(const Axis& a, ScrollBar* sb) {
     setlinestyle(DOTTED_LINE, 0, THICK_WIDTH);
     setwritemode(XOR_PUT);
     drag_begin(ptr_x(), ptr_y());
+    const bool parts = has_area(sb->bar);
     int16_t n = length(a, sb);
-    int16_t p = offset(a, sb, n);
+    int16_t p = sbar_offset(sb, n);
     const Rect grab_place = grab_at(a, sb->bar, p);
-    bool grab = rect_contains(&grab_place, ptr_x(), ptr_y()) != 0;
+    bool grab = parts && rect_contains(&grab_place, ptr_x(), ptr_y()) != 0;
     const Rect limit = drag_limit(a, sb->bar);
     End end = End::Done;
     for (;;) {
         const Rect outline = outline_at(a, sb->bar, p);
-        gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
+        if (parts) gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
         Event e;
         ev_get(&e, 1);
-        gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
+        if (parts) gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
         if (grab && is_mouse(e, MOUSE_HELD)) {
             grab = false;
             Rect o = outline;
             if (drag_outline(&o, &limit) != 0) sb->value = value_for(a, sb, o, n);
             e = key_event(KEY_ENTER, e);
         }
-        if (is_mouse(e, MOUSE_HELD) && in(sb->arrow_inc, e)) e = key_event(a.inc_key, e);
-        if (is_mouse(e, MOUSE_HELD) && in(sb->arrow_dec, e)) e = key_event(a.dec_key, e);
+        if (parts && is_mouse(e, MOUSE_HELD) && in(sb->arrow_inc, e)) e = key_event(a.inc_key, e);
+        if (parts && is_mouse(e, MOUSE_HELD) && in(sb->arrow_dec, e)) e = key_event(a.dec_key, e);
         if (e.kind == EV_KEY && (e.code == a.dec_key || e.code == a.inc_key)) {
             step_value(sb, e.code == a.dec_key ? -1 : 1);
             n = length(a, sb);
-            p = offset(a, sb, n);
+            p = sbar_offset(sb, n);
             continue;
         }
         if (e.kind == EV_COMMAND && e.code == a.own_command) continue;

@@ -19,8 +19,21 @@ void win_stack_remove(Window* w);
 int16_t win_menu_add(Window* w);
 void win_menu_remove(Window* w);
 
+// ---- opening
+// The body of win_open; enter 0 leaves out the deactivation and the table and
+// menu entries (that is win_redraw_active).
+int16_t win_show(Window* w, int16_t enter);
+
 // ---- hiding
 void win_redraw_below(Window* w);
 void win_outline(Rect r);
+
+// ---- redrawing in place
+// 1 while win_redraw runs a window's procedure: opening that window then
+// leaves the active window as it is drawn.
+extern uint8_t win_redraw_in_place;
+// The parts of the active look that win_deactivate replaces: the title bar
+// with its stripes, title and close box, and the scroll bars.
+void win_draw_active_frame(Window* w);
 
 }  // namespace somarik

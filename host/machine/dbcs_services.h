@@ -1,5 +1,5 @@
 // The machine's double-byte font services beyond the "$IBMAFNT" device and
-// its entry call (those are in host/machine/machine.h): the driver's font-read
+// its entry call (those are in host/machine/devices.h): the driver's font-read
 // routine, the BIOS font service and the 640x400 machine's kanji service.
 // All of them take the values the window system passes and answer with a
 // failure to any other values.

@@ -15,7 +15,7 @@
 
 #include <somarik/host/fonts/pcf_font.h>
 #include <somarik/host/machine/dbcs_services.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 
 namespace somarik::host {
 

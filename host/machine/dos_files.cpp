@@ -11,8 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace somarik::host {
 
@@ -20,181 +18,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t MAX_ALIAS_NUMBER = 999999;  // "X~999999" still leaves one character
 constexpr uint8_t SEARCHED_ONLY_WHEN_ASKED = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY;
-
-// ---- DOS names
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = upper(c);
-    return out;
-}
+constexpr int A_FOLDER = OPEN_PATH_ONLY | O_DIRECTORY;  // a folder held, not read
+constexpr int READ_FOLDER = O_RDONLY | O_DIRECTORY;
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// A character DOS allows in a name (lower case letters count: they are shown
-// upper case).
-bool dos_char(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return c != 0 && std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
-
-bool all_dos_chars(std::string_view s) { return std::all_of(s.begin(), s.end(), dos_char); }
-
-// The name upper case when it has the 8.3 form: 1 to 8 characters, then
-// optionally a dot and 1 to 3 characters.
-bool fits_8_3(std::string_view name, std::string* dos) {
-    size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || !all_dos_chars(base)) return false;
-    if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3 || !all_dos_chars(ext))) return false;
-    *dos = upper(name);
-    return true;
-}
-
-// The parts an alias is made of: the name's DOS characters before its last
-// dot (leading dots do not count) and the first three after it, upper case.
-struct AliasParts {
-    std::string base;
-    std::string ext;
-};
-
-std::string dos_chars_of(std::string_view s, size_t limit) {
+// The host path below a drive's folder: "DOC/SUB", and a name after it.
+std::string joined(const HostPath& path, std::string_view name = {}) {
     std::string out;
-    for (char c : s) {
-        if (out.size() == limit) break;
-        if (dos_char(c)) out += upper(c);
+    for (const std::string& part : path) {
+        if (!out.empty()) out += '/';
+        out += part;
+    }
+    if (!name.empty()) {
+        if (!out.empty()) out += '/';
+        out += name;
     }
     return out;
-}
-
-AliasParts alias_parts(std::string_view host) {
-    while (!host.empty() && host.front() == '.') host.remove_prefix(1);
-    size_t dot = host.rfind('.');
-    if (dot == std::string_view::npos) return {dos_chars_of(host, 6), ""};
-    return {dos_chars_of(host.substr(0, dot), 6), dos_chars_of(host.substr(dot + 1), 3)};
-}
-
-std::string alias_text(const AliasParts& parts, uint32_t n) {
-    std::string tail(1, '~');
-    tail += std::to_string(n);
-    std::string out = parts.base.substr(0, std::min<size_t>(6, 8 - tail.size())) + tail;
-    if (!parts.ext.empty()) out += "." + parts.ext;
-    return out;
-}
-
-// DOS names for the sorted host names of one folder. The names that have the
-// 8.3 form keep it (the first of several that differ only in case); the
-// others get aliases with the lowest free numbers, in the same order.
-std::vector<DosName> name_folder(const std::vector<std::string>& names) {
-    std::vector<DosName> out(names.size());
-    std::unordered_set<std::string> taken;
-    std::vector<size_t> need_alias;
-    for (size_t i = 0; i < names.size(); ++i) {
-        out[i].host = names[i];
-        std::string dos;
-        if (fits_8_3(names[i], &dos) && taken.insert(dos).second)
-            out[i].dos = dos;
-        else
-            need_alias.push_back(i);
-    }
-    std::unordered_map<std::string, uint32_t> next_number;  // per base and extension
-    for (size_t i : need_alias) {
-        AliasParts parts = alias_parts(names[i]);
-        uint32_t& n = next_number.try_emplace(parts.base + "." + parts.ext, 1).first->second;
-        for (; n <= MAX_ALIAS_NUMBER; ++n) {
-            std::string alias = alias_text(parts, n);
-            if (taken.insert(alias).second) {
-                out[i].dos = alias;
-                break;
-            }
-        }
-    }
-    // A name that found no free alias (only in a folder of a million
-    // look-alikes) is not shown.
-    std::erase_if(out, [](const DosName& e) { return e.dos.empty(); });
-    return out;
-}
-
-// The DOS name of one host name without knowing its folder's other names.
-std::string lone_dos_name(const std::string& host) {
-    std::string dos;
-    return fits_8_3(host, &dos) ? dos : alias_text(alias_parts(host), 1);
-}
-
-// ---- wildcards: both sides in the 11-character form of name and extension
-
-using NameForm = std::array<char, 11>;
-
-NameForm name_form(std::string_view dos) {
-    NameForm form;
-    form.fill(' ');
-    if (dos == "." || dos == "..") {
-        std::copy(dos.begin(), dos.end(), form.begin());
-        return form;
-    }
-    size_t dot = dos.find('.');
-    std::string_view base = dos.substr(0, std::min<size_t>(dot, 8));
-    std::copy(base.begin(), base.end(), form.begin());
-    if (dot != std::string_view::npos) {
-        std::string_view ext = dos.substr(dot + 1, 3);
-        std::copy(ext.begin(), ext.end(), form.begin() + 8);
-    }
-    return form;
-}
-
-// Fills one field of a pattern: '*' makes the rest of the field '?', and
-// whatever follows it in the field is ignored.
-void pattern_field(std::string_view text, char* field, size_t width) {
-    for (size_t i = 0; i < width; ++i) {
-        if (i < text.size() && text[i] == '*') {
-            std::fill(field + i, field + width, '?');
-            return;
-        }
-        field[i] = i < text.size() ? upper(text[i]) : ' ';
-    }
-}
-
-NameForm pattern_form(std::string_view pattern) {
-    if (pattern == "." || pattern == "..") return name_form(pattern);
-    NameForm form;
-    size_t dot = pattern.find('.');
-    pattern_field(pattern.substr(0, dot), form.data(), 8);
-    pattern_field(dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1), form.data() + 8, 3);
-    return form;
-}
-
-bool matches(const NameForm& pattern, std::string_view dos) {
-    NameForm name = name_form(dos);
-    for (size_t i = 0; i < name.size(); ++i)
-        if (pattern[i] != '?' && pattern[i] != name[i]) return false;
-    return true;
-}
-
-// ---- host folders
-
-DosError error_from_errno(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM: return DosError::AccessDenied;
-    case EIO: return DosError::ReadFault;
-    default: return DosError::PathNotFound;
-    }
-}
-
-std::string join(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-bool inside(const std::string& root, const std::string& path) {
-    if (root == "/") return !path.empty() && path.front() == '/';
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            path[root.size()] == '/');
 }
 
 bool canonical(const std::string& path, std::string* out) {
@@ -205,9 +46,17 @@ bool canonical(const std::string& path, std::string* out) {
     return true;
 }
 
-DosError read_names(const std::string& folder, std::vector<std::string>* names) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return error_from_errno(errno);
+bool inside(const std::string& root, const std::string& path) {
+    if (root == "/") return !path.empty() && path.front() == '/';
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                            path[root.size()] == '/');
+}
+
+// The names of a folder open for reading (the descriptor is used up).
+DosError read_names(UniqueFd folder, std::vector<std::string>* names) {
+    DIR* dir = fdopendir(folder.get());
+    if (dir == nullptr) return dos_error_from_errno(errno);
+    folder.release();  // closedir closes it
     DosError result = DosError::None;
     for (;;) {
         errno = 0;
@@ -223,20 +72,41 @@ DosError read_names(const std::string& folder, std::vector<std::string>* names) 
     return result;
 }
 
-bool folder_readable(const std::string& folder, int* error) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        *error = errno;
-        return false;
-    }
-    closedir(dir);
-    return true;
+// A folder the user may enter: looking up "." in it needs its search permission.
+bool can_enter(int folder) {
+    UniqueFd self(::openat(folder, ".", A_FOLDER | O_CLOEXEC));
+    return self.valid();
+}
+
+// The error for a folder of a path that could not be opened.
+DosError folder_error(int error) {
+    const DosError e = dos_error_from_errno(error);
+    return e == DosError::AccessDenied || e == DosError::ReadFault ? e : DosError::PathNotFound;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view without_trailing_blanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
 }
 
 void copy_text(std::string_view text, char* out, size_t size) {
     size_t n = std::min(text.size(), size - 1);
     std::memcpy(out, text.data(), n);
     out[n] = 0;
+}
+
+uint8_t file_attribute(const struct stat& st, const std::string& host) {
+    uint8_t attribute = DOS_ATTR_ARCHIVE;
+    if ((st.st_mode & S_IWUSR) == 0) attribute |= DOS_ATTR_READ_ONLY;
+    if (!host.empty() && host.front() == '.') attribute |= DOS_ATTR_HIDDEN;
+    return attribute;
 }
 
 }  // namespace
@@ -253,7 +123,7 @@ bool DosFiles::configure(DosFilesSettings settings) {
     std::array<std::optional<std::string>, DRIVES> wanted;
     wanted[C_DRIVE] = "/";
     for (const DriveMap& m : settings_.drives) {
-        char letter = upper(m.letter);
+        char letter = dos_upper(m.letter);
         if (letter < 'A' || letter > 'Z')
             problems_.push_back(std::string("drive ") + m.letter + ": is not a drive letter (A to Z)");
         else
@@ -265,10 +135,10 @@ bool DosFiles::configure(DosFilesSettings settings) {
     for (int d = 0; d < DRIVES; ++d)
         if (mapped(d)) highest = d;
     drive_count_ = static_cast<int16_t>(std::max(MIN_DRIVE_COUNT, highest + 1));
+    reset();
     set_process_dir(settings_.process_dir);
     if (settings_.report)
         for (const std::string& p : problems_) std::fprintf(stderr, "somarik: %s\n", p.c_str());
-    reset();
     return problems_.empty();
 }
 
@@ -290,7 +160,14 @@ void DosFiles::map_drive(int drive, const std::string& folder) {
         problems_.push_back("drive " + where + ": not a folder; the drive is not mapped");
         return;
     }
+    UniqueFd held(open_folder_at(canon));
+    if (!held.valid()) {
+        problems_.push_back("drive " + where + ": cannot be opened (" + std::strerror(errno) +
+                            "); the drive is not mapped");
+        return;
+    }
     drives_[drive].folder = canon;
+    drives_[drive].fd = std::move(held);
 }
 
 void DosFiles::set_process_dir(const std::string& dir) {
@@ -303,14 +180,18 @@ void DosFiles::set_process_dir(const std::string& dir) {
     std::string canon;
     const std::string& root = drives_[C_DRIVE].folder;
     if (root.empty() || !canonical(process, &canon) || !inside(root, canon)) return;
-    std::string rest = canon.substr(root == "/" ? 1 : root.size());
-    for (const auto& part : fs::path(rest))
-        if (!part.empty() && part != "/") drives_[C_DRIVE].cwd.push_back(part.string());
+    HostPath cwd;
+    for (const auto& part : fs::path(canon.substr(root == "/" ? 1 : root.size())))
+        if (!part.empty() && part != "/") cwd.push_back(part.string());
+    UniqueFd there(open_in(C_DRIVE, cwd, {}, A_FOLDER));
+    if (there.valid()) drives_[C_DRIVE].cwd = std::move(cwd);
 }
 
 void DosFiles::reset() {
     current_ = C_DRIVE;
     searches_ = {};
+    files_.close_all();
+    names_.clear();
     handler_ = nullptr;
     warned_ = false;
     critical_errors_ = 0;
@@ -324,37 +205,103 @@ const std::string& DosFiles::folder(int drive) const {
     return mapped(drive) ? drives_[drive].folder : none;
 }
 
-std::string DosFiles::cwd_folder(int drive) const {
-    std::string folder = drives_[drive].folder;
-    for (const std::string& part : drives_[drive].cwd) folder = join(folder, part);
-    return folder;
-}
-
 // Each component of the current directory as its folder lists it.
-std::string DosFiles::cwd_text(int drive) const {
+std::string DosFiles::cwd_text(int drive) {
     std::string text;
-    std::string folder = drives_[drive].folder;
+    HostPath path;
     for (const std::string& part : drives_[drive].cwd) {
-        std::vector<DosName> names;
-        std::string dos;
-        if (list_folder(folder, &names) == DosError::None) {
-            auto it = std::find_if(names.begin(), names.end(), [&](const DosName& e) { return e.host == part; });
-            if (it != names.end()) dos = it->dos;
-        }
-        if (dos.empty()) dos = lone_dos_name(part);  // its folder cannot be listed
+        std::vector<DosName> ignored;
+        list(drive, path, &ignored, nullptr);  // hands the folder's names out, when it can be read
         if (!text.empty()) text += '\\';
-        text += dos;
-        folder = join(folder, part);
+        text += names_of(drive, path).name_alone(part);
+        path.push_back(part);
     }
     return text;
 }
 
-DosError DosFiles::list_folder(const std::string& folder, std::vector<DosName>* out) {
+// ---- host folders beneath a drive
+
+int DosFiles::open_in(int drive, const HostPath& path, std::string_view name, int flags, mode_t mode) const {
+    return open_beneath(drives_[drive].fd.get(), joined(path, name), flags, mode, settings_.resolver);
+}
+
+FolderNames& DosFiles::names_of(int drive, const HostPath& path) {
+    return names_[std::string(1, static_cast<char>('A' + drive)) + ":/" + joined(path)];
+}
+
+// The entries of a folder with their DOS names, in host-name order ("." and
+// ".." not included). AccessDenied for a folder that may be entered but not
+// read. The folder stays held in *folder (may be null) whenever it could be
+// opened.
+DosError DosFiles::list(int drive, const HostPath& path, std::vector<DosName>* out, UniqueFd* folder) {
+    UniqueFd held(open_in(drive, path, {}, A_FOLDER));
+    if (!held.valid()) return folder_error(errno);
+    UniqueFd readable(::openat(held.get(), ".", READ_FOLDER | O_CLOEXEC));
+    const int error = errno;
+    const bool enterable = readable.valid() || can_enter(held.get());
+    if (folder != nullptr) *folder = std::move(held);
+    if (!readable.valid()) return enterable ? folder_error(error) : DosError::PathNotFound;
     std::vector<std::string> names;
-    DosError error = read_names(folder, &names);
-    if (error != DosError::None) return error;
+    DosError result = read_names(std::move(readable), &names);
+    if (result != DosError::None) return result;
     std::sort(names.begin(), names.end());
-    *out = name_folder(names);
+    *out = names_of(drive, path).name(names);
+    return DosError::None;
+}
+
+// The host name of the entry a DOS name stands for in a folder. In a folder
+// that may be passed but not read, only the names handed out in it before and
+// its plain 8.3 names (as given or lower case) can be found.
+DosError DosFiles::find_host_name(int drive, const HostPath& path, std::string_view dos, std::string* host) {
+    const std::string wanted = dos_upper(dos);
+    std::vector<DosName> names;
+    UniqueFd folder;
+    DosError error = list(drive, path, &names, &folder);
+    if (error == DosError::None) {
+        auto it = std::find_if(names.begin(), names.end(), [&](const DosName& e) { return e.dos == wanted; });
+        if (it == names.end()) return DosError::FileNotFound;
+        *host = it->host;
+        return DosError::None;
+    }
+    if (error != DosError::AccessDenied || !folder.valid()) return error;
+    std::vector<std::string> candidates;
+    if (const std::string* known = names_of(drive, path).host_of(wanted)) candidates.push_back(*known);
+    std::string form;
+    if (fits_8_3(dos, &form)) candidates.insert(candidates.end(), {std::string(dos), lower(dos)});
+    for (const std::string& name : candidates) {
+        struct stat st;
+        if (fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            *host = name;
+            return DosError::None;
+        }
+    }
+    return DosError::FileNotFound;
+}
+
+// The host folder of a DOS directory text ("\DOC\SUB\", "SUB\", "" ...),
+// each component matched against the DOS names of its folder; every folder
+// on the way must be one the user may enter.
+DosError DosFiles::resolve(int drive, std::string_view dir, HostPath* path) {
+    if (!dir.empty() && is_separator(dir.front())) {
+        path->clear();
+        dir.remove_prefix(1);
+    } else {
+        *path = drives_[drive].cwd;
+    }
+    while (!dir.empty()) {
+        size_t end = 0;
+        while (end < dir.size() && !is_separator(dir[end])) ++end;
+        std::string_view component = dir.substr(0, end);
+        dir.remove_prefix(std::min(end + 1, dir.size()));
+        if (component.empty() || component == "..") return DosError::PathNotFound;
+        if (component == ".") continue;
+        std::string host;
+        DosError error = find_host_name(drive, *path, component, &host);
+        if (error != DosError::None) return error == DosError::FileNotFound ? DosError::PathNotFound : error;
+        path->push_back(host);
+        UniqueFd next(open_in(drive, *path, {}, A_FOLDER));
+        if (!next.valid() || !can_enter(next.get())) return DosError::PathNotFound;
+    }
     return DosError::None;
 }
 
@@ -386,11 +333,21 @@ int16_t DosFiles::consult_handler(int drive, int16_t code) {
     return CRITICAL_FAIL;
 }
 
-DosError DosFiles::probe_drive(int drive) const {
+// Whether the drive's folder can be read. A folder that has been removed
+// (the medium taken out) is looked for again at its place: a folder there,
+// reached without a symbolic link, is the drive from then on.
+DosError DosFiles::probe_drive(int drive) {
     if (!mapped(drive)) return DosError::InvalidDrive;
-    int error = 0;
-    if (folder_readable(drives_[drive].folder, &error)) return DosError::None;
-    return error == EIO ? DosError::ReadFault : DosError::NotReady;
+    Drive& d = drives_[drive];
+    struct stat st;
+    if (fstat(d.fd.get(), &st) != 0 || st.st_nlink == 0) {
+        UniqueFd again(open_folder_at(d.folder));
+        if (!again.valid()) return DosError::NotReady;
+        d.fd = std::move(again);
+    }
+    UniqueFd readable(open_in(drive, {}, {}, READ_FOLDER));
+    if (readable.valid()) return DosError::None;
+    return errno == EIO ? DosError::ReadFault : DosError::NotReady;
 }
 
 int16_t DosFiles::fail(DosError error) {
@@ -405,16 +362,13 @@ int16_t DosFiles::setdisk(int16_t drive) {
     return drive_count_;
 }
 
+// A drive can be used when its folder can be read; its current directory is
+// reported as it was left, even when that folder has gone since.
 int16_t DosFiles::getcurdir(int16_t drive, char* dir, size_t dir_size) {
     if (dir != nullptr && dir_size > 0) dir[0] = 0;
     int d = drive == 0 ? current_ : drive - 1;
     if (!mapped(d)) return fail(DosError::InvalidDrive);
-    DosError error = on_drive(d, [&] {
-        DosError e = probe_drive(d);
-        if (e != DosError::None) return e;
-        int why = 0;
-        return folder_readable(cwd_folder(d), &why) ? DosError::None : error_from_errno(why);
-    });
+    DosError error = on_drive(d, [&] { return probe_drive(d); });
     if (error != DosError::None) return fail(error);
     if (dir != nullptr) {
         std::string text = cwd_text(d);
@@ -437,61 +391,20 @@ int16_t DosFiles::getcwd(char* buf, size_t size) {
     return 1;
 }
 
-// The host folder of a DOS directory text ("\DOC\SUB\", "SUB\", "" ...),
-// each component matched against the DOS names of its folder.
-DosError DosFiles::resolve(int drive, std::string_view dir, std::string* folder) const {
-    if (!dir.empty() && is_separator(dir.front())) {
-        *folder = drives_[drive].folder;
-        dir.remove_prefix(1);
-    } else {
-        *folder = cwd_folder(drive);
+// "D:\DIR\NAME" into its drive (the current one when left out), its folder
+// part with the last backslash, and the name after it.
+DosError DosFiles::split_path(std::string_view p, DosPath* out) const {
+    out->drive = current_;
+    if (p.size() >= 2 && p[1] == ':') {
+        char letter = dos_upper(p[0]);
+        if (letter < 'A' || letter > 'Z') return DosError::InvalidDrive;
+        out->drive = letter - 'A';
+        p.remove_prefix(2);
     }
-    while (!dir.empty()) {
-        size_t end = 0;
-        while (end < dir.size() && !is_separator(dir[end])) ++end;
-        std::string_view component = dir.substr(0, end);
-        dir.remove_prefix(std::min(end + 1, dir.size()));
-        if (component.empty() || component == "..") return DosError::PathNotFound;
-        if (component == ".") continue;
-        DosError error = step_into(drive, component, folder);
-        if (error != DosError::None) return error;
-    }
-    return DosError::None;
-}
-
-DosError DosFiles::step_into(int drive, std::string_view component, std::string* folder) const {
-    std::string wanted = upper(component);
-    std::string host;
-    std::vector<DosName> names;
-    DosError error = list_folder(*folder, &names);
-    if (error == DosError::None) {
-        auto it = std::find_if(names.begin(), names.end(), [&](const DosName& e) { return e.dos == wanted; });
-        if (it != names.end()) host = it->host;
-    } else if (error == DosError::AccessDenied) {
-        // A folder that may be passed but not read: only its plain 8.3 names
-        // (as given or lower case) can be reached.
-        std::string dos;
-        if (fits_8_3(component, &dos)) {
-            std::string lower_case(component);
-            for (char& c : lower_case) c = lower(c);
-            for (const std::string& name : {std::string(component), lower_case}) {
-                struct stat st;
-                if (lstat(join(*folder, name).c_str(), &st) == 0) {
-                    host = name;
-                    break;
-                }
-            }
-        }
-    } else {
-        return error;
-    }
-    if (host.empty()) return DosError::PathNotFound;
-    std::string next;
-    std::error_code ec;
-    if (!canonical(join(*folder, host), &next) || !inside(drives_[drive].folder, next) ||
-        !fs::is_directory(next, ec))
-        return DosError::PathNotFound;
-    *folder = next;
+    if (!mapped(out->drive)) return DosError::InvalidDrive;
+    size_t cut = p.find_last_of("\\/");
+    out->dir = cut == std::string_view::npos ? std::string_view() : p.substr(0, cut + 1);
+    out->name = cut == std::string_view::npos ? p : p.substr(cut + 1);
     return DosError::None;
 }
 
@@ -503,38 +416,33 @@ int16_t DosFiles::findfirst(const char* path, DosFind* find, uint8_t attribute) 
     find->search_slot = 0;
     find->search_serial = 0;
     if (path == nullptr) return fail(DosError::PathNotFound);
-    std::string_view p(path);
-    int drive = current_;
-    if (p.size() >= 2 && p[1] == ':') {
-        char letter = upper(p[0]);
-        if (letter < 'A' || letter > 'Z') return fail(DosError::InvalidDrive);
-        drive = letter - 'A';
-        p.remove_prefix(2);
-    }
-    if (!mapped(drive)) return fail(DosError::InvalidDrive);
-    size_t cut = p.find_last_of("\\/");
-    std::string_view dir = cut == std::string_view::npos ? std::string_view() : p.substr(0, cut + 1);
-    std::string_view pattern = cut == std::string_view::npos ? p : p.substr(cut + 1);
-    if (pattern.empty()) return fail(DosError::FileNotFound);
+    DosPath p;
+    if (DosError e = split_path(path, &p); e != DosError::None) return fail(e);
+    if (p.name.empty()) return fail(DosError::FileNotFound);
 
-    std::string folder;
+    HostPath folder_path;
     std::vector<DosName> entries;
-    DosError error = on_drive(drive, [&] {
-        DosError e = probe_drive(drive);
-        if (e == DosError::None) e = resolve(drive, dir, &folder);
-        if (e == DosError::None) e = list_folder(folder, &entries);
+    UniqueFd folder;
+    DosError error = on_drive(p.drive, [&] {
+        DosError e = probe_drive(p.drive);
+        if (e == DosError::None) e = resolve(p.drive, p.dir, &folder_path);
+        if (e == DosError::None) e = list(p.drive, folder_path, &entries, &folder);
+        // A subdirectory that may be entered but not read still has its dots.
+        if (e == DosError::AccessDenied && !folder_path.empty() && folder.valid()) e = DosError::None;
         return e;
     });
     if (error != DosError::None) return fail(error);
 
     Search* s = take_search(find);
-    s->drive = drive;
-    s->folder = folder;
+    s->drive = p.drive;
+    s->path = std::move(folder_path);
+    s->folder = std::move(folder);
     s->entries.clear();
-    if (folder != drives_[drive].folder) s->entries = {{".", "."}, {"..", ".."}};
-    s->entries.insert(s->entries.end(), entries.begin(), entries.end());
+    if (!s->path.empty()) s->entries = {{".", "."}, {"..", ".."}};
+    s->entries.insert(s->entries.end(), std::make_move_iterator(entries.begin()),
+                      std::make_move_iterator(entries.end()));
     s->next = 0;
-    s->pattern = pattern_form(pattern);
+    s->pattern = pattern_form(p.name);
     s->attribute = attribute;
     if (!hand_out(*s, find)) {
         end_search(s, find);
@@ -575,6 +483,7 @@ DosFiles::Search* DosFiles::take_search(DosFind* find) {
     if (slot == nullptr)
         slot = &*std::min_element(searches_.begin(), searches_.end(),
                                   [](const Search& a, const Search& b) { return a.last_use < b.last_use; });
+    *slot = Search{};
     slot->serial = next_serial_++;
     if (next_serial_ == 0) next_serial_ = 1;
     slot->last_use = ++clock_;
@@ -603,80 +512,138 @@ bool DosFiles::hand_out(Search& search, DosFind* find) {
     return false;
 }
 
-// The attribute byte of an entry as it is now; false for an entry to skip.
+// The attribute byte of an entry as it is now; false for an entry to skip. A
+// folder is a directory whenever the user may enter it, whatever its write
+// permission; a link counts as what it leads to inside the drive.
 bool DosFiles::entry_attribute(const Search& search, const DosName& entry, uint8_t* attribute) const {
     if (entry.host == "." || entry.host == "..") {
         *attribute = DOS_ATTR_DIRECTORY;
         return true;
     }
-    std::string path = join(search.folder, entry.host);
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return false;  // gone since the listing
-    if (S_ISLNK(st.st_mode)) {
-        std::string target;
-        if (!canonical(path, &target) || !inside(drives_[search.drive].folder, target)) return false;
-        if (stat(path.c_str(), &st) != 0) return false;
+    if (fstatat(search.folder.get(), entry.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;  // gone
+    UniqueFd target;
+    if (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)) {
+        target.reset(open_in(search.drive, search.path, entry.host, OPEN_PATH_ONLY));
+        if (!target.valid() || fstat(target.get(), &st) != 0) return false;  // broken, or leads out
     }
     if (S_ISDIR(st.st_mode)) {
-        if (faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0) return false;
+        if (!can_enter(target.get())) return false;
         *attribute = DOS_ATTR_DIRECTORY;
-    } else if (S_ISREG(st.st_mode)) {
-        *attribute = DOS_ATTR_ARCHIVE;
-    } else {
-        return false;  // devices, pipes and sockets are no DOS files
+        if (entry.host.front() == '.') *attribute |= DOS_ATTR_HIDDEN;
+        return true;
     }
-    if ((st.st_mode & S_IWUSR) == 0) *attribute |= DOS_ATTR_READ_ONLY;
-    if (entry.host.front() == '.') *attribute |= DOS_ATTR_HIDDEN;
+    if (!S_ISREG(st.st_mode)) return false;  // devices, pipes and sockets are no DOS files
+    *attribute = file_attribute(st, entry.host);
     return true;
 }
 
-// ---- path splitting and joining
+// ---- the file service
 
-uint16_t dos_fnsplit(const char* path, char* drive, char* dir, char* name, char* ext) {
-    for (char* out : {drive, dir, name, ext})
-        if (out != nullptr) out[0] = 0;
-    if (path == nullptr) return 0;
-    uint16_t flags = 0;
-    auto put = [&flags](std::string_view part, char* out, size_t size, uint16_t flag) {
-        if (part.empty()) return;
-        flags |= flag;
-        if (out == nullptr) return;
-        if (part.size() >= size) flags |= FNSPLIT_CUT;
-        copy_text(part, out, size);
-    };
-    std::string_view p(path);
-    if (p.size() >= 2 && p[1] == ':') {
-        put(p.substr(0, 2), drive, DOS_MAXDRIVE, FNSPLIT_DRIVE);
-        p.remove_prefix(2);
-    }
-    size_t cut = p.find_last_of("\\/");
-    if (cut != std::string_view::npos) {
-        put(p.substr(0, cut + 1), dir, DOS_MAXDIR, FNSPLIT_DIRECTORY);
-        p.remove_prefix(cut + 1);
-    }
-    size_t dot = p == "." || p == ".." ? std::string_view::npos : p.rfind('.');
-    std::string_view base = p.substr(0, dot);
-    std::string_view extension = dot == std::string_view::npos ? std::string_view() : p.substr(dot);
-    if (p.find_first_of("*?") != std::string_view::npos) flags |= FNSPLIT_WILDCARDS;
-    put(base, name, DOS_MAXFILE, FNSPLIT_FILENAME);
-    put(extension, ext, DOS_MAXEXT, FNSPLIT_EXTENSION);
-    return flags;
+// The file a DOS path names. For a name not in its folder the host name a
+// new file would get: the host name the DOS name was handed out for earlier
+// in the run, else the name as given when it is an 8.3 name.
+DosError DosFiles::locate(const char* path, HostFile* file) {
+    if (path == nullptr) return DosError::BadName;
+    const std::string_view text = without_trailing_blanks(path);
+    if (text.empty() || text.size() > static_cast<size_t>(DOS_FILE_PATH_MAX)) return DosError::BadName;
+    DosPath p;
+    if (DosError e = split_path(text, &p); e != DosError::None) return e;
+    if (p.name.empty() || p.name == "." || p.name == ".." || has_wildcards(p.name)) return DosError::BadName;
+    file->drive = p.drive;
+    DosError error = on_drive(p.drive, [&] {
+        DosError e = probe_drive(p.drive);
+        if (e == DosError::None) e = resolve(p.drive, p.dir, &file->folder);
+        if (e == DosError::None) e = find_host_name(p.drive, file->folder, p.name, &file->name);
+        return e;
+    });
+    file->exists = error == DosError::None;
+    if (error != DosError::FileNotFound) return error;
+    std::string dos;
+    if (const std::string* known = names_of(p.drive, file->folder).host_of(dos_upper(p.name)))
+        file->name = *known;
+    else if (fits_8_3(p.name, &dos))
+        file->name = std::string(p.name);
+    else
+        return DosError::BadName;
+    return DosError::None;
 }
 
-int16_t dos_fnmerge(char* path, size_t size, const char* drive, const char* dir, const char* name,
-                    const char* ext) {
-    if (path == nullptr || size == 0) return 0;
-    auto text = [](const char* s) { return s == nullptr ? std::string_view() : std::string_view(s); };
-    std::string_view d = text(drive), folder = text(dir), base = text(name), extension = text(ext);
-    std::string out(d);
-    if (d.size() == 1) out += ':';
-    out += folder;
-    if (!folder.empty() && !is_separator(folder.back()) && !(base.empty() && extension.empty())) out += '\\';
-    out += base;
-    if (!extension.empty() && extension.front() != '.') out += '.';
-    out += extension;
-    copy_text(out, path, size);
-    return out.size() < size ? 1 : 0;
+DosError DosFiles::open_for_reading(const HostFile& file, int16_t* handle) {
+    if (!file.exists) return DosError::FileNotFound;
+    // Not blocking: a pipe put in the file's place must not hang the call.
+    UniqueFd fd(open_in(file.drive, file.folder, file.name, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) return errno == ENOENT ? DosError::FileNotFound : DosError::AccessDenied;
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosError::AccessDenied;
+    fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    return files_.add_reader(std::move(fd), handle);
+}
+
+// Only a plain file that is not read-only and that the user may write can be
+// replaced; a link is not written through.
+DosError DosFiles::open_for_writing(const HostFile& file, uint8_t mode, int16_t* handle) {
+    UniqueFd folder(open_in(file.drive, file.folder, {}, A_FOLDER));
+    if (!folder.valid()) return DosError::PathNotFound;
+    struct stat st;
+    const bool exists = fstatat(folder.get(), file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists) {
+        if (mode == DOS_FILE_WRITE) return DosError::FileNotFound;
+        return files_.add_writer(std::move(folder), file.name, nullptr, handle);
+    }
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 ||
+        faccessat(folder.get(), file.name.c_str(), W_OK, AT_EACCESS) != 0)
+        return DosError::AccessDenied;
+    return files_.add_writer(std::move(folder), file.name, &st, handle);
+}
+
+int16_t DosFiles::file_result(DosError error) {
+    last_error_ = error;
+    if (error == DosError::ReadFault) return DOS_FILE_IO_ERROR;
+    return static_cast<int16_t>(error);
+}
+
+int16_t DosFiles::file_open(const char* path, uint8_t mode, int16_t* handle) {
+    if (handle == nullptr) return file_result(DosError::InvalidHandle);
+    *handle = 0;
+    if (mode != DOS_FILE_READ && mode != DOS_FILE_WRITE && mode != DOS_FILE_CREATE)
+        return file_result(DosError::AccessDenied);
+    HostFile file;
+    DosError error = locate(path, &file);
+    if (error == DosError::None)
+        error = mode == DOS_FILE_READ ? open_for_reading(file, handle) : open_for_writing(file, mode, handle);
+    if (error != DosError::None) *handle = 0;
+    return file_result(error);
+}
+
+int16_t DosFiles::file_read(int16_t handle, void* buffer, uint32_t count, uint32_t* got) {
+    return file_result(files_.read(handle, buffer, count, got));
+}
+
+int16_t DosFiles::file_write(int16_t handle, const void* bytes, uint32_t count) {
+    return file_result(files_.write(handle, bytes, count));
+}
+
+int16_t DosFiles::file_close(int16_t handle) { return file_result(files_.close(handle)); }
+int16_t DosFiles::file_abandon(int16_t handle) { return file_result(files_.abandon(handle)); }
+
+int16_t DosFiles::file_info(const char* path, DosFileInfo* info) {
+    if (info == nullptr) return file_result(DosError::InvalidHandle);
+    HostFile file;
+    DosError error = locate(path, &file);
+    if (error == DosError::None && !file.exists) error = DosError::FileNotFound;
+    if (error != DosError::None) return file_result(error);
+    UniqueFd fd(open_in(file.drive, file.folder, file.name, OPEN_PATH_ONLY));
+    struct stat st;
+    if (!fd.valid() || fstat(fd.get(), &st) != 0) return file_result(DosError::FileNotFound);
+    if (S_ISDIR(st.st_mode)) {
+        *info = {0, DOS_ATTR_DIRECTORY};
+    } else if (S_ISREG(st.st_mode)) {
+        *info = {static_cast<uint64_t>(st.st_size), file_attribute(st, file.name)};
+    } else {
+        return file_result(DosError::AccessDenied);
+    }
+    return file_result(DosError::None);
 }
 
 }  // namespace somarik::host

@@ -1,35 +1,41 @@
 // The machine's DOS file services on the host file system (the services of
-// host/machine/dos_services.h). A Machine owns one.
+// host/machine/dos_services.h and host/machine/file_services.h). A Machine
+// owns one.
 //
 // Drives are host folders: C: is "/" unless mapped, `--drive X=DIR` maps
-// others; every folder is made absolute and canonical when the drives are
-// configured. C:'s current directory is the process's current directory
-// (when it lies inside C:'s folder), every other drive's is its root.
+// others. Each drive's folder is held open from the moment it is mapped, and
+// every path is resolved beneath it (host/machine/beneath.h): whatever is
+// renamed, moved or replaced by a symbolic link meanwhile, no path leads out
+// of the drive. A drive whose folder has been removed is not ready until a
+// folder is back at its place. C:'s current directory is the process's
+// current directory (when it lies inside C:'s folder), every other drive's
+// is its root.
 //
-// Entries are shown as DOS shows them: upper case 8.3 names, and a name that
-// does not fit (too long, several dots, spaces, characters DOS forbids,
-// bytes that are not printable ASCII, a leading dot, or a second name that
-// differs only in case) gets an alias such as LONGNA~1.TXT. Aliases are
-// given in each folder in the byte order of the host names, so the same
-// folder gives the same aliases every time, and an alias leads back to its
-// host name in a path. Entries come in that same order.
-//
-// No path reaches outside its drive's folder: ".." is refused, and every
-// folder a path passes through (symbolic links resolved) must lie inside the
-// drive's folder; a symbolic link to a place outside it is not listed.
-// Entries that cannot be used (a folder that cannot be read, an entry that
-// vanished or is a broken link, a device or pipe) are skipped quietly.
+// Entries are shown as DOS shows them (host/machine/dos_names.h), in the byte
+// order of their host names, and each name handed out keeps naming its host
+// name for the rest of the run. ".." is refused in a DOS path. A symbolic
+// link is followed only to a target inside the drive named relative to the
+// link; other links are not listed. Entries that cannot be used (a folder the
+// user may not enter, an entry that vanished or is a broken link, a device or
+// pipe) are skipped quietly; a folder that may be entered but not read lists
+// only its "." and ".." entries.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include <somarik/host/machine/beneath.h>
+#include <somarik/host/machine/dos_error.h>
+#include <somarik/host/machine/dos_names.h>
 #include <somarik/host/machine/dos_services.h>
+#include <somarik/host/machine/drive_map.h>
+#include <somarik/host/machine/file_services.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/host/run/options.h>
+#include <somarik/host/machine/open_files.h>
 
 namespace somarik::host {
 
@@ -39,26 +45,11 @@ struct DosFilesSettings {
     // Configuration problems, and the first critical error met without a
     // handler, go to standard error as one line each.
     bool report = true;
+    Resolver resolver = Resolver::Kernel;  // Walk: the openat walk even where the kernel has openat2
 };
 
-// Why the last call failed (DOS extended error codes).
-enum class DosError : uint8_t {
-    None = 0,
-    FileNotFound = 2,  // no entry matches
-    PathNotFound = 3,  // a directory of the path does not exist or may not be used
-    AccessDenied = 5,  // a folder that cannot be read
-    InvalidDrive = 15,  // the drive is not mapped
-    NoMoreFiles = 18,  // the search has ended
-    NotReady = 21,  // the drive's folder cannot be read (critical)
-    ReadFault = 30,  // an I/O error (critical)
-    BufferTooSmall = 122,  // the caller's buffer cannot hold the answer
-};
-
-// One entry of a host folder with the name DOS shows for it.
-struct DosName {
-    std::string host;  // "." and ".." for the entries of a subdirectory
-    std::string dos;
-};
+// The host names of a folder's path from its drive's folder down ({} for the root).
+using HostPath = std::vector<std::string>;
 
 class DosFiles {
 public:
@@ -76,7 +67,9 @@ public:
     // unmapped and problems() says why.
     bool configure(DosFilesSettings settings);
     const std::vector<std::string>& problems() const { return problems_; }
-    // Start values: current drive C:, no searches in progress, no handler.
+    // Start values: current drive C:, no searches in progress, no files
+    // open (a file being written is abandoned), no names handed out yet, no
+    // handler.
     void reset();
 
     bool mapped(int drive) const;  // 0 = A
@@ -91,49 +84,80 @@ public:
     int16_t findfirst(const char* path, DosFind* find, uint8_t attribute);
     int16_t findnext(DosFind* find);
 
+    // ---- the file service (see host/machine/file_services.h)
+    int16_t file_open(const char* path, uint8_t mode, int16_t* handle);
+    int16_t file_read(int16_t handle, void* buffer, uint32_t count, uint32_t* got);
+    int16_t file_write(int16_t handle, const void* bytes, uint32_t count);
+    int16_t file_close(int16_t handle);
+    int16_t file_abandon(int16_t handle);
+    int16_t file_info(const char* path, DosFileInfo* info);
+
     void set_critical_error_handler(CriticalErrorHandler handler) { handler_ = handler; }
     CriticalErrorHandler critical_error_handler() const { return handler_; }
     DosError last_error() const { return last_error_; }
     uint32_t critical_errors() const { return critical_errors_; }  // critical conditions met so far
 
-    // The entries of a host folder with their DOS names, in host-name order
-    // ("." and ".." not included).
-    static DosError list_folder(const std::string& folder, std::vector<DosName>* out);
-
 private:
     struct Drive {
         std::string folder;  // canonical; "" = not mapped
-        std::vector<std::string> cwd;  // host names from the folder down to the current directory
+        UniqueFd fd;  // the folder, held open (a path descriptor)
+        HostPath cwd;  // the current directory
     };
     struct Search {
         uint32_t serial = 0;  // 0 = free
         uint64_t last_use = 0;
         int drive = 0;
-        std::string folder;
+        HostPath path;
+        UniqueFd folder;  // the folder searched (a path descriptor)
         std::vector<DosName> entries;
         size_t next = 0;
-        std::array<char, 11> pattern{};  // name and extension, '?' for any character
+        NameForm pattern{};
         uint8_t attribute = 0;
+    };
+    // A DOS path split: the drive, its folder part and its last name.
+    struct DosPath {
+        int drive = 0;
+        std::string_view dir;
+        std::string_view name;
+    };
+    // A file a DOS path names: the host folder it is in and its host name there.
+    struct HostFile {
+        int drive = 0;
+        HostPath folder;
+        std::string name;
+        bool exists = false;
     };
 
     void map_drive(int drive, const std::string& folder);
     void set_process_dir(const std::string& dir);
-    std::string cwd_folder(int drive) const;
-    std::string cwd_text(int drive) const;  // "DOC\SUB", "" for a root
+    std::string cwd_text(int drive);  // "DOC\SUB", "" for a root
 
     template <typename Op>
     DosError on_drive(int drive, Op op);
     int16_t consult_handler(int drive, int16_t code);
-    DosError probe_drive(int drive) const;
-    DosError resolve(int drive, std::string_view dir, std::string* folder) const;
-    DosError step_into(int drive, std::string_view component, std::string* folder) const;
+    DosError probe_drive(int drive);
+    DosError split_path(std::string_view path, DosPath* out) const;
 
+    // ---- host folders beneath a drive
+    int open_in(int drive, const HostPath& path, std::string_view name, int flags, mode_t mode = 0) const;
+    FolderNames& names_of(int drive, const HostPath& path);
+    DosError list(int drive, const HostPath& path, std::vector<DosName>* out, UniqueFd* folder);
+    DosError find_host_name(int drive, const HostPath& path, std::string_view dos, std::string* host);
+    DosError resolve(int drive, std::string_view dir, HostPath* path);
+    DosError locate(const char* path, HostFile* file);
+
+    // ---- the search
     Search* live_search(const DosFind& find);
     Search* take_search(DosFind* find);
     void end_search(Search* search, DosFind* find);
     bool hand_out(Search& search, DosFind* find);
     bool entry_attribute(const Search& search, const DosName& entry, uint8_t* attribute) const;
+
+    // ---- the file service
+    DosError open_for_reading(const HostFile& file, int16_t* handle);
+    DosError open_for_writing(const HostFile& file, uint8_t mode, int16_t* handle);
     int16_t fail(DosError error);
+    int16_t file_result(DosError error);
 
     DosFilesSettings settings_;
     std::array<Drive, DRIVES> drives_;
@@ -143,6 +167,8 @@ private:
     std::array<Search, SEARCHES> searches_;
     uint32_t next_serial_ = 1;
     uint64_t clock_ = 0;
+    std::unordered_map<std::string, FolderNames> names_;  // per drive and host folder
+    OpenFiles files_;
     CriticalErrorHandler handler_ = nullptr;
     bool warned_ = false;
     uint32_t critical_errors_ = 0;

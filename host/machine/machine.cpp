@@ -1,4 +1,6 @@
-// The services of host/machine/machine.h, handed to the current Machine.
+// The services of host/machine/machine.h and host/machine/devices.h, handed
+// to the current Machine.
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ Machine::~Machine() {
     if (g_current == this) g_current = nullptr;
 }
 
-bool Machine::head_ready(InputKind kind) const {
+bool Machine::head_ready(InputKind kind) {
     const InputTransition* head = feed.head();
     return head != nullptr && head->kind == kind && (!head->after_wait || seen_waiting());
 }
@@ -155,10 +157,17 @@ void Machine::write_stdout(const char* bytes, size_t n) {
     }
 }
 
+void Machine::set_text_caret(const TextCaret& caret) {
+    if (caret == text_caret_) return;
+    text_caret_ = caret;
+    caret_moved();
+}
+
 void Machine::take_shot(const InputTransition& t) {
     std::string error;
-    if (!write_screenshot(t.file, &error))
-        std::fprintf(stderr, "somarik: script line %d: shot %s: %s\n", t.line, t.file.c_str(), error.c_str());
+    if (write_screenshot(t.file, &error)) return;
+    std::fprintf(stderr, "%s: script line %d: shot %s: %s\n", program_name.c_str(), t.line, t.file.c_str(), error.c_str());
+    failed_shots.push_back(t.line);
 }
 
 // The only character device of the machine is the font driver's.
@@ -172,6 +181,8 @@ void Machine::dos_close(int16_t handle) { dbcs.dos_close(handle); }
 
 bool kbd_key_waiting() { return current().key_waiting(); }
 uint16_t kbd_read_key() { return current().read_key(); }
+void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h) { current().set_text_caret({true, x, y, w, h}); }
+void kbd_caret_off() { current().set_text_caret({}); }
 uint8_t kbd_shift_state() { return current().shift_state(); }
 
 MouseReset mouse_reset(uint16_t bx_preset) { return current().mouse_reset(bx_preset); }
@@ -250,6 +261,19 @@ int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
     return current().dos.findfirst(path, find, attribute);
 }
 int16_t dos_findnext(DosFind* find) { return current().dos.findnext(find); }
+
+int16_t dos_file_open(const char* path, uint8_t mode, int16_t* handle) {
+    return current().dos.file_open(path, mode, handle);
+}
+int16_t dos_file_read(int16_t handle, void* buffer, uint32_t count, uint32_t* got) {
+    return current().dos.file_read(handle, buffer, count, got);
+}
+int16_t dos_file_write(int16_t handle, const void* bytes, uint32_t count) {
+    return current().dos.file_write(handle, bytes, count);
+}
+int16_t dos_file_close(int16_t handle) { return current().dos.file_close(handle); }
+int16_t dos_file_abandon(int16_t handle) { return current().dos.file_abandon(handle); }
+int16_t dos_file_info(const char* path, DosFileInfo* info) { return current().dos.file_info(path, info); }
 
 void abort_program(const char* message) { throw ProgramAborted{message}; }
 

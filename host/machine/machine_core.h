@@ -1,4 +1,5 @@
-// The Machine object behind the services of host/machine/machine.h. It holds what
+// The Machine object behind the services of host/machine/machine.h and
+// host/machine/devices.h. It holds what
 // every host shares (input feed, heap, mouse driver, the records of video
 // switches, tones and standard output) and leaves to each host the clock, the
 // waiting and the presenting.
@@ -11,6 +12,7 @@
 #include <somarik/host/machine/dbcs_sources.h>
 #include <somarik/host/machine/dos_files.h>
 #include <somarik/host/machine/heap.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/run/feed.h>
@@ -35,6 +37,13 @@ struct PointerPosition {
 
 struct PointerLook;  // host/picture/pointer_look.h
 
+// The line editor's caret as kbd_caret reported it.
+struct TextCaret {
+    bool shown = false;
+    int16_t x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const TextCaret&) const = default;
+};
+
 class Machine {
 public:
     Machine();
@@ -47,6 +56,12 @@ public:
     MouseDriver mouse;
     DbcsSources dbcs;  // the double-byte font sources
     DosFiles dos;  // drives and directories on the host's file system
+
+    // The program's name, for the messages the machine prints.
+    std::string program_name = "somarik";
+    // Script lines whose shot could not be written, in order: the run fails
+    // once its script is done.
+    std::vector<int> failed_shots;
 
     std::vector<VideoEvent> video_events;
     std::vector<Tone> tones;
@@ -69,6 +84,9 @@ public:
     void delay(uint16_t ms);
     void tone(uint16_t hz, uint16_t ms);
     void write_stdout(const char* bytes, size_t n);
+    // Where the line editor's caret is, for the host's input method.
+    const TextCaret& text_caret() const { return text_caret_; }
+    void set_text_caret(const TextCaret& caret);
 
     virtual TimeOfDay time_of_day() = 0;
     int16_t dos_open(const char* name, uint8_t access);
@@ -91,12 +109,14 @@ protected:
     virtual void program_delay(uint16_t ms) = 0;
     virtual void take_shot(const InputTransition& t);
     virtual void sound(uint16_t hz, uint16_t ms) { (void)hz, (void)ms; }
+    // The caret moved, came or went (text_caret() says where).
+    virtual void caret_moved() {}
 
     static constexpr uint32_t STARVED_POLLS = 1000;
 
 private:
     void run_instant_transitions();
-    bool head_ready(InputKind kind) const;
+    bool head_ready(InputKind kind);
     void note_empty_poll();
     void note_delivery() {
         empty_polls_ = 0;
@@ -110,6 +130,7 @@ private:
     static constexpr uint32_t SETTLED_POLLS = 2;
     uint32_t empty_polls_ = 0;
     uint32_t waiting_polls_ = 0;  // key polls that found nothing since the last delivery
+    TextCaret text_caret_;
 };
 
 // The machine the window system is running on now.

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <somarik/gfx/device.h>
+#include <somarik/host/picture/image_file.h>
 
 namespace somarik::host {
 
@@ -64,44 +66,60 @@ bool write_screenshot(const std::string& path, std::string* error) {
     return false;
 }
 
-bool write_pbm(const std::string& path, const Screen& s, std::string* error) {
-    File f = open_file(path, "wb", error);
-    if (!f) return false;
-    std::fprintf(f.get(), "P4\n%d %d\n", s.width, s.height);
-    std::vector<uint8_t> row(static_cast<size_t>((s.width + 7) / 8));
+namespace {
+
+std::vector<uint8_t> encode_pbm(const Screen& s) {
+    char header[32];
+    int n = std::snprintf(header, sizeof header, "P4\n%d %d\n", s.width, s.height);
+    std::vector<uint8_t> bytes(header, header + n);
+    size_t row_bytes = static_cast<size_t>((s.width + 7) / 8);
     for (int y = 0; y < s.height; ++y) {
-        std::fill(row.begin(), row.end(), 0);
+        uint8_t* row = &*bytes.insert(bytes.end(), row_bytes, 0);
         for (int x = 0; x < s.width; ++x)
             if (s.at(x, y) == 0) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80 >> (x & 7)));
-        std::fwrite(row.data(), 1, row.size(), f.get());
     }
-    if (std::fflush(f.get()) != 0) {
-        if (error) *error = "write failed";
-        return false;
-    }
-    return true;
+    return bytes;
+}
+
+}  // namespace
+
+bool write_pbm(const std::string& path, const Screen& s, std::string* error) {
+    std::string ignored;
+    return write_image_file(path, encode_pbm(s), error != nullptr ? error : &ignored);
 }
 
 #ifdef SOMARIK_HAVE_PNG
 namespace {
 
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        stored = false;  // no exception may cross libpng: its long jump reports it
+    }
+    if (!stored) png_error(png, "out of memory");
+}
+void no_flush(png_structp) {}
+
 // libpng reports errors by a long jump back into this frame: nothing with a
-// destructor lives here, the row buffer belongs to the caller.
-bool write_png_rows(FILE* f, const Screen& s, const PixelAspect* aspect, uint8_t* row, size_t row_bytes,
-                    std::string* error) {
+// destructor lives here, the row buffer and the bytes belong to the caller.
+bool encode_png_rows(std::vector<uint8_t>* out, const Screen& s, const PixelAspect* aspect, uint8_t* row,
+                     size_t row_bytes, std::string* error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        if (error) *error = "out of memory";
+        *error = "out of memory";
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        if (error) *error = "PNG write failed";
+        *error = "cannot make the PNG";
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, out, append_png_bytes, no_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(s.width), static_cast<png_uint_32>(s.height), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (aspect != nullptr && aspect->width > 0 && aspect->height > 0) {
@@ -123,15 +141,16 @@ bool write_png_rows(FILE* f, const Screen& s, const PixelAspect* aspect, uint8_t
 }  // namespace
 
 bool write_png(const std::string& path, const Screen& s, std::string* error, const PixelAspect* aspect) {
-    File f = open_file(path, "wb", error);
-    if (!f) return false;
+    std::string ignored;
+    if (error == nullptr) error = &ignored;
+    std::vector<uint8_t> bytes;
     std::vector<uint8_t> row(static_cast<size_t>((s.width + 7) / 8));
-    return write_png_rows(f.get(), s, aspect, row.data(), row.size(), error);
+    return encode_png_rows(&bytes, s, aspect, row.data(), row.size(), error) && write_image_file(path, bytes, error);
 }
 
 namespace {
 
-// As write_png_rows: the buffers that outlive a long jump belong to the caller.
+// As encode_png_rows: the buffers that outlive a long jump belong to the caller.
 bool read_png_rows(FILE* f, Screen* out, std::vector<uint8_t>* row, std::string* error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -1,22 +1,48 @@
 #include <somarik/host/run/feed.h>
 
-#include <algorithm>
-
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 
 namespace somarik::host {
 
+namespace {
+
+// One of the repeats of t, or t itself when it is the last.
+InputTransition take_one(InputTransition& t, bool* used_up) {
+    *used_up = t.repeat <= 1;
+    if (*used_up) return std::move(t);
+    InputTransition one = t;
+    one.repeat = 1;
+    --t.repeat;
+    t.after_wait = false;
+    return one;
+}
+
+}  // namespace
+
+void InputFeed::draw_first_from(TransitionSource* source) {
+    source_ = source;
+    drawn_ = false;
+}
+
+const InputTransition* InputFeed::head() {
+    if (!drawn_ && source_ != nullptr) {
+        drawn_ = source_->next(&drawn_head_);
+        if (!drawn_) source_ = nullptr;  // used up: the queue follows
+    }
+    if (drawn_) return &drawn_head_;
+    return queue_.empty() ? nullptr : &queue_.front();
+}
+
 InputTransition InputFeed::pop() {
-    InputTransition& head = queue_.front();
-    if (head.repeat > 1) {
-        InputTransition t = head;
-        t.repeat = 1;
-        --head.repeat;
-        head.after_wait = false;
+    head();
+    bool used_up = false;
+    if (drawn_) {
+        InputTransition t = take_one(drawn_head_, &used_up);
+        if (used_up) drawn_ = false;
         return t;
     }
-    InputTransition t = std::move(head);
-    queue_.pop_front();
+    InputTransition t = take_one(queue_.front(), &used_up);
+    if (used_up) queue_.pop_front();
     return t;
 }
 
@@ -31,12 +57,6 @@ void InputFeed::apply(const InputTransition& t) {
         break;
     default: break;
     }
-}
-
-void InputFeed::drop_pending(InputKind kind) {
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
-                                [kind](const InputTransition& t) { return t.kind == kind; }),
-                 queue_.end());
 }
 
 }  // namespace somarik::host

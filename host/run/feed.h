@@ -38,16 +38,34 @@ struct InputTransition {
     uint32_t repeat = 1;
 };
 
+// Transitions made as they are asked for: a script read as the program uses
+// it, so that its length costs no memory.
+class TransitionSource {
+public:
+    virtual ~TransitionSource() = default;
+    // The next transition into *out; false once there are no more. It may end
+    // the run instead (a script line found bad when it is reached).
+    virtual bool next(InputTransition* out) = 0;
+};
+
 class InputFeed {
 public:
+    // Everything the source gives comes before anything pushed (a script
+    // plays first, the user's own input queues behind it). The source must
+    // outlive the feed's use of it; null takes none.
+    void draw_first_from(TransitionSource* source);
     void push(InputTransition t) { queue_.push_back(std::move(t)); }
-    bool empty() const { return queue_.empty(); }
-    size_t size() const { return queue_.size(); }
-    const InputTransition* head() const { return queue_.empty() ? nullptr : &queue_.front(); }
-    bool head_is(InputKind kind) const { return !queue_.empty() && queue_.front().kind == kind; }
+    bool empty() { return head() == nullptr; }
+    // Transitions taken in and not yet handed out (what a source has not
+    // given yet is not counted).
+    size_t size() const { return queue_.size() + (drawn_ ? 1 : 0); }
+    const InputTransition* head();
+    bool head_is(InputKind kind) {
+        const InputTransition* h = head();
+        return h != nullptr && h->kind == kind;
+    }
     // Takes the head (one of its repeats, when it has more than one).
     InputTransition pop();
-    void clear() { queue_.clear(); }
 
     // State as of the transitions handed out so far.
     uint8_t shift_state() const { return shift_; }
@@ -56,11 +74,11 @@ public:
     uint8_t mouse_buttons() const { return buttons_; }
     // Applies a handed-out transition to the state above.
     void apply(const InputTransition& t);
-    // Drops the keys and mouse samples still waiting (the user took over, or a
-    // device went away); state is kept.
-    void drop_pending(InputKind kind);
 
 private:
+    TransitionSource* source_ = nullptr;
+    bool drawn_ = false;  // drawn_head_ holds the source's next transition
+    InputTransition drawn_head_;
     std::deque<InputTransition> queue_;
     uint8_t shift_ = 0;
     int16_t mouse_x_ = 0;

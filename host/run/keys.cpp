@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
+
+#include <somarik/text/unicode.h>
 
 namespace somarik::host {
 
@@ -31,12 +34,30 @@ struct NamedKey {
     const char* name;
     uint16_t word;
 };
-constexpr std::array<NamedKey, 15> kNamed = {{
+constexpr std::array<NamedKey, 16> kNamed = {{
     {"Enter", key::ENTER}, {"Esc", key::ESC}, {"Backspace", key::BACKSPACE}, {"Tab", key::TAB},
+    {"ShiftTab", key::SHIFT_TAB},
     {"Space", key::SPACE}, {"Up", key::UP}, {"Down", key::DOWN}, {"Left", key::LEFT},
     {"Right", key::RIGHT}, {"PgUp", key::PGUP}, {"PgDn", key::PGDN}, {"Home", key::HOME},
     {"End", key::END}, {"Ins", key::INS}, {"Del", key::DEL},
 }};
+
+// Characters that a message can show as they are: none of the controls,
+// and none of the marks that only steer how text is laid out (zero-width
+// spaces and joiners, the direction marks and overrides, the byte-order mark).
+struct CodeRange {
+    uint32_t first, last;
+};
+constexpr std::array<CodeRange, 8> kUnshown = {{
+    {0x0000, 0x001F}, {0x007F, 0x009F}, {0x200B, 0x200F}, {0x2028, 0x202E},
+    {0x2060, 0x206F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0xE0000, 0xE007F},
+}};
+
+bool shows(uint32_t cp) {
+    for (const CodeRange& r : kUnshown)
+        if (cp >= r.first && cp <= r.last) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -63,28 +84,48 @@ std::optional<uint16_t> key_for_code_point(uint32_t cp) {
     return std::nullopt;
 }
 
-std::optional<uint32_t> next_code_point(std::string_view text, size_t* at) {
-    if (*at >= text.size()) return std::nullopt;
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    uint8_t lead = byte(*at);
-    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || *at + length > text.size()) {
-        ++*at;
-        return std::nullopt;
+std::optional<CharKeys> keys_for_code_point(uint32_t cp) {
+    CharKeys keys;
+    if (std::optional<uint16_t> word = key_for_code_point(cp)) {
+        keys.words[0] = *word;
+        keys.count = 1;
+        return keys;
     }
-    uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (size_t i = 1; i < length; ++i) {
-        uint8_t b = byte(*at + i);
-        if ((b & 0xC0) != 0x80) {
-            ++*at;
-            return std::nullopt;
+    uint16_t code = 0;
+    if (txt_unicode_to_sjis(cp, &code) == 0 || code <= 0xFF) return std::nullopt;
+    keys.words = {static_cast<uint16_t>(code >> 8), static_cast<uint16_t>(code & 0xFF)};
+    keys.count = 2;
+    return keys;
+}
+
+TextKeys keys_for_text(std::string_view utf8, size_t max_chars) {
+    TextKeys out;
+    for (size_t at = 0; at < utf8.size(); ++out.characters) {
+        std::optional<uint32_t> cp = next_code_point(utf8, &at);
+        if (out.characters >= max_chars) continue;
+        std::optional<CharKeys> keys = cp ? keys_for_code_point(*cp) : std::nullopt;
+        if (!keys) {
+            ++out.dropped;
+            continue;
         }
-        cp = cp << 6 | (b & 0x3Fu);
+        out.words.insert(out.words.end(), keys->words.begin(), keys->words.begin() + keys->count);
     }
-    constexpr std::array<uint32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-    *at += length;
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return out;
+}
+
+std::optional<uint32_t> next_code_point(std::string_view text, size_t* at) {
+    uint32_t cp = 0;
+    if (txt_utf8_next(text.data(), text.size(), at, &cp) == 0) return std::nullopt;
     return cp;
+}
+
+std::string describe_code_point(uint32_t cp) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+    char utf8[4];
+    const int16_t n = txt_utf8_encode(cp, utf8);
+    if (n == 0 || !shows(cp)) return name;
+    return std::string(name) + " \"" + std::string(utf8, static_cast<size_t>(n)) + "\"";
 }
 
 std::optional<uint16_t> key_for_name(std::string_view name) {

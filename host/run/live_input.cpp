@@ -48,6 +48,31 @@ void LiveInput::other_key_down(bool left_alt_down, bool right_alt_down) {
 
 void LiveInput::key(uint16_t word) { push(key_transition(word)); }
 
+void LiveInput::type(const TextKeys& text) {
+    for (uint16_t word : text.words) key(word);
+    dropped_ += text.dropped;
+}
+
+void LiveInput::type_char(uint32_t code_point) {
+    std::optional<CharKeys> keys = keys_for_code_point(code_point);
+    if (!keys) {
+        ++dropped_;
+        return;
+    }
+    for (uint8_t i = 0; i < keys->count; ++i) key(keys->words[i]);
+}
+
+size_t LiveInput::take_dropped() {
+    size_t n = dropped_;
+    dropped_ = 0;
+    return n;
+}
+
+std::string dropped_text_message(size_t dropped) {
+    return std::to_string(dropped) + (dropped == 1 ? " character" : " characters") +
+           " typed that the system cannot show " + (dropped == 1 ? "was" : "were") + " left out";
+}
+
 void LiveInput::focus_gained(bool left_alt_down, bool right_alt_down, uint32_t ms) {
     alt_.focus_gained(left_alt_down, right_alt_down, ms);
 }

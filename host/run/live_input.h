@@ -9,11 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/run/alt_filter.h>
 #include <somarik/host/run/feed.h>
+#include <somarik/host/run/keys.h>
 
 namespace somarik::host {
 
@@ -35,6 +38,13 @@ public:
     bool alt_held() const { return alt_.held(); }
     // One key press into the feed.
     void key(uint16_t word);
+    // Typed text (keys_for_text) or one typed character: the key words go into
+    // the feed in order, a double-byte character as two; what the system cannot
+    // show is left out and counted.
+    void type(const TextKeys& text);
+    void type_char(uint32_t code_point);
+    // Characters left out since the last call, for the host to report.
+    size_t take_dropped();
 
     void focus_gained(bool left_alt_down, bool right_alt_down, uint32_t ms);
     void focus_lost();
@@ -60,6 +70,10 @@ private:
     uint8_t buttons_ = 0;  // as fed so far
     int16_t last_x_ = 0, last_y_ = 0;
     std::optional<InputTransition> motion_;  // a motion not yet fed
+    size_t dropped_ = 0;
 };
+
+// What a host says on standard error about typed characters it left out.
+std::string dropped_text_message(size_t dropped);
 
 }  // namespace somarik::host

@@ -19,11 +19,18 @@ bool parse_u32(const char* s, uint32_t lo, uint32_t hi, uint32_t* out) {
     return true;
 }
 
+// Two digits, exactly: no sign, no blank.
+bool two_digits(const char* s, unsigned* out) {
+    if (!std::isdigit(static_cast<unsigned char>(s[0])) || !std::isdigit(static_cast<unsigned char>(s[1])))
+        return false;
+    *out = static_cast<unsigned>((s[0] - '0') * 10 + (s[1] - '0'));
+    return true;
+}
+
 bool parse_clock(const char* s, uint32_t* out_ms) {
     unsigned h = 0, m = 0, sec = 0;
-    char tail = 0;
-    if (std::strlen(s) != 8 || std::sscanf(s, "%2u:%2u:%2u%c", &h, &m, &sec, &tail) != 3) return false;
-    if (!std::isdigit(static_cast<unsigned char>(s[0])) || s[2] != ':' || s[5] != ':') return false;
+    if (std::strlen(s) != 8 || s[2] != ':' || s[5] != ':') return false;
+    if (!two_digits(s, &h) || !two_digits(s + 3, &m) || !two_digits(s + 6, &sec)) return false;
     if (h > 23 || m > 59 || sec > 59) return false;
     *out_ms = ((h * 60 + m) * 60 + sec) * 1000;
     return true;
@@ -42,7 +49,7 @@ std::string options_usage(const char* program) {
            "  --heap BYTES        heap budget (default 262144)\n"
            "  --font FILE         16x16 double-byte font to use\n"
            "  --clock HH:MM:SS    start time of the headless clock (default 09:00:00)\n"
-           "  --scale N           window scale (1 to 8)\n"
+           "  --scale N           window scale (1 to 8; default: the largest that fits)\n"
            "  --drive X=DIR       map DOS drive X to the folder DIR (C: is / unless mapped)\n"
            "In a window: F12 writes a screenshot into the current folder; Shift+Insert or\n"
            "Ctrl+Shift+V types the clipboard's text.\n";

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace somarik::host {
+#include <somarik/host/machine/drive_map.h>
 
-struct DriveMap {
-    char letter;  // 'A' to 'Z'
-    std::string folder;
-};
+namespace somarik::host {
 
 struct HostOptions {
     bool headless = false;

@@ -12,6 +12,13 @@ struct ScriptEnded {
     int line = 0;
 };
 
+// A fault of the script found when its line was reached (a line of a pipe,
+// a read that failed): the run stops, exit status 2. message reads
+// "NAME:LINE: what is wrong".
+struct ScriptFailed {
+    std::string message;
+};
+
 // The program cannot go on (abort_program).
 struct ProgramAborted {
     std::string message;

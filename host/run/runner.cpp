@@ -1,17 +1,15 @@
 #include <somarik/host/run/runner.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include <somarik/gfx/device.h>
 #include <somarik/host/headless/headless.h>
+#include <somarik/host/picture/image_file.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/run/run_end.h>
-#include <somarik/host/run/script.h>
 #include <somarik/reset.h>
 
 namespace somarik::host {
@@ -27,6 +25,15 @@ bool text_mode_restored(const Machine& m) {
     return false;
 }
 
+// Says which script lines' shots could not be written (each said why when it failed).
+void report_failed_shots(const Machine& m, const char* program) {
+    if (m.failed_shots.empty()) return;
+    std::string lines;
+    for (int line : m.failed_shots) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+    std::fprintf(stderr, "%s: %zu shot%s could not be written: script line%s %s\n", program, m.failed_shots.size(),
+                 m.failed_shots.size() == 1 ? "" : "s", m.failed_shots.size() == 1 ? "" : "s", lines.c_str());
+}
+
 // False when a screenshot was asked for and could not be written.
 bool write_final_screenshot(const HostOptions& options, const char* program) {
     if (options.screenshot.empty()) return true;
@@ -36,38 +43,27 @@ bool write_final_screenshot(const HostOptions& options, const char* program) {
     return false;
 }
 
-}  // namespace
-
-bool load_script(const std::string& path, std::vector<InputTransition>* out, std::string* error) {
-    std::string text;
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            *error = path + ": cannot read the script: it is a folder";
-            return false;
-        }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            *error = path + ": cannot open the script";
-            return false;
-        }
-        std::ostringstream s;
-        s << in.rdbuf();
-        if (in.bad()) {
-            *error = path + ": cannot read the script";
-            return false;
-        }
-        text = s.str();
+// Checks made before the program starts of what the options name: the folder
+// and the place of --screenshot, and that the --font file is there. False with
+// a message naming the option.
+bool check_named_files(const HostOptions& options, std::string* error) {
+    std::string why;
+    if (!options.screenshot.empty() && !image_file_place_ok(options.screenshot, &why)) {
+        *error = "--screenshot " + options.screenshot + ": " + why;
+        return false;
     }
-    ScriptError e;
-    if (!parse_script(text, out, &e)) {
-        *error = (path == "-" ? std::string("stdin") : path) + ":" + std::to_string(e.line) + ": " + e.message;
+    // A font named on the command line that is not there at all is a mistake
+    // in the command; one that is there but cannot serve gets the placeholder
+    // box, as a broken installed font does.
+    struct stat st{};
+    if (!options.font.empty() && ::stat(options.font.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        *error = "--font " + options.font + ": there is no such file";
         return false;
     }
     return true;
 }
+
+}  // namespace
 
 void configure_machine(Machine& machine, const HostOptions& options) {
     machine.heap.set_budget(options.heap);
@@ -82,6 +78,7 @@ void configure_machine(Machine& machine, const HostOptions& options) {
 
 int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry entry, const char* program) {
     set_current(&machine);
+    machine.program_name = program;
     somarik_reset();
     int status = 0;
     bool shot_written = true;
@@ -101,6 +98,9 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
             std::fputs("input script ended\n", stderr);
             status = 0;
         }
+    } catch (const ScriptFailed& failed) {
+        std::fprintf(stderr, "%s: %s; the run is stopped\n", program, failed.message.c_str());
+        status = 2;
     } catch (const ProgramAborted& abort) {
         std::fprintf(stderr, "%s: %s\n", program, abort.message.c_str());
         status = 1;
@@ -110,16 +110,16 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
         status = 0;
     }
     set_current(nullptr);
-    // The screenshot asked for is part of the run's result: losing it is a failure.
-    if (!shot_written && status == 0) status = 1;
+    report_failed_shots(machine, program);
+    // The screenshots asked for are part of the run's result: losing one is a failure.
+    if ((!shot_written || !machine.failed_shots.empty()) && status == 0) status = 1;
     return status;
 }
 
-int run_headless(const HostOptions& options, const std::vector<InputTransition>& script, ProgramEntry entry,
-                 const char* program) {
+int run_headless(const HostOptions& options, TransitionSource* script, ProgramEntry entry, const char* program) {
     HeadlessMachine machine(options.clock_ms);
     configure_machine(machine, options);
-    for (const InputTransition& t : script) machine.feed.push(t);
+    machine.feed.draw_first_from(script);
     return run_on_machine(machine, options, entry, program);
 }
 
@@ -137,27 +137,22 @@ int run_program(int argc, char** argv, ProgramEntry entry, WindowHost window_hos
         std::fputs(options_usage(program.c_str()).c_str(), stdout);
         return 0;
     }
-    if (!options.screenshot.empty()) {
-        // Found out now, not when the run has ended and the screen is gone.
-        std::filesystem::path folder = std::filesystem::path(options.screenshot).parent_path();
-        std::error_code ec;
-        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-            std::fprintf(stderr, "%s: --screenshot %s: there is no folder %s\n", program.c_str(),
-                         options.screenshot.c_str(), folder.string().c_str());
-            return 2;
-        }
-    }
-    std::vector<InputTransition> script;
-    if (!options.script.empty() && !load_script(options.script, &script, &error)) {
+    if (!check_named_files(options, &error)) {  // found out now, not when the run has ended
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 2;
     }
-    if (options.headless) return run_headless(options, script, entry, program.c_str());
+    ScriptFile script;
+    if (!options.script.empty() && !script.open(options.script, &error)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return 2;
+    }
+    TransitionSource* source = options.script.empty() ? nullptr : &script;
+    if (options.headless) return run_headless(options, source, entry, program.c_str());
     if (window_host == nullptr) {
         std::fprintf(stderr, "%s: this build has no window host; run it with --headless\n", program.c_str());
         return 1;
     }
-    return window_host(options, script, entry, program.c_str());
+    return window_host(options, source, entry, program.c_str());
 }
 
 int run_program_headless_only(int argc, char** argv, ProgramEntry entry) {

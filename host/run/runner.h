@@ -9,12 +9,9 @@
 #include <somarik/host/main.h>
 #include <somarik/host/run/feed.h>
 #include <somarik/host/run/options.h>
+#include <somarik/host/run/script_file.h>
 
 namespace somarik::host {
-
-// Reads a script file ("-" = standard input) into transitions. Errors read
-// "FILE:LINE: what is wrong".
-bool load_script(const std::string& path, std::vector<InputTransition>* out, std::string* error);
 
 // Applies the options every host shares to a machine: heap budget, mouse, fonts.
 void configure_machine(Machine& machine, const HostOptions& options);
@@ -24,14 +21,14 @@ void configure_machine(Machine& machine, const HostOptions& options);
 // into an exit status (writing the screenshot and the closing messages).
 int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry entry, const char* program);
 
-// The headless host, complete: options already parsed, script loaded.
-int run_headless(const HostOptions& options, const std::vector<InputTransition>& script, ProgramEntry entry,
-                 const char* program);
+// The headless host, complete: options already parsed, the script (null for
+// none) opened; the feed draws on it as the program asks for input.
+int run_headless(const HostOptions& options, TransitionSource* script, ProgramEntry entry, const char* program);
 
-// The whole command line: parses the host options (exit 2 on a bad one), loads
+// The whole command line: parses the host options (exit 2 on a bad one), opens
 // the script, picks the host (the window host when one is built in and
 // --headless is not given) and runs the program.
-using WindowHost = int (*)(const HostOptions&, const std::vector<InputTransition>&, ProgramEntry, const char*);
+using WindowHost = int (*)(const HostOptions&, TransitionSource* script, ProgramEntry, const char*);
 int run_program(int argc, char** argv, ProgramEntry entry, WindowHost window_host);
 
 }  // namespace somarik::host

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <somarik/host/sdl/sdl_clock.h>
 #include <somarik/host/sdl/sdl_machine.h>
@@ -27,20 +29,48 @@ RealClock start_clock(const HostOptions& options) {
     return RealClock::local();
 }
 
+// A word for the shell: as it is when it is plain, else in single quotes.
+std::string shell_word(const std::string& word) {
+    constexpr const char* PLAIN = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+";
+    if (!word.empty() && word.find_first_not_of(PLAIN) == std::string::npos) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The program as a command to type: the path it runs from, so that the
+// command works from any folder.
+std::string program_command(const char* program) {
+    std::error_code ec;
+    std::string path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    return shell_word(ec || path.empty() ? std::string(program) : path);
+}
+
+// No window: what is missing, and a whole command that runs the program
+// without one and writes its screen to a picture.
+void say_no_window(const char* program, const std::string& error) {
+    const std::string picture = std::string(program) + ".png";
+    std::fprintf(stderr,
+                 "%s: %s\n"
+                 "%s: without a window, this writes its first screen to %s (--script FILE gives it input first):\n"
+                 "  %s --headless --screenshot %s\n",
+                 program, error.c_str(), program, picture.c_str(), program_command(program).c_str(),
+                 shell_word(picture).c_str());
+}
+
 }  // namespace
 
-int run_sdl(const HostOptions& options, const std::vector<InputTransition>& script, ProgramEntry entry,
-            const char* program) {
+int run_sdl(const HostOptions& options, TransitionSource* script, ProgramEntry entry, const char* program) {
     SdlLibrary sdl;
     SdlWindow window;
     std::string error;
     if (!window.open(options.scale, &error)) {
-        std::fprintf(stderr, "%s: %s; run it with --headless to run without a window\n", program, error.c_str());
+        say_no_window(program, error);
         return 1;
     }
     SdlMachine machine(window, start_clock(options), program);
     configure_machine(machine, options);
-    for (const InputTransition& t : script) machine.feed.push(t);  // the user's input queues behind it
+    machine.feed.draw_first_from(script);  // the user's input queues behind it
     return run_on_machine(machine, options, entry, program);
 }
 

@@ -5,15 +5,13 @@
 // host says so, suggests --headless, and returns 1.
 #pragma once
 
-#include <vector>
-
 #include <somarik/host/run/feed.h>
 #include <somarik/host/run/options.h>
 #include <somarik/host/run/runner.h>
 
 namespace somarik::host {
 
-int run_sdl(const HostOptions& options, const std::vector<InputTransition>& script, ProgramEntry entry,
-            const char* program);
+// The script (null for none) plays first, as the program asks for input.
+int run_sdl(const HostOptions& options, TransitionSource* script, ProgramEntry entry, const char* program);
 
 }  // namespace somarik::host

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <somarik/host/run/keys.h>
 #include <somarik/host/sdl/sdl_keys.h>
 
 namespace somarik::host {
@@ -81,11 +82,13 @@ void SdlInput::key_up(const SDL_KeyboardEvent& k) {
 void SdlInput::text(const char* utf8) {
     live_.settle();
     if (live_.alt_held()) return;  // Alt with a key gave its Alt word at the press
-    push_keys(key_words_for_text(utf8));
+    live_.type(keys_for_text(utf8));
 }
 
-void SdlInput::push_keys(const std::vector<uint16_t>& words) {
-    for (uint16_t w : words) live_.key(w);
+size_t SdlInput::paste(std::string_view utf8, size_t max_chars) {
+    TextKeys keys = keys_for_text(utf8, max_chars);
+    live_.type(keys);
+    return keys.characters;
 }
 
 void SdlInput::focus_gained(bool left_alt_held, bool right_alt_held, uint32_t ms) {

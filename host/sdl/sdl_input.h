@@ -4,12 +4,15 @@
 // Host keys and window events come back as actions for the host to carry out:
 //   F12                          screenshot of the screen into the current folder
 //   Shift+Insert, Ctrl+Shift+V   paste the clipboard's text as key presses
+// Typed text, including what a desktop input method commits, becomes keys; a
+// double-byte character two (its Shift-JIS lead and trail bytes).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/run/feed.h>
@@ -36,7 +39,12 @@ public:
     // The end of one batch of events: what was held back goes into the feed.
     void end_batch() { live_.settle(); }
 
-    void push_keys(const std::vector<uint16_t>& words);
+    // Pasted text, at most max_chars characters of it, typed as keys; returns
+    // how many characters the whole text has.
+    size_t paste(std::string_view utf8, size_t max_chars);
+    // Typed or pasted characters left out since the last call: the system
+    // cannot show them.
+    size_t take_dropped() { return live_.take_dropped(); }
     // The window system's pointer lies over the screen (not a bar or outside).
     bool pointer_over_screen() const { return over_screen_; }
 

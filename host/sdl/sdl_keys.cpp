@@ -29,7 +29,6 @@ constexpr std::array<PressWord, 10> kKeypadKeys = {{
     {SDLK_KP_0, key::INS}, {SDLK_KP_PERIOD, key::DEL},
 }};
 
-constexpr uint16_t SHIFT_TAB = 0x0F00;
 constexpr uint16_t F11 = 0x8500;
 constexpr uint16_t ALT_TOP_ROW_FIRST_SCAN = 0x78;  // Alt+1 .. Alt+= are 78h .. 83h
 constexpr std::string_view kTopRow = "1234567890-=";
@@ -71,7 +70,7 @@ KeyMods key_mods(uint16_t sdl_mod, bool alt_held) {
 }
 
 std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods) {
-    if (sym == SDLK_TAB && mods.shift) return SHIFT_TAB;
+    if (sym == SDLK_TAB && mods.shift) return key::SHIFT_TAB;
     if (std::optional<uint16_t> w = find_word(kPlainKeys, sym)) return w;
     if (!mods.num_lock)
         if (std::optional<uint16_t> w = find_word(kKeypadKeys, sym)) return w;
@@ -82,17 +81,6 @@ std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods) {
         if (mods.ctrl) return ctrl_word(sym);
     }
     return std::nullopt;
-}
-
-std::vector<uint16_t> key_words_for_text(std::string_view utf8) {
-    std::vector<uint16_t> words;
-    size_t at = 0;
-    while (at < utf8.size()) {
-        std::optional<uint32_t> cp = next_code_point(utf8, &at);
-        if (!cp) continue;
-        if (std::optional<uint16_t> w = key_for_code_point(*cp)) words.push_back(*w);
-    }
-    return words;
 }
 
 }  // namespace somarik::host

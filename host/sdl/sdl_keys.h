@@ -1,16 +1,15 @@
 // Real keys to BIOS key words (scan code << 8 | character) for the window
 // host. Characters come from the system's text input (so Shift, Caps Lock and
-// the user's layout are already applied) and are turned into key words with
-// the US-layout scan codes of key_for_char; the keys that type no character
-// (Enter, Escape, cursor keys, F1 to F10 ...) come from the key press itself.
+// the user's layout are already applied, and an input method's text arrives
+// the same way) and become key words by keys_for_text (host/run/keys.h); the
+// keys that type no character (Enter, Escape, cursor keys, F1 to F10 ...)
+// come from the key press itself.
 #pragma once
 
 #include <SDL_keycode.h>
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 namespace somarik::host {
 
@@ -29,10 +28,5 @@ KeyMods key_mods(uint16_t sdl_mod, bool alt_held);
 // character; 78h to 83h for the top row); with Ctrl a letter gives its
 // control character (Ctrl+A is 1Eh << 8 | 01h).
 std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods);
-
-// The key words for UTF-8 text (typed text or the clipboard), one per
-// character that key_for_code_point (host/run/keys.h) accepts; other characters
-// and malformed bytes are skipped.
-std::vector<uint16_t> key_words_for_text(std::string_view utf8);
 
 }  // namespace somarik::host

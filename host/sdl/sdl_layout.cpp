@@ -67,6 +67,15 @@ ScreenPoint window_to_screen(const View& v, int window_x, int window_y) {
     return p;
 }
 
+WindowRect screen_to_window(const View& v, int x, int y, int w, int h) {
+    // Screen pixels to real pixels through the box, then to window units.
+    auto across = [&](long long sx) { return (v.box.x + sx * v.box.w / v.screen_w) * v.window_w / v.drawable_w; };
+    auto down = [&](long long sy) { return (v.box.y + sy * v.box.h / v.screen_h) * v.window_h / v.drawable_h; };
+    const long long left = across(x), top = down(y);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(across(static_cast<long long>(x) + w) - left),
+            static_cast<int>(down(static_cast<long long>(y) + h) - top)};
+}
+
 PixelSize window_pixels(int scale, int screen_w, int screen_h) {
     return {screen_w * scale, screen_h * pixel_aspect(screen_h) * scale};
 }

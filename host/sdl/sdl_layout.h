@@ -34,6 +34,13 @@ struct ScreenPoint {
 };
 ScreenPoint window_to_screen(const View& view, int window_x, int window_y);
 
+// A rectangle of screen pixels in the window's units (the reverse of
+// window_to_screen), such as the line editor's caret for the input method.
+struct WindowRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+WindowRect screen_to_window(const View& view, int x, int y, int w, int h);
+
 // The window size in real pixels for scale n.
 struct PixelSize {
     int w = 0, h = 0;

@@ -5,7 +5,6 @@
 
 #include <somarik/gfx/device.h>
 #include <somarik/host/run/run_end.h>
-#include <somarik/host/sdl/sdl_keys.h>
 #include <somarik/host/sdl/sdl_shots.h>
 
 namespace somarik::host {
@@ -61,6 +60,7 @@ void SdlMachine::pump(uint32_t wait_ms) {
         got = SDL_PollEvent(&e) == 1;
     }
     input_.end_batch();
+    report_dropped_text();
     update_system_cursor();
 }
 
@@ -93,13 +93,23 @@ void SdlMachine::paste_clipboard() {
     if (!SDL_HasClipboardText()) return;
     SdlText text(SDL_GetClipboardText());
     if (!text) return;
-    std::vector<uint16_t> words = key_words_for_text(text.get());
-    if (words.size() > MAX_PASTE_KEYS) {
+    const size_t characters = input_.paste(text.get(), MAX_PASTE_CHARS);
+    if (characters > MAX_PASTE_CHARS)
         std::fprintf(stderr, "%s: paste: only the first %zu of %zu characters are typed\n", program_.c_str(),
-                     MAX_PASTE_KEYS, words.size());
-        words.resize(MAX_PASTE_KEYS);
-    }
-    input_.push_keys(words);
+                     MAX_PASTE_CHARS, characters);
+}
+
+void SdlMachine::report_dropped_text() {
+    if (size_t dropped = input_.take_dropped())
+        std::fprintf(stderr, "%s: %s\n", program_.c_str(), dropped_text_message(dropped).c_str());
+}
+
+void SdlMachine::caret_moved() {
+    const TextCaret& caret = text_caret();
+    if (!caret.shown) return;  // the candidates stay where the last edit was
+    WindowRect r = screen_to_window(presenter_.view(), caret.x, caret.y, caret.w, caret.h);
+    SDL_Rect rect = {r.x, r.y, r.w, r.h};
+    SDL_SetTextInputRect(&rect);
 }
 
 void SdlMachine::update_system_cursor() {

@@ -29,7 +29,7 @@ public:
     // How long idle() may sleep: until a present is due, and never long while
     // the button is held.
     uint32_t idle_wait_ms(uint32_t present_owed_ms) const;
-    static constexpr size_t MAX_PASTE_KEYS = 4096;
+    static constexpr size_t MAX_PASTE_CHARS = 4096;  // characters typed from one paste
 
     SdlMachine(SdlWindow& window, RealClock clock, std::string program);
 
@@ -41,6 +41,8 @@ protected:
     void advance_clock(uint32_t ms) override { wait_real(ms); }
     void program_delay(uint16_t ms) override { wait_real(ms); }
     void sound(uint16_t hz, uint16_t ms) override { speaker_.play(hz, ms, now_ms()); }
+    // The input method shows what it composes at the line editor's caret.
+    void caret_moved() override;
 
 private:
     uint64_t now_ms() const { return clock_.elapsed_ms(); }
@@ -48,6 +50,7 @@ private:
     void pump(uint32_t wait_ms);
     void carry_out(HostAction action);
     void paste_clipboard();
+    void report_dropped_text();  // on standard error, once per batch of events
     void save_screenshot();
     void update_system_cursor();
 

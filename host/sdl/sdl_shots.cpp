@@ -12,16 +12,15 @@ namespace somarik::host {
 
 namespace {
 
-// Creates the file only if it does not exist yet, so that the name is ours.
+// Creates the file only if it does not exist yet, so that the name is ours
+// (the picture then replaces this empty file whole, or not at all).
 enum class Claim { Taken, Exists, Failed };
 Claim claim(const std::string& path, std::string* error) {
     FILE* f = std::fopen(path.c_str(), "wbx");
-    if (f != nullptr) {
-        std::fclose(f);
-        return Claim::Taken;
-    }
-    if (errno == EEXIST) return Claim::Exists;
+    if (f != nullptr && std::fclose(f) == 0) return Claim::Taken;
+    if (f == nullptr && errno == EEXIST) return Claim::Exists;
     *error = path + ": " + std::strerror(errno);
+    if (f != nullptr) std::remove(path.c_str());
     return Claim::Failed;
 }
 
@@ -39,6 +38,7 @@ bool write_host_screenshot(const std::string& folder, std::string* path, std::st
         if (c == Claim::Failed) return false;
         if (!write_png(candidate, screen, error, &aspect)) {
             std::remove(candidate.c_str());
+            *error = candidate + ": " + *error;
             return false;
         }
         *path = candidate;

@@ -2,7 +2,8 @@
 // 640x400, palette applied) as a PNG whose pHYs chunk records the pixel aspect
 // (a 200-line screen's pixels are twice as tall as wide), written under the
 // first free name somarik-001.png, somarik-002.png ... in a folder. An
-// existing file is never overwritten.
+// existing file is never overwritten, and a picture that cannot be written
+// whole (a full disk) leaves no file behind.
 #pragma once
 
 #include <string>

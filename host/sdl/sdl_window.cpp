@@ -40,6 +40,34 @@ int choose_scale(SDL_Window* window, double density) {
                          SCREEN_H);
 }
 
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// libwayland finds its server through XDG_RUNTIME_DIR, a socket named by a
+// full path, or a socket it was handed; without any of them it can only fail,
+// and it says so on standard error itself.
+bool wayland_reachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return is_set("XDG_RUNTIME_DIR") || is_set("WAYLAND_SOCKET") || (display != nullptr && display[0] == '/');
+}
+
+// Leaves the Wayland driver out of the ones SDL tries when it cannot be
+// reached, so that its stray line does not precede the host's own message.
+// The user's SDL_VIDEODRIVER, when given, decides instead.
+void skip_unreachable_video_drivers() {
+    if (is_set("SDL_VIDEODRIVER") || wayland_reachable()) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || std::strcmp(name, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 bool is_off_screen_driver(const char* name) {
@@ -50,6 +78,7 @@ bool is_off_screen_driver(const char* name) {
 bool SdlWindow::open(int scale, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // presents are paced by the host, never blocked
+    skip_unreachable_video_drivers();
     video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video_->ok()) {
         *error = std::string("no display to open a window on (") + SDL_GetError() + ")";

@@ -34,6 +34,9 @@ struct WebBridge {
     // The browser's own cursor over the screen (hidden while the driver's pointer is drawn).
     void (*system_cursor)(bool hidden) = nullptr;
     void (*tone)(uint16_t hz, uint16_t ms) = nullptr;  // plays without waiting
+    // Where the line editor's caret is (screen pixels), so that the browser's
+    // input method shows what it composes there; shown false once the edit ended.
+    void (*text_caret)(bool shown, int x, int y, int w, int h) = nullptr;
     void (*ended)(int status) = nullptr;  // the program's run is over
 };
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <somarik/host/run/keys.h>
 #include <somarik/host/web/web_keys.h>
 
 namespace somarik::host {
@@ -20,7 +19,7 @@ void WebInput::handle(const WebEvent& e) {
     case WebEventKind::None: break;
     case WebEventKind::KeyDown: key_down(e); break;
     case WebEventKind::KeyUp: key_up(e); break;
-    case WebEventKind::Char: paste_char(e.code_point); break;
+    case WebEventKind::Char: live_.type_char(e.code_point); break;
     case WebEventKind::MouseMove: mouse_motion(e); break;
     case WebEventKind::MouseDown: mouse_button(e, true); break;
     case WebEventKind::MouseUp: mouse_button(e, false); break;
@@ -40,16 +39,15 @@ void WebInput::key_down(const WebEvent& e) {
     bool alt = (e.mods & dom_mod::ALT) != 0;
     live_.other_key_down(alt, alt);
     if (e.host_key) return;
-    if (std::optional<uint16_t> word = key_word_for_dom(press, live_.alt_held())) live_.key(*word);
+    if (std::optional<uint16_t> word = key_word_for_dom(press, live_.alt_held()))
+        live_.key(*word);
+    else if (std::optional<uint32_t> cp = typed_code_point(press, live_.alt_held()))
+        live_.type_char(*cp);  // a character one key word does not type: two, or none
 }
 
 void WebInput::key_up(const WebEvent& e) {
     DomKey press = dom_key(e);
     if (is_alt_key(press)) live_.alt_up(is_right_alt(press) ? 1 : 0);
-}
-
-void WebInput::paste_char(uint32_t code_point) {
-    if (std::optional<uint16_t> word = key_for_code_point(code_point)) live_.key(*word);
 }
 
 void WebInput::mouse_motion(const WebEvent& e) {

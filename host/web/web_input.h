@@ -1,9 +1,13 @@
 // The page's events into the input feed: keys become key words
 // (web_keys.h), and LiveInput feeds them by the rules every real-time host
 // shares (Alt presses, merged motion, order, a focus loss letting go of a
-// held button). Characters the page pastes arrive one by one.
+// held button). Text arrives as characters one by one: what the page pasted,
+// and what an input method committed; a double-byte character becomes two
+// keys (its Shift-JIS lead and trail bytes), what the system cannot show is
+// left out and counted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +21,7 @@ enum class WebEventKind : uint8_t {
     None,
     KeyDown,
     KeyUp,
-    Char,  // one pasted character
+    Char,  // one character of pasted or committed text
     MouseMove,
     MouseDown,
     MouseUp,
@@ -52,11 +56,12 @@ public:
     // The end of one batch of events: what was held back goes into the feed.
     void end_batch() { live_.settle(); }
     bool pointer_over_screen() const { return over_screen_; }
+    // Characters left out since the last call: the system cannot show them.
+    size_t take_dropped() { return live_.take_dropped(); }
 
 private:
     void key_down(const WebEvent& e);
     void key_up(const WebEvent& e);
-    void paste_char(uint32_t code_point);
     void mouse_motion(const WebEvent& e);
     void mouse_button(const WebEvent& e, bool down);
 

@@ -33,7 +33,6 @@ constexpr std::array<CodeChar, 11> kPunctuationCodes = {{
     {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'}, {"Comma", ','}, {"Period", '.'}, {"Slash", '/'},
 }};
 
-constexpr uint16_t SHIFT_TAB = 0x0F00;
 constexpr uint16_t F11 = 0x8500;
 constexpr int FUNCTION_KEYS = 10;  // F1 to F10 are 0x3B00 to 0x4400
 constexpr uint16_t ALT_TOP_ROW_FIRST_SCAN = 0x78;  // Alt+1 .. Alt+= are 78h .. 83h
@@ -88,16 +87,23 @@ char us_char_for_code(std::string_view code) {
 bool is_alt_key(const DomKey& press) { return press.key == "Alt" && starts_with(press.code, "Alt"); }
 bool is_right_alt(const DomKey& press) { return press.code == "AltRight"; }
 
+std::optional<uint32_t> typed_code_point(const DomKey& press, bool alt_held) {
+    const bool alt_graph = has(press.mods, dom_mod::ALT_GRAPH);
+    if ((has(press.mods, dom_mod::CTRL) || has(press.mods, dom_mod::META)) && !alt_graph) return std::nullopt;
+    if (alt_held && !alt_graph) return std::nullopt;
+    return single_code_point(press.key);
+}
+
 std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held) {
     bool alt_graph = has(press.mods, dom_mod::ALT_GRAPH);
     if ((has(press.mods, dom_mod::CTRL) || has(press.mods, dom_mod::META)) && !alt_graph) return std::nullopt;
-    if (press.key == "Tab" && has(press.mods, dom_mod::SHIFT)) return SHIFT_TAB;
+    if (press.key == "Tab" && has(press.mods, dom_mod::SHIFT)) return key::SHIFT_TAB;
     if (std::optional<uint16_t> w = named_word(press.key)) return w;
     if (alt_held && !alt_graph) {
         char us = us_char_for_code(press.code);
         return us != 0 ? alt_word(us) : std::nullopt;
     }
-    std::optional<uint32_t> cp = single_code_point(press.key);
+    std::optional<uint32_t> cp = typed_code_point(press, alt_held);
     return cp ? key_for_code_point(*cp) : std::nullopt;
 }
 

@@ -37,6 +37,11 @@ struct DomKey {
 // browser. alt_held: an Alt key is held as the host's Alt filter sees it.
 std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held);
 
+// The character a press types, when it types one: its `key` is a single
+// character, and neither Ctrl nor Meta (AltGr aside) nor a held Alt makes it
+// a command.
+std::optional<uint32_t> typed_code_point(const DomKey& press, bool alt_held);
+
 // The single code point a `key` value holds, or nothing when it is a key name
 // ("Enter"), empty, or more than one character.
 std::optional<uint32_t> single_code_point(std::string_view utf8);

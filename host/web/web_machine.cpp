@@ -1,6 +1,7 @@
 #include <somarik/host/web/web_machine.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <somarik/gfx/device.h>
 
@@ -59,7 +60,15 @@ void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
         e = WebEvent{};
     }
     input_.end_batch();
+    if (size_t dropped = input_.take_dropped())
+        std::fprintf(stderr, "somarik: %s\n", dropped_text_message(dropped).c_str());
     update_system_cursor();
+}
+
+void WebMachine::caret_moved() {
+    if (bridge_.text_caret == nullptr) return;
+    const TextCaret& c = text_caret();
+    bridge_.text_caret(c.shown, c.x, c.y, c.w, c.h);
 }
 
 void WebMachine::update_system_cursor() {

@@ -38,6 +38,7 @@ protected:
     void advance_clock(uint32_t ms) override { wait_real(ms); }
     void program_delay(uint16_t ms) override { wait_real(ms); }
     void sound(uint16_t hz, uint16_t ms) override { bridge_.tone(hz, ms); }
+    void caret_moved() override;
 
 private:
     uint64_t now_ms() const;

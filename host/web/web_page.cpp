@@ -78,6 +78,10 @@ EM_JS(void, web_tone, (int hz, int ms), {
     Module["somarikHost"].tone(hz, ms);
 });
 
+EM_JS(void, web_text_caret, (int shown, int x, int y, int w, int h), {
+    Module["somarikHost"].caret(shown !== 0, x, y, w, h);
+});
+
 EM_JS(void, web_ended, (int status), {
     Module["somarikHost"].ended(status);
 });
@@ -124,6 +128,7 @@ void present(const uint32_t* pixels, int width, int height) { web_present(pixels
 void show_pointer(const PointerPatch& p) { web_pointer(p.visible ? 1 : 0, p.left, p.top, p.pixels.data(), POINTER_SIZE); }
 void system_cursor(bool hidden) { web_cursor(hidden ? 1 : 0); }
 void tone(uint16_t hz, uint16_t ms) { web_tone(hz, ms); }
+void text_caret(bool shown, int x, int y, int w, int h) { web_text_caret(shown ? 1 : 0, x, y, w, h); }
 void ended(int status) { web_ended(status); }
 
 // The font is served next to the page under the name it has in the page's files.
@@ -150,6 +155,7 @@ int run_in_page(int argc, char** argv, ProgramEntry entry, const char* program) 
     bridge.show_pointer = show_pointer;
     bridge.system_cursor = system_cursor;
     bridge.tone = tone;
+    bridge.text_caret = text_caret;
     bridge.ended = ended;
     return run_web(bridge, argc, argv, entry, program);
 }

@@ -38,6 +38,28 @@ bool expects_quit(const fs::path& script) {
     return false;
 }
 
+// The scene's script as a run reads it, a line at a time, with each shot
+// written into the test's output folder; it notes the shots' names.
+class SceneScript : public host::TransitionSource {
+public:
+    explicit SceneScript(std::string out) : out_(std::move(out)) {}
+    bool open(const fs::path& script, std::string* error) { return file_.open(script.string(), error); }
+    bool next(host::InputTransition* t) override {
+        if (!file_.next(t)) return false;
+        if (t->kind == host::InputKind::Shot) {
+            EXPECT_EQ(t->file.find('/'), std::string::npos) << "line " << t->line << ": a scene shot is a bare file name";
+            shots.push_back(t->file);
+            t->file = out_ + "/" + t->file;
+        }
+        return true;
+    }
+    std::vector<std::string> shots;
+
+private:
+    std::string out_;
+    host::ScriptFile file_;
+};
+
 class SceneTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SceneTest, MatchesItsGoldenScreens) {
@@ -45,17 +67,9 @@ TEST_P(SceneTest, MatchesItsGoldenScreens) {
     const fs::path script = scenes_folder() / (name + ".script");
     const std::string out = testing::output_folder("scenes/" + name);
 
-    std::vector<host::InputTransition> input;
+    SceneScript input(out);
     std::string error;
-    ASSERT_TRUE(host::load_script(script.string(), &input, &error)) << error;
-    std::vector<std::string> shots;
-    for (host::InputTransition& t : input) {
-        if (t.kind != host::InputKind::Shot) continue;
-        ASSERT_EQ(t.file.find('/'), std::string::npos) << "line " << t.line << ": a scene shot is a bare file name";
-        shots.push_back(t.file);
-        t.file = out + "/" + t.file;
-    }
-    shots.push_back("final.png");
+    ASSERT_TRUE(input.open(script, &error)) << error;
 
     host::HostOptions options;
     options.headless = true;
@@ -63,9 +77,11 @@ TEST_P(SceneTest, MatchesItsGoldenScreens) {
     host::HeadlessMachine machine(options.clock_ms);
     host::configure_machine(machine, options);
     machine.echo_stdout = false;
-    for (host::InputTransition& t : input) machine.feed.push(std::move(t));
+    machine.feed.draw_first_from(&input);
     app_reset_state();
     int status = host::run_on_machine(machine, options, app_main, "somarik-demo");
+    std::vector<std::string> shots = input.shots;
+    shots.push_back("final.png");
 
     EXPECT_EQ(status, 0);
     bool quit = !machine.video_events.empty() &&

@@ -259,6 +259,31 @@ TEST_F(SliderTest, ADragTakesTheValueFromWhereTheKnobEnds) {
     }
 }
 
+// A press on the knob drags however soon it follows the last press: the
+// double press the mouse reports behind it does not end the drag.
+TEST_F(SliderTest, APressOnTheKnobDragsHoweverSoonItFollowsTheLastOne) {
+    const int kx = SX;
+    const int ky = SY + 50;
+    for (const char* pause : {"wait 1000\n", "wait 299\n", "wait 10\n", ""}) {
+        SCOPED_TRACE(pause);
+        Slider* s = make(0, 100, 50);
+        ctl_slider_draw(s);
+        // A click elsewhere first; then the knob is pressed and dragged up by 20.
+        script("wait 1000\n" + press(kx + 200, ky) + release(kx + 200, ky) + pause + press(kx, ky) +
+               at("move", kx, ky - 20) + at("release", kx, ky - 20));
+        Event e;
+        do ev_get(&e, 1);
+        while (!(e.kind == EV_MOUSE && e.code == MOUSE_RELEASE));
+        ev_get(&e, 1);
+        ASSERT_EQ(e.code, MOUSE_PRESS);
+        EXPECT_EQ(ctl_slider_event(e, s), 1);
+        EXPECT_EQ(s->value, 71);
+        EXPECT_EQ(ev_queue_read, ev_queue_write) << "the drag took the double press and the release";
+        EXPECT_TRUE(looks_freshly_drawn(s)) << "no outline, no second knob";
+        gfx_clear_box_abs(0, 0, 639, 199, 0);
+    }
+}
+
 TEST_F(SliderTest, StepsFromOutsideTheRangeCheckOnlyTheirOwnLimit) {
     Slider* high = make(0, 100, 150);
     ctl_slider_draw(high);

@@ -88,23 +88,26 @@ TEST_F(TextFieldTest, EscapeThrowsTheEditAwayAndEveryOtherEndingKeepsIt) {
     struct Case {
         const char* keys;
         const char* text;
+        int16_t end_key;  // how the field says the edit ended
     };
     const std::vector<Case> cases = {
-        {"key Esc\n", "Fourteen chars"},
-        {"type abc\nkey Esc\n", "Fourteen chars"},
-        {"type abc\nkey Enter\n", "abcrteen chars"},
-        {"type abc\nkey Tab\n", "abcrteen chars"},
-        {"type abc\nkey Up\n", "abcrteen chars"},
-        {"type abc\nkey Down\n", "abcrteen chars"},
-        {"key Del\nkey Enter\n", "ourteen chars "},  // the length stays: a blank fills the end
-        {"key Right\nkey Ins\nkey Enter\n", "F ourteen char"},
+        {"key Esc\n", "Fourteen chars", KEY_ESC},
+        {"type abc\nkey Esc\n", "Fourteen chars", KEY_ESC},
+        {"type abc\nkey Enter\n", "abcrteen chars", KEY_ENTER},
+        {"type abc\nkey Tab\n", "abcrteen chars", KEY_TAB},
+        {"type abc\nkey Up\n", "abcrteen chars", KEY_UP},
+        {"type abc\nkey Down\n", "abcrteen chars", KEY_DOWN},
+        {"key Del\nkey Enter\n", "ourteen chars ", KEY_ENTER},  // the length stays: a blank fills the end
+        {"key Right\nkey Ins\nkey Enter\n", "F ourteen char", KEY_ENTER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         Buffer b("Fourteen chars");
         TextField f = field(b);
         ctl_text_draw(&f);
+        EXPECT_EQ(f.end_key, 0) << "no edit yet";
         EXPECT_EQ(edit(&f, c.keys), 1);
+        EXPECT_EQ(f.end_key, c.end_key);
         EXPECT_EQ(b.text(), c.text);
         EXPECT_TRUE(b.guard_intact(15));
         // The redraw covers the old glyphs exactly, without clearing first.
@@ -112,6 +115,20 @@ TEST_F(TextFieldTest, EscapeThrowsTheEditAwayAndEveryOtherEndingKeepsIt) {
         EXPECT_TRUE(machine().feed.empty());
         gfx_clear_box_abs(0, 0, 639, 199, 0);
     }
+}
+
+TEST_F(TextFieldTest, AnEditFromTheKeyboardRunsWithoutAPress) {
+    Buffer b("Fourteen chars");
+    TextField f = field(b);
+    ctl_text_draw(&f);
+    script("type Ein\nkey Enter\ntype xyz\nkey Esc\n");
+    EXPECT_EQ(ctl_text_edit(&f), KEY_ENTER);
+    EXPECT_EQ(b.text(), "Einrteen chars");
+    EXPECT_EQ(ctl_text_edit(&f), KEY_ESC);
+    EXPECT_EQ(f.end_key, KEY_ESC);
+    EXPECT_EQ(b.text(), "Einrteen chars");
+    EXPECT_TRUE(shows_text(ax(TX + 8), ay(TY + 4), "Einrteen chars", 0));
+    EXPECT_EQ(ctl_text_edit(nullptr), 0);
 }
 
 TEST_F(TextFieldTest, EverythingButAPressInsideTheFrameIsIgnored) {
@@ -145,6 +162,37 @@ TEST_F(TextFieldTest, ATextBeyondOneEditKeepsTheRestUntouched) {
     expected[0] = 'Z';
     EXPECT_EQ(b.text(), expected) << "only the first 79 characters were edited";
     EXPECT_TRUE(b.guard_intact(91));
+}
+
+// A cut never leaves half a double-byte character: where max_len, or the 79
+// bytes one edit takes, falls between its two bytes, it comes a byte earlier.
+TEST_F(TextFieldTest, DoubleByteTextIsCutAndEditedInWholeCharacters) {
+    const std::string kan = "\x8A\xBF";  // U+6F22, two bytes and two cells
+    {
+        Buffer b("abc" + kan + kan);  // 7 bytes
+        TextField f = field(b, 6);
+        ctl_text_draw(&f);
+        EXPECT_EQ(b.text(), "abc" + kan) << "cut to 5, not into the second kanji";
+    }
+    {
+        Buffer b("abc" + kan + kan + "d");
+        TextField f = field(b, 7);
+        ctl_text_draw(&f);
+        EXPECT_EQ(b.text(), "abc" + kan + kan) << "max_len itself where it falls between characters";
+    }
+    {
+        std::string text(78, 'a');
+        text += kan + "tail";  // the kanji takes bytes 78 and 79
+        Buffer b(text);
+        TextField f = field(b, 100);
+        ctl_text_draw(&f);
+        ASSERT_EQ(b.text(), text);
+        // The edit takes 78 bytes: Insert pushes the last of them out, a kanji
+        // typed at the start covers the gap and one letter, and the kanji
+        // after the edited bytes stays whole.
+        EXPECT_EQ(edit(&f, "key Ins\ntype \xE5\xAD\x97\nkey Enter\n"), 1);
+        EXPECT_EQ(b.text(), "\x8E\x9A" + std::string(76, 'a') + kan + "tail");
+    }
 }
 
 TEST_F(TextFieldTest, AnEmptyOrMissingTextHasNothingToEdit) {

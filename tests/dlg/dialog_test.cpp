@@ -234,6 +234,57 @@ TEST_F(DialogTest, NoticeClosesOnAnyEvent) {
     expect_all_put_back(before);
 }
 
+// The box before the notice was answered with the mouse: the rest of that
+// gesture (its double press, held reports, release, the second click of a
+// double click) does not close the notice; the next new press does.
+TEST_F(DialogTest, NoticeStaysThroughTheRestOfTheGestureThatAnsweredTheBoxBefore) {
+    ptr_init();
+    struct Case {
+        const char* name;
+        std::string gesture;
+        bool confirm;  // answered by dlg_confirm, else by the second press
+    } cases[] = {
+        {"answered at a quick second press", "press 10 190\nrelease\npress 10 190\nhold 2\nrelease\n", false},
+        {"answered at a press", "press 10 190\nhold 2\nrelease\npress 10 190\nhold 3\nrelease\n", false},
+        {"OK double-clicked", "press 220 120\nrelease\npress 220 120\nrelease\n", true},
+        {"OK double-clicked and held", "press 220 120\nrelease\npress 220 120\nhold 4\nrelease\n", true},
+        {"OK clicked", "press 220 120\nhold 1\nrelease\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = box_area();
+        script("wait 1000\n" + c.gesture + "wait 1000\npress 15 185\nrelease\n");
+        if (c.confirm) {
+            ASSERT_EQ(dlg_confirm("Quit OK ?"), 1);
+        } else {
+            Event e;
+            for (int presses = 0; presses < 2;) {
+                ev_get(&e, 1);
+                if (e.kind == EV_MOUSE && e.code == MOUSE_PRESS) ++presses;
+            }
+        }
+        dlg_notice("Saved.");
+        // The new press closed it; only its release is left.
+        Event e;
+        ev_get(&e, 1);
+        EXPECT_EQ(e.kind, EV_MOUSE);
+        EXPECT_EQ(e.code, MOUSE_RELEASE);
+        EXPECT_EQ(e.x, 15);
+        EXPECT_TRUE(machine().feed.empty());
+        EXPECT_EQ(ev_queue_read, ev_queue_write);
+        EXPECT_EQ(box_area(), before);
+        expect_port_put_back();
+    }
+}
+
+TEST_F(DialogTest, NoticeAfterAMouseAnswerWaitsToBeSeen) {
+    ptr_init();
+    script("wait 1000\npress 220 120\nrelease\npress 220 120\nhold 2\nrelease\n");
+    ASSERT_EQ(dlg_confirm("Quit OK ?"), 1);
+    EXPECT_TRUE(waits_for_more_input([] { dlg_notice("Saved."); }));
+    EXPECT_GT(count_set(BX + 103, BY + 24, BX + 110, BY + 39), 0) << "the notice is on the screen";
+}
+
 TEST_F(DialogTest, NoticeTakesOneEventAndWaitsForIt) {
     script("key a\nkey b\n");
     dlg_notice("Saved.");

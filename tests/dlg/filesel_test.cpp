@@ -1,19 +1,20 @@
-// The file selector on a folder tree that each test builds in the temporary
-// folder and maps as drives C: and D:. The dialog is driven by input scripts;
+// The file selector on a folder tree that each test builds in its own
+// temporary folder and maps as drives C: and D:. The dialog is driven by input scripts;
 // what it shows is read back from the screen cell by cell against the font.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <somarik/dlg/filesel.h>
+#include <somarik/dlg/filesel_internal.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
@@ -26,6 +27,8 @@
 #include <somarik/text/style.h>
 
 #include "tests/support/system_test.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unprivileged.h"
 
 namespace somarik {
 namespace {
@@ -149,29 +152,16 @@ class FileSelTest : public testing::SystemTest {
 protected:
     void SetUp() override {
         SystemTest::SetUp();
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root_ = fs::temp_directory_path() /
-                ("fs" + std::to_string(getpid()) + "_" + std::to_string(std::hash<std::string>{}(test) & 0xFFFFFF));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "c");
-        fs::create_directories(root_ / "d");
-        root_ = fs::canonical(root_);
+        root_ = fs::canonical(temp_.path());
         c_ = root_ / "c";
         d_ = root_ / "d";
+        fs::create_directories(c_);
+        fs::create_directories(d_);
         open_screen(platform());
         txt_set_style(0);
     }
     // The layout reaches y 322: the 640x400 screen.
     virtual uint8_t platform() const { return 0; }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
-        SystemTest::TearDown();
-    }
 
     void file(const fs::path& rel, const fs::path& drive = {}) {
         const fs::path p = (drive.empty() ? c_ : drive) / rel;
@@ -188,6 +178,7 @@ protected:
         for (const host::DriveMap& m : more) s.drives.push_back(m);
         s.process_dir = (process_dir.empty() ? c_ : process_dir).string();
         s.report = false;
+        s.resolver = resolver_;
         ASSERT_TRUE(machine().dos.configure(s));
     }
 
@@ -207,12 +198,28 @@ protected:
         return waits_for_more_input([&] { save(o, proposal); });
     }
 
-    static bool running_as_root() { return geteuid() == 0; }
-    static bool readable(const fs::path& p) { return access(p.c_str(), R_OK) == 0; }
+    // What the user does next, and what happens to the disk just before,
+    // once the dialog waits for input.
+    struct Step {
+        std::function<void()> disk;  // may be empty
+        std::string keys;  // script lines
+    };
+    // The steps are given one at a time, each once the dialog waits.
+    void play(std::vector<Step> steps) {
+        machine().input_source = [this, steps = std::move(steps), next = size_t{0}]() mutable {
+            if (!machine().feed.empty() || next >= steps.size()) return false;
+            const Step& step = steps[next++];
+            if (step.disk) step.disk();
+            script(step.keys);
+            return true;
+        };
+    }
 
+    testing::TempFolder temp_{"filesel"};
     fs::path root_;
     fs::path c_;
     fs::path d_;
+    host::Resolver resolver_ = host::Resolver::Kernel;
 };
 
 // A directory name of n characters made of one letter (8.3 form when short).
@@ -228,19 +235,19 @@ TEST_F(FileSelTest, ListsPlainDirectoriesFirstThenTheFilesInDosOrder) {
     dir("zeta");
     dir("alpha");
     dir(".git");  // hidden directory: 0x12
-    dir("ro");  // read-only directory: 0x11
+    dir("ro");  // a folder without its write bit: a directory all the same
     fs::permissions(c_ / "ro", fs::perms::owner_write, fs::perm_options::remove);
     map_drives();
     Outputs o;
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(header(), "C:\\");
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "ZETA\\", "A.TXT", "B.TXT", "README"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "README"}));
     EXPECT_EQ(selected_row(), 0);
     EXPECT_EQ(o.all(), UNTOUCHED);
 
     // The pattern chooses the files only; every plain directory stays.
     EXPECT_TRUE(open_waits(o, "*.TXT"));
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "ZETA\\", "A.TXT", "B.TXT"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT"}));
 }
 
 TEST_F(FileSelTest, EmptyDirectoryShowsPlaceholdersThatChooseNothing) {
@@ -569,38 +576,173 @@ TEST_F(FileSelTest, DriveButtonGoesRoundTheReadableDrives) {
     EXPECT_EQ(fs_drive_count, 6);
 }
 
-TEST_F(FileSelTest, UnreadableFoldersAreSkippedOrShownEmpty) {
+// Run as a user without privileges: root may read and enter any folder.
+TEST_F(FileSelTest, FoldersThatCannotBeEnteredAreNotListedAndStrandNobody) {
     file("secret/x.txt");
     file("doc/y.txt");
     file("other.txt");
     fs::create_directories(root_ / "e");
-    map_drives({}, {{'E', (root_ / "e").string()}});
     fs::permissions(root_ / "e", fs::perms::none);
     fs::permissions(c_ / "secret", fs::perms::none);
-    if (readable(c_ / "secret")) GTEST_SKIP() << "this user reads every folder";
-    ptr_init();
+    testing::as_unprivileged_user(
+        [&] {
+            map_drives({}, {{'E', (root_ / "e").string()}});
+            ptr_init();
+            Outputs o;
+            EXPECT_TRUE(open_waits(o));
+            EXPECT_EQ(rows(), (Strings{"DOC\\", "OTHER.TXT"}));  // SECRET cannot be entered
+
+            // The drive button and the letter pass over E:, whose folder cannot be read.
+            script(click(BUTTON_X, DRIVE_Y) + click(BUTTON_X, DRIVE_Y) + "key e\n");
+            EXPECT_TRUE(open_waits(o));
+            EXPECT_EQ(header(), "C:\\");
+
+            // The dialog's directory cannot be entered any more at the next
+            // use: it opens at the nearest folder above that can be listed.
+            script("key Enter\nkey Esc\n");
+            EXPECT_EQ(open(o), 0);
+            EXPECT_STREQ(fs_dir_str, "\\DOC\\");
+            fs::permissions(c_ / "doc", fs::perms::none);
+            EXPECT_TRUE(open_waits(o));
+            EXPECT_EQ(header(), "C:\\");
+            EXPECT_EQ(rows(), Strings{"OTHER.TXT"});
+        },
+        root_);
+}
+
+// ---- a file system that changes under the dialog
+
+// Reads a file through the file service, as a program does with the path
+// the dialog returned.
+std::string read_through_service(const std::string& path) {
+    int16_t h = 0;
+    if (host::dos_file_open(path.c_str(), host::DOS_FILE_READ, &h) != host::DOS_FILE_OK) return "(cannot open)";
+    char buffer[64];
+    uint32_t got = 0;
+    host::dos_file_read(h, buffer, sizeof buffer, &got);
+    host::dos_file_close(h);
+    return std::string(buffer, got);
+}
+
+class FileSelConfinementTest : public FileSelTest, public ::testing::WithParamInterface<host::Resolver> {
+protected:
+    void SetUp() override {
+        FileSelTest::SetUp();
+        resolver_ = GetParam();
+    }
+};
+
+// While the dialog shows C:\DOC\, C:'s folder is renamed and a link to
+// another place put where it was: going up still lists the drive.
+TEST_P(FileSelConfinementTest, TheDriveCannotBeLeftWhateverIsRenamedWhileItIsShown) {
+    file("doc/letter.txt");
+    std::ofstream(c_ / "top.txt") << "top";
+    temp_.write("outside/secret.txt", "secret");
+    map_drives(c_ / "doc");
+    play({{[&] {
+               fs::rename(c_, root_ / "moved");
+               fs::create_directory_symlink(root_ / "outside", c_);
+           },
+           "key Down\nkey Enter\n"}});  // "..\ prev dir"
     Outputs o;
     EXPECT_TRUE(open_waits(o));
-    EXPECT_EQ(rows(), (Strings{"DOC\\", "OTHER.TXT"}));  // SECRET is not listed
-
-    // The drive button and the letter pass over E:.
-    script(click(BUTTON_X, DRIVE_Y) + click(BUTTON_X, DRIVE_Y) + "key e\n");
-    EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(header(), "C:\\");
+    EXPECT_EQ(rows(), (Strings{"DOC\\", "TOP.TXT"}));
 
-    // The dialog's directory became unreadable between two uses: it shows
-    // no entries; the drive button still leads out.
-    script("key Enter\nkey Esc\n");
-    EXPECT_EQ(open(o), 0);
-    fs::permissions(c_ / "doc", fs::perms::none);
-    script("key Enter\n");
-    EXPECT_TRUE(open_waits(o));
-    EXPECT_EQ(header(), "C:\\DOC\\");
-    EXPECT_EQ(rows(), Strings{"* NO files *"});
-    script(click(BUTTON_X, DRIVE_Y) + "key c\n");
-    EXPECT_TRUE(open_waits(o));
-    EXPECT_EQ(header(), "C:\\");
+    play({{nullptr, "key Down\nkey Enter\n"}});
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.path_text(), "C:\\TOP.TXT       ");
+    EXPECT_EQ(read_through_service(o.path_text()), "top");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothResolvers, FileSelConfinementTest,
+                         ::testing::Values(host::Resolver::Kernel, host::Resolver::Walk),
+                         [](const ::testing::TestParamInfo<host::Resolver>& p) {
+                             return p.param == host::Resolver::Kernel ? "Kernel" : "Walk";
+                         });
+
+// The user ends in longfolder_b, shown as C:\LONGFO~1; then longfolder_a is
+// made, which sorts first. The next use lists B's files under the same
+// header, and the path returned earlier still names B's file.
+TEST_F(FileSelTest, ARememberedFolderStaysTheSameFolder) {
+    std::ofstream((fs::create_directories(c_ / "longfolder_b"), c_ / "longfolder_b" / "b.txt")) << "bee";
+    map_drives();
+    Outputs o;
+    script("key Enter\nkey Down\nkey Down\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    const std::string chosen = o.path_text();
+    EXPECT_EQ(chosen, "C:\\LONGFO~1\\B.TXT         ");
+
+    file("longfolder_a/a.txt");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(header(), "C:\\LONGFO~1\\");
+    EXPECT_EQ(rows(), (Strings{".\\  this dir", "..\\ prev dir", "B.TXT"}));
+    EXPECT_EQ(read_through_service(chosen), "bee");
+    script("key Down\nkey Enter\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(rows(), (Strings{"LONGFO~2\\", "LONGFO~1\\"}));  // in host-name order, each with its own name
+}
+
+// Dead ends: in each the user can go up, or to the drive's root, without
+// cancelling. Each runs as a user without privileges (root may read and
+// enter any folder).
+struct DeadEnd {
+    const char* name;
+    std::vector<const char*> tree;  // files of C:, made with their folders
+    const char* process_dir;  // below C:'s folder
+    // What happens to the tree before the dialog opens, and after it shows
+    // its first listing.
+    std::function<void(const fs::path& c)> before;
+    std::function<void(const fs::path& c)> while_shown;
+    std::string keys;
+    const char* header;
+    Strings rows;
+};
+
+std::ostream& operator<<(std::ostream& out, const DeadEnd& d) { return out << d.name; }
+
+const fs::perms PASS_ONLY = fs::perms::owner_write | fs::perms::owner_exec;  // entered, not read
+
+const DeadEnd DEAD_ENDS[] = {
+    {"UpIntoAFolderThatMayBePassedButNotRead", {"pass/inner/f.txt"}, "pass/inner",
+     [](const fs::path& c) { fs::permissions(c / "pass", PASS_ONLY); }, nullptr, "key Down\nkey Enter\n",
+     "C:\\PASS\\", {".\\  this dir", "..\\ prev dir"}},
+    {"AndOnUpFromThere", {"pass/inner/f.txt"}, "pass/inner",
+     [](const fs::path& c) { fs::permissions(c / "pass", PASS_ONLY); }, nullptr,
+     "key Down\nkey Enter\nkey Down\nkey Enter\n", "C:\\", {"PASS\\"}},
+    {"AFolderRemovedWhileItIsShown", {"doc/sub/s.txt", "top.txt"}, "doc/sub", nullptr,
+     [](const fs::path& c) { fs::remove_all(c / "doc"); }, "key Enter\n", "C:\\", {"TOP.TXT"}},
+    {"AFolderMadeUnreadableWhileItIsShown", {"doc/d.txt", "top.txt"}, "doc", nullptr,
+     [](const fs::path& c) { fs::permissions(c / "doc", fs::perms::none); }, "key Enter\n", "C:\\", {"TOP.TXT"}},
+    {"CWhoseCurrentFolderCannotBeReadLeftForDAndBack", {"doc/d.txt", "top.txt"}, "doc",
+     [](const fs::path& c) { fs::permissions(c / "doc", fs::perms::none); }, nullptr, "key d\nkey c\n", "C:\\",
+     {"TOP.TXT"}},
+    {"TheSameByTheDriveButton", {"doc/d.txt", "top.txt"}, "doc",
+     [](const fs::path& c) { fs::permissions(c / "doc", fs::perms::none); }, nullptr,
+     click(BUTTON_X, DRIVE_Y) + click(BUTTON_X, DRIVE_Y), "C:\\", {"TOP.TXT"}},
+};
+
+class FileSelDeadEndTest : public FileSelTest, public ::testing::WithParamInterface<DeadEnd> {};
+
+TEST_P(FileSelDeadEndTest, TheUserCanAlwaysGoOn) {
+    const DeadEnd& d = GetParam();
+    for (const char* f : d.tree) file(f);
+    testing::as_unprivileged_user(
+        [&] {
+            if (d.before) d.before(c_);
+            map_drives(c_ / d.process_dir);
+            ptr_init();
+            play({{d.while_shown ? std::function<void()>([&] { d.while_shown(c_); }) : nullptr, d.keys}});
+            Outputs o;
+            EXPECT_TRUE(open_waits(o));
+            EXPECT_EQ(header(), d.header);
+            EXPECT_EQ(rows(), d.rows);
+        },
+        root_);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeadEnds, FileSelDeadEndTest, ::testing::ValuesIn(DEAD_ENDS),
+                         [](const ::testing::TestParamInfo<DeadEnd>& p) { return std::string(p.param.name); });
 
 // ---- the save variant
 
@@ -843,7 +985,7 @@ TEST_F(FileSelTest, WithoutMemoryTheDialogStillWorks) {
 
     // Room for the saved area but not for the listing: a placeholder row
     // says so, and the screen comes back.
-    machine().heap.set_budget(machine().heap.used() + image + 16);
+    machine().heap.set_budget(machine().heap.used() + image + FS_ROW_BYTES - 1);
     g_first_rows.clear();
     ev_set_idle(note_first_row);
     script("key Enter\nkey Down\nkey Esc\n");
@@ -871,6 +1013,40 @@ TEST_F(FileSelTest, WithoutMemoryTheDialogStillWorks) {
     machine().heap.set_budget(host::Heap::DEFAULT_BUDGET);
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(rows(), Strings{"A.TXT"});
+}
+
+// ---- a folder of thousands of entries
+
+// The rows as the idle hook saw them, and the least free heap meanwhile.
+uint32_t g_least_free = 0;
+int16_t note_first_row_and_heap() {
+    g_least_free = std::min(g_least_free, host::heap_free_bytes());
+    return note_first_row();
+}
+
+TEST_F(FileSelTest, TwentyThousandEntriesListAndPageAtTheDefaultHeap) {
+    constexpr int ENTRIES = 20000;
+    for (int i = 0; i < ENTRIES; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05d.txt", i);
+        std::ofstream(c_ / name);
+    }
+    map_drives();
+    ASSERT_EQ(machine().heap.budget(), host::Heap::DEFAULT_BUDGET);
+    const uint32_t before = host::heap_free_bytes();
+    g_least_free = before;
+    g_first_rows.clear();
+    ev_set_idle(note_first_row_and_heap);
+    Outputs o;
+    paced("key PgDn\nkey PgDn\nkey PgDn\nkey Enter\n");
+    EXPECT_EQ(open(o), 1);
+    ev_set_idle(nullptr);
+    EXPECT_EQ(g_first_rows, (Strings{"F00000.TXT", "F00007.TXT", "F00014.TXT"}));
+    EXPECT_EQ(o.name_text(), "F00021.TXT    ");
+    // What the open dialog held: its saved screen area and 12 bytes a row.
+    const uint32_t image = imagesize(BOX_L, BOX_T, BOX_R, 292);
+    EXPECT_EQ(before - g_least_free, image + ENTRIES * FS_ROW_BYTES);
+    EXPECT_EQ(host::heap_free_bytes(), before);
 }
 
 // ---- the layout

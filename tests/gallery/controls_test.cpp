@@ -131,13 +131,34 @@ TEST(GalleryControls, TextFieldKeepsAnEditEndedWithEnterAndDropsOneEndedWithEsca
     }
 }
 
+// Kanji and kana typed into the text field arrive as their Shift-JIS lead
+// and trail keys and are stored as whole characters.
+TEST(GalleryControls, TheTextFieldTakesTypedJapaneseText) {
+    const Point field = centre(layout().text);
+    {
+        // kan ji ka na, then Left over na and half-width katakana a over it
+        GalleryRun run = run_gallery(click(field) +
+                                     "type \xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x8B\xE3\x81\xAA\n"
+                                     "key Left\ntype \xEF\xBD\xB1\nkey Enter\n");
+        EXPECT_STREQ(c.name.text, "\x8A\xBF\x8E\x9A\x82\xA9\xB1 OMARIK    ");
+    }
+    {
+        // Delete takes the whole kanji; the end fills with blanks.
+        GalleryRun run = run_gallery(click(field) + "type \xE6\xBC\xA2\nkey Left\nkey Del\nkey Enter\n");
+        EXPECT_STREQ(c.name.text, "llo, SOMARIK      ");
+    }
+}
+
 TEST(GalleryControls, CheckBoxTogglesItsMarkAndTheKeyHints) {
     const Rect box = layout().hints;
     // The mark fills the box's inside (the box is drawn two pixels above its hit area).
     auto marked = [&] { return testing::count_set(box.left + 3, box.top + 1, box.left + 9, box.top + 7) > 0; };
 
-    GalleryRun shown = run_gallery("wait 10\n");
+    // The reference has the focus where the clicks put it: on the check box
+    // (two Tabs on from the list).
+    GalleryRun shown = run_gallery("key Tab\nkey Tab\n");
     ASSERT_TRUE(marked());
+    ASSERT_EQ(ctl_focus_is(&c.focus, c.hints), 1);
     const std::vector<uint8_t> with_hints = testing::frame_copy();
 
     GalleryRun once = run_gallery(click(centre(box)));
@@ -176,6 +197,102 @@ TEST(GalleryControls, PictureButtonShowsANoticeWhenClickedOnIt) {
         // Pressed elsewhere, released on it: nothing either.
         GalleryRun run = run_gallery(press(centre(layout().text)) + release(picture));
         EXPECT_TRUE(no_notice());
+    }
+}
+
+// ---- every control from the keyboard alone
+
+// The controls in Tab order; the list has the focus when the window opens.
+enum Stop { S_DECIMAL, S_HEX, S_LONG, S_REAL, S_CHOICE, S_POWER, S_VOLUME, S_BALANCE, S_LIST, S_NAME, S_HINTS,
+            S_PICTURE, STOPS };
+
+// Tabs from the list to a control.
+std::string tabs_to(Stop stop) { return repeat("key Tab\n", (stop - S_LIST + STOPS) % STOPS); }
+
+struct KeyCase {
+    const char* name;
+    std::string script;
+    std::function<bool()> holds;
+};
+
+TEST(GalleryKeys, EveryControlWorksFromTheKeyboardAlone) {
+    const KeyCase cases[] = {
+        {"decimal up", tabs_to(S_DECIMAL) + "key Up\n", [] { return c.decimal->value.i == 43; }},
+        {"decimal page down", tabs_to(S_DECIMAL) + "key PgDn\n", [] { return c.decimal->value.i == 32; }},
+        {"decimal end", tabs_to(S_DECIMAL) + "key End\n", [] { return c.decimal->value.i == 999; }},
+        {"hex home", tabs_to(S_HEX) + "key Home\n", [] { return c.hex->value.u == 0; }},
+        {"long down", tabs_to(S_LONG) + "key Down\n", [] { return c.longint.value.l == 69999; }},
+        {"real up", tabs_to(S_REAL) + "key Up\n", [] { return c.real->value.r == 2.75f; }},
+        {"choice end", tabs_to(S_CHOICE) + "key End\n", [] { return c.choice.value.i == 3; }},
+        {"switch", tabs_to(S_POWER) + "key Down\n", [] { return c.power.value.i == 0; }},
+        {"volume up three", tabs_to(S_VOLUME) + "key Up\nkey Up\nkey Up\n", [] { return c.volume->value == 73; }},
+        {"balance page up", tabs_to(S_BALANCE) + "key PgUp\n", [] { return c.balance->value == 0; }},
+        {"list end", "key End\n", [] { return c.elements.selected == 19 && c.elements.top == 6; }},
+        {"list page down", "key PgDn\n", [] { return c.elements.selected == 14 && c.elements.top == 1; }},
+        {"text typed", tabs_to(S_NAME) + "type Howdy\nkey Enter\n",
+         [] { return std::string(c.name.text) == "Howdy, SOMARIK    " && c.name.end_key == KEY_ENTER; }},
+        {"text thrown away", tabs_to(S_NAME) + "key Enter\ntype Howdy\nkey Esc\n",
+         [] { return std::string(c.name.text) == "Hello, SOMARIK    " && c.window->state == WIN_ACTIVE; }},
+        {"an edit ended with Tab moves on", tabs_to(S_NAME) + "type Hi\nkey Tab\n",
+         [] { return std::string(c.name.text) == "Hillo, SOMARIK    " && ctl_focus_is(&c.focus, c.hints) == 1; }},
+        {"check box with Space", tabs_to(S_HINTS) + "key Space\n", [] { return c.hints->spare == 0; }},
+        {"check box twice", tabs_to(S_HINTS) + "key Space\nkey Enter\n", [] { return c.hints->spare == 1; }},
+        {"Shift+Tab walks back", "key ShiftTab\nkey Up\n", [] { return c.balance->value == -9; }},
+        {"Tab goes round", repeat("key Tab\n", STOPS) + "key Down\n", [] { return c.elements.selected == 1; }},
+    };
+    for (const KeyCase& kc : cases) {
+        SCOPED_TRACE(kc.name);
+        GalleryRun run = run_gallery(kc.script);
+        EXPECT_TRUE(kc.holds());
+    }
+}
+
+TEST(GalleryKeys, EnterOnThePictureButtonAndOnTheListShowTheirNotices) {
+    {
+        GalleryRun run = run_gallery(tabs_to(S_PICTURE) + "key Enter\n");
+        EXPECT_TRUE(notice_shows(run, "Hello from the palmtop!"));
+    }
+    {
+        GalleryRun run = run_gallery("key Down\nkey Down\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "Chosen: Lithium (Li)"));
+    }
+    {
+        // Enter on another control shows no element.
+        GalleryRun run = run_gallery(tabs_to(S_VOLUME) + "key Enter\n");
+        EXPECT_TRUE(no_notice());
+    }
+}
+
+// The mark's top edge, two pixels above the list box: every other pixel.
+int mark_dots_above_list() {
+    const int x = layout().content.x + c.elements.x;
+    const int y = layout().content.y + c.elements.y - 2;
+    return testing::count_set(x, y, x + 99, y);
+}
+
+TEST(GalleryKeys, TheMarkFollowsTheFocusAndLeavesNoTrace) {
+    GalleryRun first = run_gallery("wait 10\n");
+    EXPECT_EQ(mark_dots_above_list(), 50) << "the list has the mark when the window opens";
+    const std::vector<uint8_t> start = testing::frame_copy();
+    {
+        GalleryRun run = run_gallery("key Tab\n");
+        EXPECT_EQ(mark_dots_above_list(), 0) << "the mark went on to the text field";
+    }
+    {
+        // Round the whole ring and back: the first screen again.
+        GalleryRun run = run_gallery(repeat("key Tab\n", STOPS) + repeat("key ShiftTab\n", STOPS));
+        EXPECT_EQ(testing::frame_difference(start, testing::frame_copy()), "");
+    }
+    {
+        // A click on a control gives it the focus.
+        GalleryRun run = run_gallery(click(centre(layout().value_up[DECIMAL])));
+        EXPECT_EQ(ctl_focus_is(&c.focus, c.decimal), 1);
+        EXPECT_EQ(mark_dots_above_list(), 0);
+    }
+    {
+        // The window left: no mark in the inactive window.
+        GalleryRun run = run_gallery(LEAVE_WINDOW);
+        EXPECT_EQ(mark_dots_above_list(), 0);
     }
 }
 

@@ -2,20 +2,32 @@
 // mapped as drive C:, and the notice that shows what was chosen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "gallery/file_commands.h"
 #include "tests/gallery/gallery_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unprivileged.h"
 
 namespace somarik::gallerytest {
 namespace {
 
-RunOptions on_tree(const std::string& name) {
-    RunOptions options;
-    options.drives.push_back({'C', make_tree(name)});
-    return options;
-}
+namespace fs = std::filesystem;
+
+// The tree of gallery_run.h in a folder of the run's own.
+struct Tree {
+    testing::TempFolder folder{"gallery-files"};
+    Tree() { fill_tree(folder.str()); }
+    RunOptions options() const {
+        RunOptions o;
+        o.drives.push_back({'C', folder.str()});
+        return o;
+    }
+};
 
 struct FileCase {
     const char* name;
@@ -42,7 +54,8 @@ TEST(GalleryFiles, OpenShowsThePathOfTheChosenFile) {
     };
     for (const FileCase& fc : cases) {
         SCOPED_TRACE(fc.name);
-        GalleryRun run = run_gallery(fc.script, on_tree("gallery_open"));
+        Tree tree;
+        GalleryRun run = run_gallery(fc.script, tree.options());
         EXPECT_TRUE(notice_shows(run, fc.notice));
     }
 }
@@ -62,14 +75,48 @@ TEST(GalleryFiles, SaveAsShowsTheNameGivenAndProposesItNextTime) {
     };
     for (const FileCase& fc : cases) {
         SCOPED_TRACE(fc.name);
-        GalleryRun run = run_gallery(fc.script, on_tree("gallery_save"));
+        Tree tree;
+        GalleryRun run = run_gallery(fc.script, tree.options());
         EXPECT_TRUE(notice_shows(run, fc.notice));
     }
 }
 
 TEST(GalleryFiles, CancelledSaveAsKeepsTheProposal) {
-    GalleryRun run = run_gallery(std::string(MENU_SAVE_AS) + "key Esc\n", on_tree("gallery_save_cancel"));
+    Tree tree;
+    GalleryRun run = run_gallery(std::string(MENU_SAVE_AS) + "key Esc\n", tree.options());
     EXPECT_STREQ(gallery_save_name(), "GALLERY.TXT");
+}
+
+// Open... opens what the selector returned; a file that cannot be read is
+// named in a notice that says why. Run as a user without privileges: root
+// may read any file.
+TEST(GalleryFiles, OpenSaysWhyAFileCannotBeOpened) {
+    Tree tree;
+    std::ofstream(tree.folder / "PRIVATE.TXT") << "private";
+    fs::permissions(tree.folder / "PRIVATE.TXT", fs::perms::none);
+    testing::as_unprivileged_user(
+        [&] {
+            // C:\ lists DOCS\, GAMES\, AUTOEXEC.BAT, CONFIG.SYS, PRIVATE.TXT.
+            GalleryRun run = run_gallery(std::string(MENU_OPEN) + "key Down\nkey Down\nkey Down\nkey Down\nkey Enter\n",
+                                         tree.options());
+            EXPECT_TRUE(notice_shows(run, "Not allowed: C:\\PRIVATE.TXT"));
+        },
+        tree.folder.path());
+}
+
+// A folder of 20,000 files lists and pages in the gallery at the default heap.
+TEST(GalleryFiles, OpenListsAFolderOfTwentyThousandFiles) {
+    testing::TempFolder folder("gallery-big");
+    for (int i = 0; i < 20000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%05d.TXT", i);
+        std::ofstream(folder / name);
+    }
+    RunOptions options;
+    options.drives.push_back({'C', folder.str()});
+    ASSERT_EQ(options.heap, 262144u);
+    GalleryRun run = run_gallery(std::string(MENU_OPEN) + "key PgDn\nkey PgDn\nkey PgDn\nkey Enter\n", options);
+    EXPECT_TRUE(notice_shows(run, "Open: C:\\F00021.TXT"));
 }
 
 struct NoticeCase {

@@ -3,14 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <somarik/host/machine/machine_core.h>
-#include <somarik/host/run/runner.h>
-#include <somarik/host/run/script.h>
-#include <somarik/text/style.h>
-#include <somarik/text/writer.h>
-
 #include "gallery/controls_window.h"
 #include "gallery/gallery.h"
+#include "tests/support/message_box.h"
 #include "tests/support/run_process.h"
 #include "tests/support/system_test.h"
 
@@ -18,41 +13,12 @@ namespace somarik::gallerytest {
 
 namespace {
 
-// The message boxes of the dialog layer: (180, 40) to (434, 148).
-constexpr int BOX_LEFT = 180;
-constexpr int BOX_TOP = 40;
-constexpr int BOX_W = 254;
-constexpr int BOX_BOTTOM = 148;
-constexpr int NOTICE_TEXT_Y = BOX_TOP + 24;
-constexpr int CELL_W = 8;
 constexpr int CELL_H = 16;
-// Where notice_shows draws its reference text: the screen's last text row.
-constexpr int SCRATCH_Y = 384;
 
 }  // namespace
 
-bool GalleryRun::quit() const {
-    if (status != 0) return false;
-    for (const host::VideoEvent& v : machine->video_events)
-        if (v.kind == host::VideoEvent::TextModeRestored) return true;
-    return false;
-}
-
 GalleryRun run_gallery(std::string_view script, const RunOptions& options) {
-    GalleryRun run;
-    host::HostOptions host_options;
-    host_options.headless = true;
-    host_options.heap = options.heap;
-    host_options.drives = options.drives;
-    run.machine = std::make_unique<host::HeadlessMachine>(host_options.clock_ms);
-    host::configure_machine(*run.machine, host_options);
-    run.machine->echo_stdout = false;
-    std::vector<host::InputTransition> input;
-    host::ScriptError error;
-    EXPECT_TRUE(host::parse_script(script, &input, &error)) << "script line " << error.line << ": " << error.message;
-    for (host::InputTransition& t : input) run.machine->feed.push(std::move(t));
-    run.status = host::run_on_machine(*run.machine, host_options, gallery_main, "somarik-gallery");
-    return run;
+    return testing::run_in_process(gallery_main, "somarik-gallery", script, options);
 }
 
 Rect to_screen(Rect local, Point origin) {
@@ -115,42 +81,25 @@ const char* const MENU_SAVE_AS = "key Esc\nkey Right\nkey Down\nkey Down\nkey Do
 const char* const MENU_QUIT = "key Esc\nkey Right\nkey Down\nkey Up\nkey Enter\n";
 
 ::testing::AssertionResult notice_shows(const GalleryRun& run, const std::string& text) {
-    if (no_notice()) return ::testing::AssertionFailure() << "no notice is open";
-    const int width = static_cast<int>(text.size()) * CELL_W;
-    const int x = BOX_LEFT + (BOX_W - width) / 2;
-    host::set_current(run.machine.get());  // the writer hides the run's pointer while it draws
-    txt_set_style(0);
-    txt_goto_abs(0, SCRATCH_Y);
-    txt_draw_abs(text.c_str());
-    host::set_current(nullptr);
-    const std::string want = testing::region_art(0, SCRATCH_Y, width - 1, SCRATCH_Y + CELL_H - 1);
-    const std::string got = testing::region_art(x, NOTICE_TEXT_Y, x + width - 1, NOTICE_TEXT_Y + CELL_H - 1);
-    if (want == got) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the notice does not show \"" << text << "\"; its text row:\n"
-                                         << testing::region_art(BOX_LEFT, NOTICE_TEXT_Y, BOX_LEFT + BOX_W,
-                                                                NOTICE_TEXT_Y + CELL_H - 1);
+    return testing::message_box_shows(run.machine.get(), text, 0);
 }
 
-// A box's edge: a line all round (180, 40) to (434, 148). (Without memory
-// to save the area under it, the box is drawn over the screen as it is.)
-bool no_notice() {
-    for (int y = BOX_TOP; y <= BOX_BOTTOM; ++y)
-        if (testing::pixel(BOX_LEFT, y) != 1 || testing::pixel(BOX_LEFT + BOX_W, y) != 1) return true;
-    for (int x = BOX_LEFT; x <= BOX_LEFT + BOX_W; ++x)
-        if (testing::pixel(x, BOX_TOP) != 1 || testing::pixel(x, BOX_BOTTOM) != 1) return true;
-    return false;
-}
+bool no_notice() { return testing::no_message_box(); }
 
 std::string make_tree(const std::string& name) {
-    namespace fs = std::filesystem;
     const std::string root = testing::temp_folder(name);
+    fill_tree(root);
+    return root;
+}
+
+void fill_tree(const std::string& root) {
+    namespace fs = std::filesystem;
     fs::create_directories(fs::path(root) / "DOCS");
     fs::create_directories(fs::path(root) / "GAMES");
     testing::write_file(root, "AUTOEXEC.BAT", "@echo off\n");
     testing::write_file(root, "CONFIG.SYS", "files=20\n");
     testing::write_file(root + "/DOCS", "README.TXT", "read me\n");
     testing::write_file(root + "/DOCS", "NOTES.TXT", "notes\n");
-    return root;
 }
 
 }  // namespace somarik::gallerytest

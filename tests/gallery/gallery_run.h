@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <somarik/gfx/context.h>
-#include <somarik/host/headless/headless.h>
-#include <somarik/host/run/options.h>
+
+#include "tests/support/program_run.h"
 
 namespace somarik::gallerytest {
 
@@ -22,19 +20,10 @@ struct Point {
     int16_t x, y;
 };
 
-// One run. The machine stays alive with it, so the records the gallery made
+// One run; the machine stays alive with it, so the records the gallery made
 // on its heap can be read afterwards.
-struct GalleryRun {
-    std::unique_ptr<host::HeadlessMachine> machine;
-    int status = -1;
-    // The program ended by itself (a confirmed Quit): status 0, the screen shut down.
-    bool quit() const;
-};
-
-struct RunOptions {
-    std::vector<host::DriveMap> drives;
-    uint32_t heap = 262144;
-};
+using GalleryRun = testing::ProgramRun;
+using RunOptions = testing::ProgramOptions;
 
 // Runs the gallery with the script (paced as a script file is: each line
 // waits until the program waits for input). The run ends with the script or
@@ -85,5 +74,7 @@ bool no_notice();
 // A folder tree for the file selector: C:\ holds DOCS\ (with README.TXT and
 // NOTES.TXT), GAMES\, AUTOEXEC.BAT and CONFIG.SYS.
 std::string make_tree(const std::string& name);
+// The same tree in an existing folder.
+void fill_tree(const std::string& root);
 
 }  // namespace somarik::gallerytest

@@ -6,6 +6,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/reset_parts.h>
 #include <somarik/text/style.h>
@@ -174,6 +175,46 @@ TEST_F(ContextTest, ViewportIsLimitedToTheScreen) {
     EXPECT_EQ(v.clip, 1);
     gfx_full_viewport();
     EXPECT_TRUE(same(gfx_viewport, {0, 0, 639, 199})) << gfx_viewport;
+}
+
+// The record is what the device holds: a viewport the device turns down
+// (inside out once it is cut to the screen) leaves the one set before.
+TEST_F(ContextTest, ViewportRecordFollowsWhatTheDeviceHolds) {
+    open_screen();
+    struct Case {
+        const char* name;
+        Rect before;  // set first
+        Rect asked;
+        Rect held;
+    } cases[] = {
+        {"wholly below the screen", {0, 0, 639, 199}, {100, 250, 200, 300}, {0, 0, 639, 199}},
+        {"wholly right of the screen", {10, 20, 300, 150}, {700, 10, 800, 100}, {10, 20, 300, 150}},
+        {"turned inside out", {10, 20, 300, 150}, {100, 120, 200, 110}, {10, 20, 300, 150}},
+        {"a fair one", {10, 20, 300, 150}, {50, 60, 70, 80}, {50, 60, 70, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gfx_set_viewport(c.before.left, c.before.top, c.before.right, c.before.bottom);
+        gfx_set_viewport(c.asked.left, c.asked.top, c.asked.right, c.asked.bottom);
+        EXPECT_TRUE(same(gfx_viewport, c.held)) << gfx_viewport;
+        ViewportSettings v;
+        getviewsettings(&v);
+        EXPECT_TRUE(same(gfx_viewport, {v.left, v.top, v.right, v.bottom})) << gfx_viewport;
+    }
+    gfx_full_viewport();
+}
+
+// Drawing below the screen after a refused viewport stays off the screen.
+TEST_F(ContextTest, FrameBelowTheScreenStaysOffItAfterARefusedViewport) {
+    open_screen();
+    setfillstyle(EMPTY_FILL, 0);
+    bar(0, 0, gfx_max_x, gfx_max_y);
+    setfillstyle(SOLID_FILL, gfx_colour);
+    gfx_full_viewport();
+    gfx_set_viewport(100, 250, 200, 300);
+    gfx_frame_abs(110, 260, 150, 280, 1);
+    gfx_full_viewport();
+    EXPECT_EQ(testing::count_set(0, 0, 639, 199), 0);
 }
 
 TEST_F(ContextTest, FullPortIsTheWholeScreen) {

@@ -3,6 +3,8 @@
 // absolute form takes the viewport's corner off before it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
@@ -130,13 +132,56 @@ TEST_F(LocalFormTest, PixelsAreDrawnOnlyInsideTheClip) {
     EXPECT_EQ(pixel(110, 60), 0) << "colour 0 clears";
 }
 
-TEST_F(LocalFormTest, PixelGoesToTheDeviceWithoutTheViewportTakenOff) {
-    gfx_full_port();
-    gfx_set_viewport(200, 100, 639, 199);
-    gfx_pixel(10, 20, 1);
-    gfx_full_viewport();
-    EXPECT_EQ(pixel(210, 120), 1);
-    EXPECT_EQ(count_set(0, 0, 639, 199), 1);
+// While the viewport is narrowed (as during a redraw after a hide) a pixel
+// still goes to its absolute place, and only inside the viewport.
+TEST_F(LocalFormTest, PixelKeepsItsPlaceWhileTheViewportIsNarrowed) {
+    struct Case {
+        const char* name;
+        Rect port;
+        int16_t x, y;  // local
+        int drawn;  // at origin + (x, y)
+    } cases[] = {
+        {"inside the viewport", {0, 0, 639, 199}, 250, 150, 1},
+        {"at its corner", {0, 0, 639, 199}, 200, 100, 1},
+        {"above it", {0, 0, 639, 199}, 10, 20, 0},
+        {"left of it", {0, 0, 639, 199}, 199, 150, 0},
+        {"in a window's port", {220, 110, 400, 190}, 30, 5, 1},
+        {"in a port, outside the viewport", {150, 60, 400, 190}, 10, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setfillstyle(EMPTY_FILL, 0);
+        bar(0, 0, gfx_max_x, gfx_max_y);
+        gfx_set_port(c.port.left, c.port.top, c.port.right, c.port.bottom);
+        gfx_set_viewport(200, 100, 639, 199);
+        gfx_pixel(c.x, c.y, 1);
+        gfx_full_viewport();
+        EXPECT_EQ(count_set(0, 0, 639, 199), c.drawn);
+        EXPECT_EQ(pixel(c.port.left + c.x, c.port.top + c.y), c.drawn);
+    }
+}
+
+// Each coordinate becomes min(max(c, low edge), high edge), also when the
+// clip rectangle is empty (an edge past the other).
+TEST_F(LocalFormTest, ClampingFollowsMinOfMaxEvenForAnEmptyClip) {
+    const Rect clips[] = {CLIP, {100, 50, 90, 99}, {100, 50, 199, 40}, {100, 50, 90, 40}, {5, 5, 5, 5}};
+    for (const Rect& clip : clips) {
+        gfx_set_clip(clip.left, clip.top, clip.right, clip.bottom);
+        for (int c = -10; c <= 210; ++c) {
+            const auto v = static_cast<int16_t>(c);
+            EXPECT_EQ(gfx_clamp_x(v), std::min(std::max(v, clip.left), clip.right)) << clip << " x " << c;
+            EXPECT_EQ(gfx_clamp_y(v), std::min(std::max(v, clip.top), clip.bottom)) << clip << " y " << c;
+        }
+    }
+}
+
+// A line across an empty clip rectangle collapses onto its right, bottom
+// corner: one pixel, not a run between the two edges.
+TEST_F(LocalFormTest, LineInAnEmptyClipIsOnePixelAtItsHighEdges) {
+    gfx_set_clip(100, 50, 90, 40);
+    gfx_line(-50, 10, 500, 10, 0);
+    EXPECT_EQ(count_set(0, 0, 639, 199), 1) << region_art(85, 35, 105, 55);
+    EXPECT_EQ(pixel(90, 40), 1);
 }
 
 TEST_F(LocalFormTest, AbsoluteFormsTakeTheViewportCornerOff) {

@@ -14,6 +14,8 @@
 
 #include <somarik/host/fonts/pcf_font.h>
 
+#include "tests/support/temp_folder.h"
+
 namespace somarik::testing {
 
 inline constexpr char J90_FONT[] = "/usr/share/fonts/X11/misc/j90-16.pcf.gz";
@@ -72,36 +74,15 @@ inline host::GlyphRows rows_from_art(std::string_view text) {
     return rows;
 }
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
+// Font files in a fresh folder of the test's own, removed afterwards.
+class FontFolder {
 public:
-    TempFolder() {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("somarik-") + info->test_suite_name() + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return (folder_ / name).string(); }
 
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::string p = file(name);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p;
+        return folder_.write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    std::string write(const std::string& name, std::string_view text) const {
-        return write(name, std::vector<uint8_t>(text.begin(), text.end()));
-    }
+    std::string write(const std::string& name, std::string_view text) const { return folder_.write(name, text); }
     // Writes the bytes gzip-packed.
     std::string write_gzip(const std::string& name, const std::vector<uint8_t>& bytes) const {
         std::string p = file(name);
@@ -114,7 +95,7 @@ public:
     }
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_{"fonts"};
 };
 
 inline std::vector<uint8_t> read_bytes(const std::string& path) {

@@ -234,6 +234,30 @@ TEST_F(EventTest, TheRingWrapsAround) {
     EXPECT_EQ(ev_queue_drops, 0u);
 }
 
+// Counting and peeking look at the queue only: nothing is taken or polled,
+// across the ring's wrap and up to a full queue.
+TEST_F(EventTest, QueuedCountsAndPeekShowsTheHeadWithoutTakingIt) {
+    script("key z\n");
+    Event seen = {EV_KEY, 1, 2, 3};
+    EXPECT_EQ(ev_queued(), 0);
+    EXPECT_EQ(ev_peek(&seen), 0);
+    EXPECT_TRUE(is_event(seen, EV_KEY, 1)) << "left as it was";
+    for (int round = 0; round < 3; ++round) {
+        for (int16_t i = 0; i < 50; ++i) ev_post(EV_COMMAND, static_cast<int16_t>(100 + i), i, 0);
+        EXPECT_EQ(ev_queued(), 50);
+        for (int16_t i = 0; i < 50; ++i) {
+            ASSERT_EQ(ev_peek(&seen), 1);
+            EXPECT_TRUE(is_event(seen, EV_COMMAND, static_cast<int16_t>(100 + i)));
+            EXPECT_EQ(seen.x, i);
+            EXPECT_TRUE(is_event(take(0), EV_COMMAND, static_cast<int16_t>(100 + i)));
+            EXPECT_EQ(ev_queued(), 49 - i);
+        }
+    }
+    for (int16_t i = 0; i < 70; ++i) ev_post_cmd(CMD_OPEN);
+    EXPECT_EQ(ev_queued(), EV_QUEUE_SLOTS - 1);
+    EXPECT_EQ(machine().feed.size(), 1u) << "the keyboard was not read";
+}
+
 // A full queue refuses new events instead of overwriting ones not yet taken.
 TEST_F(EventTest, AFullQueueDropsNewEvents) {
     std::vector<int16_t> results;

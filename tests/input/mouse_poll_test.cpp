@@ -119,6 +119,21 @@ TEST_F(MousePollTest, APressShowsItsPositionOnTheMenuBar) {
     }
 }
 
+TEST_F(MousePollTest, ThePressPositionCanBeSwitchedOff) {
+    EXPECT_EQ(mouse_press_echo, 1) << "on from the start";
+    mouse_set_press_echo(0);
+    EXPECT_EQ(mouse_press_echo, 0);
+    const std::vector<uint8_t> before = testing::frame_copy();
+    script("press 123 45\nrelease");
+    samples(2);
+    EXPECT_EQ(testing::frame_difference(before, testing::frame_copy()), "") << "nothing written on the bar";
+    const std::vector<Event> taken = take_queued();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_TRUE(taken[0].kind == EV_MOUSE && taken[0].code == MOUSE_PRESS) << "the press itself still comes";
+    mouse_set_press_echo(7);
+    EXPECT_EQ(mouse_press_echo, 1);
+}
+
 TEST_F(MousePollTest, APressLessThan300MsAfterTheLastIsADouble) {
     struct Case {
         int wait_ms;

@@ -71,6 +71,9 @@ TEST(BadOptions, EveryOptionWithAWrongValueStopsBeforeTheProgramStarts) {
         {{"--clock", "ab:cd:ef"}, "--clock ab:cd:ef"},
         {{"--clock", "12:00:00x"}, "--clock 12:00:00x"},
         {{"--clock", "-1:00:00"}, "--clock -1:00:00"},
+        {{"--clock", "00:+1:00"}, "--clock 00:+1:00: expected HH:MM:SS"},
+        {{"--clock", "00: 1:00"}, "--clock 00: 1:00: expected HH:MM:SS"},
+        {{"--clock", "00:00:-1"}, "--clock 00:00:-1: expected HH:MM:SS"},
         {{"--clock", ""}, "--clock : expected"},
         {{"--scale"}, "--scale needs a value"},
         {{"--scale", "0"}, "--scale 0: expected 1 to 8"},
@@ -107,7 +110,7 @@ TEST(BadOptions, ValuesOnlyTheRunningHostCanRefuseGetTheirFallback) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--font", dir + "/missing.pcf"}, "missing.pcf: cannot open"},
+        {{"--font", write_file(dir, "empty.pcf", "")}, "empty.pcf: the file is empty"},
         {{"--drive", "D=" + dir + "/no-such-folder"}, "the drive is not mapped"},
     };
     for (const Case& c : cases) {
@@ -122,13 +125,37 @@ TEST(BadOptions, ValuesOnlyTheRunningHostCanRefuseGetTheirFallback) {
     }
 }
 
+// A file the command line names that is not there at all is a mistake in the
+// command, found before the program starts.
+TEST(BadOptions, ANamedFileThatIsNotThereStopsBeforeTheProgramStarts) {
+    const std::string dir = temp_folder("missing_named_files");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--font", dir + "/missing.pcf"}, "--font " + dir + "/missing.pcf: there is no such file"},
+        {{"--font", dir + "/no/folder/f.pcf"}, "--font " + dir + "/no/folder/f.pcf: there is no such file"},
+        {{"--script", dir + "/missing.script"}, dir + "/missing.script: cannot open: No such file or directory"},
+    };
+    for (const std::string& program : programs()) {
+        for (const Case& c : cases) {
+            std::vector<std::string> args = {"--headless"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            ProcessResult r = run_process(program, args);
+            EXPECT_EQ(r.status, 2) << c.args[0] << "\n" << r.err;
+            EXPECT_NE(r.err.find(name_of(program) + ": " + c.says), std::string::npos) << r.err;
+            EXPECT_FALSE(program_ran(r)) << r.err;
+        }
+    }
+}
+
 // A script that cannot be read is as bad as one that cannot be opened: a
-// folder (or a file that cannot be read to the end) is not an empty script.
+// folder is not an empty script.
 TEST(BadOptions, AScriptThatCannotBeReadStopsBeforeTheProgramStarts) {
     const std::string dir = temp_folder("unreadable_script");
     ProcessResult r = run_process(SOMARIK_DEMO_PATH, {"--headless", "--script", dir});
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_NE(r.err.find(dir + ": cannot read the script"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir + ": cannot read: Is a directory"), std::string::npos) << r.err;
     EXPECT_FALSE(program_ran(r)) << r.err;
 }
 
@@ -162,8 +189,8 @@ const ScriptCase kBadLines[] = {
     {"key 0xZZ", "unknown key \"0xZZ\""},
     {"type", "missing argument: type TEXT"},
     {"type ", "missing argument: type TEXT"},
-    {"type caf\xC3\xA9", "type: only printable ASCII and half-width katakana can be typed"},
-    {"type tab\there", "type: only printable ASCII"},
+    {"type caf\xC3\xA9", "type: U+00E9 \"\xC3\xA9\" cannot be typed (the system has no code for it)"},
+    {"type tab\there", "type: U+0009 cannot be typed"},
     {"alt now", "too many arguments: alt"},
     {"move", "missing argument: move X Y"},
     {"move 10", "missing argument: move X Y"},
@@ -172,10 +199,10 @@ const ScriptCase kBadLines[] = {
     {"move 40000 1", "bad coordinates \"40000 1\""},
     {"move 1.5 2", "bad coordinates"},
     {"press 10", "missing argument: press [X Y]"},
-    {"press 1 2 3", "too many arguments"},
+    {"press 1 2 3", "too many arguments: press [X Y]"},
     {"press a b", "bad coordinates \"a b\""},
     {"release 10", "missing argument: release [X Y]"},
-    {"release 1 2 3", "too many arguments"},
+    {"release 1 2 3", "too many arguments: release [X Y]"},
     {"release 1 -40000", "bad coordinates"},
     {"hold", "missing argument: hold N"},
     {"hold 1 2", "too many arguments: hold N"},

@@ -1,4 +1,4 @@
-// A --font that cannot serve: missing, empty, a folder, cut short, damaged,
+// A --font that cannot serve: empty, a folder, cut short, damaged,
 // malformed lines, impossible sizes. Each gets one line on standard error
 // naming the file and the reason, and the documented fallback: every
 // double-byte character drawn as the placeholder box, on a screen exactly as
@@ -71,7 +71,9 @@ size_t count_of(const std::string& text, const std::string& what) {
 
 TEST(BadFonts, EachBrokenFontIsNamedOnceAndDrawsThePlaceholderAsWithoutAFont) {
     const std::string dir = temp_folder("bad_fonts");
-    const FontRun without = show_kanji(dir, "without", {"--font", dir + "/no-such-font.pcf"});
+    // The screen with no font to draw from (a font file that is not there at
+    // all is refused before the run, as a mistake in the command).
+    const FontRun without = show_kanji(dir, "without", {"--font", write_file(dir, "nothing.pcf", "")});
     ASSERT_EQ(without.result.status, 0) << without.result.err;
     ASSERT_FALSE(without.shot.empty());
 

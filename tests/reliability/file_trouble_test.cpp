@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 
 #include "fuzz/invariants.h"
 #include "tests/support/system_test.h"
+#include "tests/support/temp_folder.h"
 
 namespace somarik {
 namespace {
@@ -48,18 +49,16 @@ class FileTroubleTest : public testing::SystemTest {
 protected:
     void SetUp() override {
         SystemTest::SetUp();
-        std::random_device random;
-        root_ = fs::temp_directory_path() / ("somarik-trouble-" + std::to_string(random()));
+        folder_.emplace("trouble");
+        root_ = fs::canonical(folder_->path());
         fs::create_directories(root_ / "c");
         fs::create_directories(root_ / "d");
-        root_ = fs::canonical(root_);
         c_ = root_ / "c";
         open_screen(0);  // the selector's layout needs the 640x400 screen
         txt_set_style(0);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
+        folder_.reset();
         SystemTest::TearDown();
     }
     void map_drives() {
@@ -114,6 +113,7 @@ protected:
     }
     std::string chosen_path() const { return path_; }
 
+    std::optional<testing::TempFolder> folder_;
     fs::path root_;
     fs::path c_;
     char path_[FS_OUT_PATH_SIZE] = {};
@@ -206,17 +206,17 @@ TEST_F(FileTroubleTest, AFolderThatFillsBeyondTheHeapWhileOpenListsTheNoMemoryRo
     file("BIG/FIRST.TXT");
     map_drives();
     // Enough heap for the screen, the selector's saved area and a small
-    // listing, not for a listing of thousands of names (64 bytes each).
+    // listing, not for a listing of thousands of names (12 bytes each).
     machine().heap.set_budget(machine().heap.used() + 40000);
     const uint32_t before = machine().heap.free_bytes();
     int r = open_with({
         {[&] {
-             for (int i = 0; i < 2000; ++i) file("BIG/F" + std::to_string(i) + ".TXT");
+             for (int i = 0; i < 4000; ++i) file("BIG/F" + std::to_string(i) + ".TXT");
          },
-         "key Enter"},  // into BIG\, now with 2001 files: the "* NO memory *" rows
+         "key Enter"},  // into BIG\, now with 4001 files: the "* NO memory *" rows
         {nullptr, "key Enter"},  // a placeholder row lists again: no memory still
         {[&] {
-             for (int i = 0; i < 2000; ++i) fs::remove(c_ / "BIG" / ("F" + std::to_string(i) + ".TXT"));
+             for (int i = 0; i < 4000; ++i) fs::remove(c_ / "BIG" / ("F" + std::to_string(i) + ".TXT"));
          },
          "key Enter"},  // and again, small once more: .\, ..\, FIRST.TXT
         {nullptr, "key Down\nkey Down\nkey Enter"},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <somarik/host/headless/headless.h>
-#include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/run/keys.h>
 #include <somarik/host/run/run_end.h>
 

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include <somarik/host/picture/screenshot.h>
+
+#include "tests/support/run_process.h"
 
 namespace somarik::testing {
 
@@ -50,14 +54,19 @@ bool write_diff(const std::string& path, const host::Screen& want, const host::S
     return true;
 }
 
+// A copy of a mismatched image where a person can look at it, next to the
+// build: <build>/test-output/<golden_name>.
+std::string keep_for_review(const std::string& actual_path, const std::string& golden_name) {
+    fs::path kept = fs::path(SOMARIK_BINARY_DIR) / "test-output" / golden_name;
+    std::error_code ec;
+    fs::create_directories(kept.parent_path(), ec);
+    fs::copy_file(actual_path, kept, fs::copy_options::overwrite_existing, ec);
+    return ec ? actual_path : kept.string();
+}
+
 }  // namespace
 
-std::string output_folder(const std::string& name) {
-    fs::path p = fs::path(SOMARIK_BINARY_DIR) / "test-output" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p.string();
-}
+std::string output_folder(const std::string& name) { return temp_folder("test-output/" + name); }
 
 ::testing::AssertionResult matches_golden(const std::string& actual_path, const std::string& golden_name) {
     fs::path golden = fs::path(SOMARIK_SOURCE_DIR) / "tests" / "golden" / golden_name;
@@ -78,19 +87,21 @@ std::string output_folder(const std::string& name) {
     if (!host::read_image(golden.string(), &want, &error))
         return ::testing::AssertionFailure() << golden.string() << ": " << error;
     if (want.width != got.width || want.height != got.height)
-        return ::testing::AssertionFailure() << actual_path << " is " << got.width << "x" << got.height
-                                             << ", the golden is " << want.width << "x" << want.height;
+        return ::testing::AssertionFailure() << keep_for_review(actual_path, golden_name) << " is " << got.width
+                                             << "x" << got.height << ", the golden is " << want.width << "x"
+                                             << want.height;
     long differing = 0;
     int first_x = -1, first_y = -1;
     for (int y = 0; y < want.height; ++y)
         for (int x = 0; x < want.width; ++x)
             if (want.at(x, y) != got.at(x, y) && differing++ == 0) first_x = x, first_y = y;
     if (differing == 0) return ::testing::AssertionSuccess();
-    std::string diff = actual_path + ".diff.png";
+    const std::string kept = keep_for_review(actual_path, golden_name);
+    const std::string diff = kept + ".diff.png";
     write_diff(diff, want, got);
     return ::testing::AssertionFailure() << differing << " pixels differ from " << golden.string()
                                          << ", the first at (" << first_x << ", " << first_y << ")\n  actual: "
-                                         << actual_path << "\n  diff:   " << diff;
+                                         << kept << "\n  diff:   " << diff;
 }
 
 }  // namespace somarik::testing

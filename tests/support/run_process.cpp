@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.h"
+
 namespace somarik::testing {
 
 namespace {
@@ -32,10 +34,18 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
+// This process's own temporary folder, made on first use and removed with
+// everything in it when the process ends (CTest runs each test in a process
+// of its own, so each test has its own).
+const std::filesystem::path& process_folder() {
+    static const TempFolder folder("run");
+    return folder.path();
+}
+
 }  // namespace
 
 std::string temp_folder(const std::string& name) {
-    std::filesystem::path p = std::filesystem::path(::testing::TempDir()) / ("somarik_" + name);
+    std::filesystem::path p = process_folder() / name;
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();

@@ -17,7 +17,8 @@ struct ProcessResult {
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const std::string& stdin_text = "");
 
-// A fresh, empty folder for one test's files.
+// A fresh, empty folder of that name for one test's files, inside a folder
+// of this process's own that goes when the process ends.
 std::string temp_folder(const std::string& name);
 std::string write_file(const std::string& folder, const std::string& name, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -35,7 +36,7 @@ void open_up(const fs::path& root) {
 
 }  // namespace
 
-TempFolder::TempFolder(std::string_view label) {
+TempFolder::TempFolder(std::string_view label) : owner_(::getpid()) {
     std::string pattern = (fs::path(::testing::TempDir()) / ("somarik-" + std::string(label) + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -45,6 +46,7 @@ TempFolder::TempFolder(std::string_view label) {
 }
 
 TempFolder::~TempFolder() {
+    if (::getpid() != owner_) return;
     std::error_code ec;
     open_up(path_);
     fs::remove_all(path_, ec);

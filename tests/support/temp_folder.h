@@ -1,8 +1,11 @@
 // A test's own temporary folder: unique (made with mkdtemp under the test
 // temporary folder, so two runs of the suite side by side, or by different
 // users, never share one) and removed with everything in it when the
-// TempFolder goes, also where a test took permissions away inside it.
+// TempFolder goes, also where a test took permissions away inside it. A
+// child forked from the process that made it leaves it alone.
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -28,6 +31,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    pid_t owner_;
 };
 
 }  // namespace somarik::testing

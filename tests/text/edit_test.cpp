@@ -10,8 +10,11 @@
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/edit.h>
+#include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+
+#include <somarik/host/machine/machine_core.h>
 
 #include "tests/support/system_test.h"
 
@@ -51,9 +54,9 @@ struct Buffer {
     }
 };
 
-std::string lines(std::initializer_list<const char*> keys) {
+std::string lines(std::initializer_list<std::string> keys) {
     std::string s;
-    for (const char* k : keys) s += std::string(k) + "\n";
+    for (const std::string& k : keys) s += k + "\n";
     return s;
 }
 
@@ -108,6 +111,106 @@ TEST_F(EditTest, KeysChangeTheTextInPlace) {
         EXPECT_TRUE(b.tail_intact()) << c.what;
         EXPECT_TRUE(machine().feed.empty()) << c.what;
     }
+}
+
+// Shift-JIS bytes of the characters the mixed-text cases use, and their
+// UTF-8 for the script's type lines.
+constexpr const char* KAN = "\x8A\xBF";  // U+6F22
+constexpr const char* JI = "\x8E\x9A";  // U+5B57
+constexpr const char* HIRA_A = "\x82\xA0";  // U+3042
+const std::string KAN_UTF8 = "\xE6\xBC\xA2";
+const std::string JI_UTF8 = "\xE5\xAD\x97";
+const std::string HIRA_A_UTF8 = "\xE3\x81\x82";
+const std::string KANA_A_UTF8 = "\xEF\xBD\xB1";  // half-width katakana a: byte B1h
+
+std::string sjis(std::initializer_list<const char*> parts) {
+    std::string s;
+    for (const char* p : parts) s += p;
+    return s;
+}
+
+// What each key does to mixed text (ASCII, half-width katakana, double-byte
+// characters): the buffer's bytes, and where the caret stands while the
+// editor waits for the next key (its first cell and how many cells it covers).
+TEST_F(EditTest, DoubleByteCharactersAreEditedWhole) {
+    struct Case {
+        const char* what;
+        std::string start;
+        std::string keys;
+        std::string expected;
+        int16_t caret;  // cell
+        int16_t caret_cells;
+    } cases[] = {
+        {"the caret covers a double-byte character", sjis({KAN, JI, "AB"}), "", sjis({KAN, JI, "AB"}), 0, 2},
+        {"Right steps over it", sjis({KAN, JI, "AB"}), lines({"key Right"}), sjis({KAN, JI, "AB"}), 2, 2},
+        {"Left steps back over it", sjis({KAN, JI, "AB"}), lines({"key Right", "key Right", "key Left"}),
+         sjis({KAN, JI, "AB"}), 2, 2},
+        {"Right stops at the last character", sjis({"AB", KAN}), lines({"key Right", "key Right", "key Right", "key Right"}),
+         sjis({"AB", KAN}), 2, 2},
+        {"a kanji typed over ASCII takes two cells", "ABCD", lines({"type " + KAN_UTF8}), sjis({KAN, "CD"}), 2, 1},
+        {"ASCII typed over a kanji blanks its other cell", sjis({KAN, JI, "AB"}), lines({"type x"}),
+         sjis({"x ", JI, "AB"}), 1, 1},
+        {"... which the next character fills", sjis({KAN, JI, "AB"}), lines({"type xy"}), sjis({"xy", JI, "AB"}), 2, 2},
+        {"a kanji over a kanji", sjis({KAN, JI, "AB"}), lines({"key Right", "type " + HIRA_A_UTF8}),
+         sjis({KAN, HIRA_A, "AB"}), 4, 1},
+        {"a kanji over ASCII and half a kanji blanks the other half", sjis({"A", KAN, "B"}), lines({"type " + JI_UTF8}),
+         sjis({JI, " B"}), 2, 1},
+        {"half-width katakana is one cell", sjis({KAN, JI}), lines({"type " + KANA_A_UTF8}), sjis({"\xB1 ", JI}), 1, 1},
+        {"a kanji over half-width katakana", "\xB1\xB2\xB3", lines({"key Right", "type " + KAN_UTF8}),
+         sjis({"\xB1", KAN}), 1, 2},
+        {"the last two cells take a kanji", "ABCD", lines({"key Right", "key Right", "type " + KAN_UTF8}),
+         sjis({"AB", KAN}), 2, 2},
+        {"a kanji does not fit the last cell", "ABC", lines({"key Right", "key Right", "type " + KAN_UTF8}), "ABC", 2, 1},
+        {"Delete removes both bytes", sjis({KAN, JI, "AB"}), lines({"key Del"}), sjis({JI, "AB  "}), 0, 2},
+        {"Delete of the last kanji", sjis({"AB", KAN}), lines({"key Right", "key Right", "key Del"}), "AB  ", 2, 1},
+        {"Backspace after a kanji removes it", sjis({KAN, JI, "AB"}), lines({"key Right", "key Right", "key Backspace"}),
+         sjis({KAN, "AB  "}), 2, 1},
+        {"Insert before a kanji shifts it whole", sjis({KAN, JI, "AB"}), lines({"key Right", "key Ins"}),
+         sjis({KAN, " ", JI, "A"}), 2, 1},
+        {"a kanji pushed half out falls off whole", sjis({"AB", KAN}), lines({"key Ins"}), " AB ", 0, 1},
+        {"Insert at a kanji in the last two cells", sjis({"AB", KAN}), lines({"key Right", "key Right", "key Ins"}),
+         "AB  ", 2, 1},
+        {"a blank as the first key still clears the field", sjis({KAN, JI}), lines({"key Space"}), "    ", 0, 1},
+        {"a lead byte and then no trail byte is dropped", "ABCD", lines({"key 0x0088", "key Right"}), "ABCD", 1, 1},
+        {"... and so is one before a character that is no trail byte", "ABCD", lines({"key 0x0088", "type !"}), "!BCD",
+         1, 1},
+        {"a lead byte waits for its trail byte", "ABCD", lines({"key 0x0088"}), "ABCD", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
+        script(c.keys);
+        machine().stdout_bytes.clear();
+        EXPECT_TRUE(testing::waits_for_more_input([&] { txt_edit_at(16, 40, b.bytes.data(), b.len); }));
+        EXPECT_EQ(b.text(), c.expected);
+        EXPECT_TRUE(b.tail_intact());
+        const host::TextCaret& caret = machine().text_caret();
+        EXPECT_TRUE(caret.shown);
+        EXPECT_EQ(caret.x, 16 + c.caret * 8) << "caret at cell " << (caret.x - 16) / 8;
+        EXPECT_EQ(caret.w, c.caret_cells * 8);
+        EXPECT_EQ(caret.y, 40);
+        EXPECT_EQ(caret.h, 16);
+        const bool refused = std::string(c.what).find("does not fit") != std::string::npos;
+        EXPECT_EQ(machine().stdout_bytes, refused ? "\a" : "") << "a BEL only for the kanji that does not fit";
+    }
+}
+
+// The caret covers both cells of a double-byte character on the screen, a
+// lead byte without its trail byte shows as a blank (it never pairs with the
+// blank drawn after the text), and the input method's caret is gone after.
+TEST_F(EditTest, TheScreenShowsDoubleByteCharactersWholeAndTheCaretUnderBothCells) {
+    Buffer b(sjis({"A", KAN, "\x88"}), 4);
+    script(lines({"key Right"}));
+    EXPECT_TRUE(testing::waits_for_more_input([&] { txt_edit_at(100, 50, b.bytes.data(), 4); }));
+    std::vector<uint8_t> shown = testing::frame_copy();
+    txt_goto_abs(100, 50);
+    txt_draw_abs(sjis({"A", KAN, "  "}).c_str());
+    for (int16_t x : {int16_t{108}, int16_t{116}}) txt_draw_char_abs(x, 50, 0x80, 5);
+    EXPECT_EQ(testing::frame_difference(shown, testing::frame_copy()), "");
+
+    script(lines({"key Enter"}));
+    EXPECT_EQ(txt_edit_at(100, 50, b.bytes.data(), 4), KEY_ENTER);
+    EXPECT_FALSE(machine().text_caret().shown);
 }
 
 // Right stops at a NUL inside the field.

@@ -49,5 +49,15 @@ TEST(SjisToJis, EveryValidCodeGivesADistinctJisCodeInsideTheTable) {
     EXPECT_EQ(count, 94 * 94);
 }
 
+TEST(JisToSjis, UndoesSjisToJisForEveryCode) {
+    for (const SjisCase& c : CASES) EXPECT_EQ(txt_jis_to_sjis(c.jis), c.sjis) << std::hex << "JIS " << c.jis;
+    for (int row = 0x21; row <= 0x7E; ++row) {
+        for (int cell = 0x21; cell <= 0x7E; ++cell) {
+            const auto jis = static_cast<uint16_t>(row << 8 | cell);
+            ASSERT_EQ(txt_sjis_to_jis(txt_jis_to_sjis(jis)), jis) << std::hex << "JIS " << jis;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace somarik

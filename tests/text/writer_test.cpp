@@ -262,5 +262,38 @@ TEST_F(WriterTest, FitOfANegativeLengthGivesAnEmptyText) {
     EXPECT_EQ(dst[1], '@');
 }
 
+TEST_F(WriterTest, WidthIsWhatTheLocalWriterAdvances) {
+    struct Case {
+        const char* text;
+        uint16_t style;
+        int16_t width;
+    } cases[] = {
+        {"ABC", 0, 24},
+        {"ABC", 1, 27},  // bold cells are 9 wide
+        {"A\x88\x9F" "B", 0, 32},  // a double-byte character is 16 wide
+        {"A\x88\x9F" "B", 1, 34},  // in bold too
+        {"\xB1\xB2", 0, 16},  // half-width katakana are single bytes
+        {"A\tB", 0, 80},  // a tab writes eight blanks
+        {"A\x01\x1B" "B", 0, 16},  // other control bytes write nothing
+        {"A\x88", 0, 8},  // a lead byte without its trail byte ends the text
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        txt_set_style(c.style);
+        EXPECT_EQ(txt_width(c.text), c.width);
+        gfx_set_clip(0, 0, 639, 199);
+        gfx_set_origin(0, 0);
+        txt_goto(100, 40);
+        txt_draw(c.text);
+        EXPECT_EQ(txt_x() - 100, c.width) << "the writer's advance";
+    }
+    txt_set_style(0);
+    EXPECT_EQ(txt_width("AB\nABCD\nC"), 32) << "the widest line";
+    EXPECT_EQ(txt_width(nullptr), 0);
+    const std::string huge(5000, 'W');
+    EXPECT_EQ(txt_width(huge.c_str()), 32767) << "held at the largest width";
+}
+
 }  // namespace
 }  // namespace somarik

@@ -99,6 +99,39 @@ TEST_F(WinHideTest, SelectiveRedrawIsClippedToTheUncoveredArea) {
     EXPECT_EQ(testing::count_set(300, 60, 300, 139), 80);
 }
 
+// The selective redraw leaves the screen as redrawing every window does. The
+// new top window never paints two corners of its frame, (R, T - 20) above
+// its shadow and (L, B) left of it, so a window that shows there is redrawn
+// even when the rest of its uncovered part lies in the top window's frame.
+TEST_F(WinHideTest, SelectiveRedrawLeavesTheScreenAsAFullRedraw) {
+    struct Case {
+        const char* name;
+        Rect a, b, c;  // B, in the middle, is hidden; C is the new top
+        int16_t x, y;  // a pixel of A's cleared content that must show again
+    } cases[] = {
+        {"A under C's top right corner", {250, 30, 400, 190}, {200, 60, 300, 150}, {100, 60, 300, 160}, 300, 40},
+        {"A under C's bottom left corner", {50, 90, 250, 195}, {100, 100, 200, 160}, {100, 60, 300, 160}, 100, 160},
+        {"A wholly under C", {160, 70, 260, 120}, {150, 60, 350, 180}, {140, 40, 400, 190}, 200, 100},
+        {"overlapping", {40, 60, 240, 160}, {150, 80, 350, 180}, {300, 40, 500, 140}, 200, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> screens[2];
+        for (int selective : {0, 1}) {
+            win_reset_state();
+            windows.fill(nullptr);
+            blank_screen();
+            gfx_pattern_box_abs(0, 18, gfx_max_x, gfx_max_y, GFX_FILL_DESKTOP);
+            open_three(c.a, c.b, c.c);
+            win_set_redraw_mode(static_cast<uint8_t>(selective));
+            win_hide(w(B), 1);
+            screens[selective] = testing::frame_copy();
+        }
+        EXPECT_EQ(testing::frame_difference(screens[0], screens[1]), "");
+        EXPECT_EQ(testing::pixel(c.x, c.y), 0);
+    }
+}
+
 TEST_F(WinHideTest, RedrawWithoutClippingUsesTheWholeScreen) {
     open_three({40, 60, 240, 160}, {150, 80, 350, 180}, {300, 40, 500, 140});
     win_set_redraw_mode(0);

@@ -3,11 +3,13 @@
 // their arrows, track and thumb), the inactive look, and the content area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include <somarik/gfx/device.h>
 #include <somarik/reset_parts.h>
+#include <somarik/win/geometry.h>
 
 #include "tests/win/win_fixture.h"
 
@@ -348,7 +350,7 @@ TEST_F(WinLookTest, UnusualRangesKeepTheThumbInItsTrack) {
     } cases[] = {
         {7, 7, 7, 77},  // no range: the thumb at the start
         {50, 150, 100, 104},  // min above 0 counts from min: halfway
-        {0, 1000, 1000, 77},  // 1000 * 55 passes 16 bits: kept in the track
+        {0, 1000, 1000, 132},  // 1000 * 55 passes 16 bits: the thumb still at the end
     };
     for (const Case& c : cases) {
         blank_screen();
@@ -362,6 +364,81 @@ TEST_F(WinLookTest, UnusualRangesKeepTheThumbInItsTrack) {
         EXPECT_GE(w->vbar.thumb.top, 77);
         EXPECT_LE(w->vbar.thumb.bottom, 146 + 17);  // bar without hbar ends at B - 17 = 163
         win_reset_state();
+    }
+}
+
+// A track of 283 pixels (a bar 331 long) at the end of a range of 129: the
+// 16-bit product 129 * 283 would overflow and put the thumb at the top.
+TEST_F(WinLookTest, ThumbOfALongBarSitsAtTheEndOfALongRange) {
+    blank_screen();
+    Window* w = win_new_at("T", {100, 10, 300, 358}, WIN_VSCROLL);
+    ASSERT_NE(w, nullptr);
+    w->vbar.max = 129;
+    w->vbar.value = 129;
+    ASSERT_EQ(win_open(w), 1);
+    EXPECT_EQ(w->vbar.thumb.top, 10 + 284 + 16);
+}
+
+// The thumb offset (value - min) * n / (max - min) + 1: as the 16-bit product
+// always drew it wherever that product fits, and the exact offset everywhere.
+TEST(ScrollBarArithmeticTest, ThumbOffsetIsExactForEveryRange) {
+    const int16_t lengths[] = {0, 1, 7, 55, 135, 283, 550, 1000, 32767};
+    const int16_t ranges[][2] = {{0, 1},     {0, 2},      {0, 10},      {0, 100},   {0, 129},
+                                 {0, 595},   {0, 1000},   {0, 32767},   {50, 150},  {-100, 100},
+                                 {-30000, 30000}, {-32768, 32767}, {7, 7}};
+    for (int16_t n : lengths) {
+        for (const auto& range : ranges) {
+            ScrollBar sb{};
+            sb.min = range[0];
+            sb.max = range[1];
+            const int span = sb.max - sb.min;
+            const int step = span > 4000 ? span / 997 : 1;
+            for (int v = sb.min; v <= sb.max; v += step) {
+                sb.value = static_cast<int16_t>(v);
+                const int16_t p = sbar_offset(&sb, n);
+                const int64_t exact =
+                    std::min<int64_t>(span == 0 ? 1 : (static_cast<int64_t>(v) - sb.min) * n / span + 1, INT16_MAX);
+                EXPECT_EQ(p, exact) << "n " << n << ", " << sb.min << ".." << sb.max << " at " << v;
+                const int32_t wide = (v - sb.min) * static_cast<int32_t>(n);
+                if (span != 0 && v - sb.min <= INT16_MAX && wide <= INT16_MAX) {
+                    const auto narrow = static_cast<int16_t>(static_cast<int16_t>(v - sb.min) * n);
+                    EXPECT_EQ(p, std::min(narrow / span + 1, INT16_MAX)) << "n " << n << ", " << sb.min << ".." << sb.max << " at " << v;
+                }
+            }
+        }
+    }
+}
+
+// The value for a thumb dragged to offset p is one whose thumb is drawn at p
+// (the smallest), or at the next place a value has where the track is longer
+// than the range; the offset of the current value gives the current value.
+TEST(ScrollBarArithmeticTest, ValueAtAnOffsetIsDrawnThere) {
+    const int16_t lengths[] = {1, 55, 135, 283};
+    const int16_t ranges[][2] = {{0, 10}, {0, 100}, {0, 129}, {0, 1000}, {-40, 60}, {-30000, 30000}};
+    for (int16_t n : lengths) {
+        for (const auto& range : ranges) {
+            ScrollBar sb{};
+            sb.min = range[0];
+            sb.max = range[1];
+            for (int16_t p = 1; p <= n + 1; ++p) {
+                sb.value = sb.min;
+                const int16_t v = sbar_value_at(&sb, p, n);
+                ASSERT_GE(v, sb.min);
+                ASSERT_LE(v, sb.max);
+                sb.value = v;
+                const int16_t drawn = sbar_offset(&sb, n);
+                if (sb.max - sb.min >= n)
+                    EXPECT_EQ(drawn, p) << "n " << n << ", " << sb.min << ".." << sb.max << " at p " << p;
+                else
+                    EXPECT_GE(drawn, p) << "n " << n << ", " << sb.min << ".." << sb.max << " at p " << p;
+                if (v > sb.min) {
+                    sb.value = static_cast<int16_t>(v - 1);
+                    EXPECT_LT(sbar_offset(&sb, n), p) << "the smallest value drawn there";
+                }
+                sb.value = v;
+                EXPECT_EQ(sbar_value_at(&sb, drawn, n), v) << "the current value stays";
+            }
+        }
     }
 }
 

@@ -494,7 +494,7 @@ TEST(PcfDamage, RandomDamageNeverReadsOutsideTheFile) {
 }
 
 TEST(PcfFiles, UnreadableFilesAreRefusedWithAReason) {
-    TempFolder folder;
+    FontFolder folder;
     std::vector<uint8_t> font = PcfWriter(PcfLayout{}).build(sample_glyphs()).bytes;
     std::vector<uint8_t> packed = read_bytes(folder.write_gzip("packed.pcf.gz", font));
     std::mt19937 random(5);
@@ -536,7 +536,7 @@ TEST(PcfFiles, UnreadableFilesAreRefusedWithAReason) {
 
 TEST(PcfFiles, ACutInstalledFontIsRefusedAtEveryLength) {
     SKIP_UNLESS_INSTALLED(J90_FONT, "xfonts-intl-japanese");
-    TempFolder folder;
+    FontFolder folder;
     std::vector<uint8_t> packed = read_bytes(J90_FONT);
     std::vector<uint8_t> plain;
     std::string error;
@@ -553,7 +553,7 @@ TEST(PcfFiles, ACutInstalledFontIsRefusedAtEveryLength) {
 }
 
 TEST(PcfFiles, AFileLargerThanTheLimitIsRefused) {
-    TempFolder folder;
+    FontFolder folder;
     std::string path = folder.write("big.pcf", std::vector<uint8_t>(5000, 0));
     std::vector<uint8_t> bytes;
     std::string error;

@@ -63,7 +63,7 @@ TEST(HexFont, KeepsWideGlyphsAndSkipsNarrowAndMalformedLines) {
 }
 
 TEST(HexFont, FilesWithoutWideGlyphsAreRefused) {
-    TempFolder folder;
+    FontFolder folder;
     struct Case {
         std::string path;
         const char* error;

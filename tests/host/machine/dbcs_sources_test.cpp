@@ -103,7 +103,7 @@ protected:
         return s;
     }
 
-    TempFolder folder;
+    FontFolder folder;
     std::string first_font;
     std::string second_font;
 };

@@ -1,10 +1,8 @@
 // The machine's DOS file services on a folder tree that each test builds in
-// the temporary folder and maps as a drive.
+// its own temporary folder and maps as a drive.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +13,16 @@
 
 #include <somarik/host/machine/dos_files.h>
 
+#include "tests/host/machine/resolvers.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unprivileged.h"
+
 namespace somarik::host {
 namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+using testing::as_unprivileged_user;
 
 constexpr uint8_t ALL = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY;
 
@@ -56,22 +59,9 @@ class DosFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_handler = HandlerLog{};
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        // A name of 8.3 form, so that its DOS name does not depend on its neighbours.
-        char name[16];
-        std::snprintf(name, sizeof name, "sd%06zx", std::hash<std::string>{}(test + std::to_string(getpid())) & 0xFFFFFF);
-        root_ = fs::temp_directory_path() / name;
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "drive");
-        root_ = fs::canonical(root_);
+        root_ = fs::canonical(temp_.path());
         drive_ = root_ / "drive";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
+        fs::create_directories(drive_);
     }
 
     void file(const fs::path& rel, const std::string& text = "") {
@@ -80,12 +70,14 @@ protected:
     }
     void dir(const fs::path& rel) { fs::create_directories(drive_ / rel); }
 
-    // Drive D: is the test's tree; C: too unless `c_folder` says otherwise.
+    // Drives C: and D: are the test's tree; C:'s current directory is
+    // process_dir (the tree's root by default).
     DosFilesSettings settings(const fs::path& process_dir = {}) {
         DosFilesSettings s;
         s.drives = {{'C', drive_.string()}, {'D', drive_.string()}};
         s.process_dir = process_dir.empty() ? drive_.string() : process_dir.string();
         s.report = false;
+        s.resolver = resolver_;
         return s;
     }
 
@@ -108,10 +100,19 @@ protected:
         return out;
     }
 
-    static bool running_as_root() { return geteuid() == 0; }
-
+    testing::TempFolder temp_{"dos"};
     fs::path root_;
     fs::path drive_;
+    Resolver resolver_ = Resolver::Kernel;
+};
+
+// The tests of confinement run with each way of resolving beneath a drive.
+class DosConfinementTest : public DosFilesTest, public ::testing::WithParamInterface<Resolver> {
+protected:
+    void SetUp() override {
+        DosFilesTest::SetUp();
+        resolver_ = GetParam();
+    }
 };
 
 // ---- listing
@@ -125,11 +126,14 @@ TEST_F(DosFilesTest, ListingComesInHostNameOrderWithDosAttributes) {
     file(".profile");
     dir("docs");
     dir(".git");
-    dir("locked");
+    file("locked/in.txt");
     fs::permissions(drive_ / "locked", fs::perms::owner_write, fs::perm_options::remove);
     DosFiles dos(settings());
+    // A folder without its write bit (mode 555, like much of /proc) is a
+    // plain directory: the read-only bit is for files.
     EXPECT_EQ(listing(dos, "D:\\*.*", ALL), (Strings{"GIT~1 12", "PROFIL~1 22", "ALPHA.TXT 20", "BETA 20",
-                                                      "DOCS 10", "LOCKED 11", "RO.TXT 21"}));
+                                                      "DOCS 10", "LOCKED 10", "RO.TXT 21"}));
+    EXPECT_EQ(names(dos, "D:\\LOCKED\\*.*"), (Strings{"IN.TXT"}));
 }
 
 TEST_F(DosFilesTest, SearchAttributeFindsHiddenAndDirectoriesOnlyWhenAsked) {
@@ -225,6 +229,37 @@ TEST_F(DosFilesTest, AliasesDoNotDependOnTheOrderNamesWereMade) {
     EXPECT_EQ(names(dos, "D:\\TWO\\*.*"), one);
 }
 
+// A name handed out keeps naming its host name for the rest of the run:
+// neither a newcomer that sorts first nor a name that vanished in between
+// moves it, so a path returned earlier never names another entry.
+TEST_F(DosFilesTest, NamesHandedOutKeepTheirHostNamesForTheRun) {
+    file("longfolder_b/b.txt");
+    file("Data");
+    DosFiles dos(settings());
+    EXPECT_EQ(names(dos, "C:\\*.*", 0x10), (Strings{"DATA", "LONGFO~1"}));
+
+    file("longfolder_a/a.txt");  // sorts first and would have taken LONGFO~1
+    file("DATA");  // sorts before Data, which has DATA already
+    EXPECT_EQ(names(dos, "C:\\*.*", 0x10), (Strings{"DATA~1", "DATA", "LONGFO~2", "LONGFO~1"}));
+    EXPECT_EQ(names(dos, "C:\\LONGFO~1\\*.*"), (Strings{"B.TXT"}));
+    EXPECT_EQ(names(dos, "C:\\LONGFO~2\\*.*"), (Strings{"A.TXT"}));
+
+    // Gone and made again: the same name comes back; no newcomer takes it meanwhile.
+    fs::remove_all(drive_ / "longfolder_b");
+    file("longfolder_c/c.txt");
+    EXPECT_EQ(names(dos, "C:\\*.*", 0x10), (Strings{"DATA~1", "DATA", "LONGFO~2", "LONGFO~3"}));
+    DosFind find;
+    EXPECT_EQ(dos.findfirst("C:\\LONGFO~1\\*.*", &find, 0), -1);
+    file("longfolder_b/again.txt");
+    EXPECT_EQ(names(dos, "C:\\LONGFO~1\\*.*"), (Strings{"AGAIN.TXT"}));
+
+    // A new run names the folder afresh, in host-name order.
+    DosFiles fresh(settings());
+    EXPECT_EQ(names(fresh, "C:\\*.*", 0x10), (Strings{"DATA", "DATA~1", "LONGFO~1", "LONGFO~2", "LONGFO~3"}));
+    dos.reset();  // and so does a reset
+    EXPECT_EQ(names(dos, "C:\\LONGFO~1\\*.*"), (Strings{"A.TXT"}));
+}
+
 TEST_F(DosFilesTest, AliasNumbersSkipTakenNamesAndShortenThePrefix) {
     file("taken/longna~1.txt");  // a real 8.3 name keeps it
     file("taken/longname_one.txt");
@@ -281,42 +316,51 @@ TEST_F(DosFilesTest, EntriesThatVanishOrCannotBeUsedAreSkipped) {
     EXPECT_EQ(dos.findnext(&find), -1);
 }
 
-TEST_F(DosFilesTest, FolderThatCannotBeReadIsSkippedQuietly) {
-    dir("secret");
+// Run as a user without privileges: root may read and enter any folder.
+TEST_F(DosFilesTest, FoldersThatCannotBeEnteredAreSkippedAndPassOnlyOnesShowTheirDots) {
     file("secret/x.txt");
+    file("names/y.txt");
     file("open.txt");
-    fs::permissions(drive_ / "secret", fs::perms::none);
-    if (access((drive_ / "secret").c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads every folder";
-    DosFiles dos(settings());
-    dos.set_critical_error_handler(logging_handler);
-    EXPECT_EQ(names(dos, "D:\\*.*", 0x10), (Strings{"OPEN.TXT"}));
-    DosFind find;
-    EXPECT_EQ(dos.findfirst("D:\\SECRET\\*.*", &find, 0x10), -1);
-    EXPECT_EQ(g_handler.calls, 0);  // a subfolder is no drive failure
-}
-
-TEST_F(DosFilesTest, FolderThatCanBePassedButNotReadLeadsToItsPlainNames) {
     file("pass/inner/f.txt");
     file("pass/Long Inner/g.txt");
-    fs::permissions(drive_ / "pass", fs::perms::owner_write | fs::perms::owner_exec);
-    if (access((drive_ / "pass").c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads every folder";
-    DosFiles dos(settings(drive_ / "pass" / "Long Inner"));
-    EXPECT_EQ(names(dos, "D:\\*.*", 0x10), Strings{});  // not listed
-    EXPECT_EQ(names(dos, "D:\\PASS\\INNER\\*.*"), (Strings{"F.TXT"}));
-    char cwd[256];
-    ASSERT_EQ(dos.getcwd(cwd, sizeof cwd), 1);
-    EXPECT_STREQ(cwd, "C:\\PASS\\LONGIN~1");
-    EXPECT_EQ(dos.getcurdir(3, nullptr, 0), 0);
-    EXPECT_EQ(names(dos, "C:*.*"), (Strings{"G.TXT"}));  // its own directory can still be read
+    fs::permissions(drive_ / "secret", fs::perms::none);
+    fs::permissions(drive_ / "names", fs::perms::owner_read);  // may be read, not entered
+    fs::permissions(drive_ / "pass", fs::perms::owner_write | fs::perms::owner_exec);  // entered, not read
+    as_unprivileged_user(
+        [&] {
+            DosFiles dos(settings(drive_ / "pass" / "Long Inner"));
+            dos.set_critical_error_handler(logging_handler);
+            EXPECT_EQ(listing(dos, "D:\\*.*", 0x10), (Strings{"OPEN.TXT 20", "PASS 10"}));
+            DosFind find;
+            for (const char* path : {"D:\\SECRET\\*.*", "D:\\NAMES\\*.*"}) {
+                EXPECT_EQ(dos.findfirst(path, &find, 0x10), -1) << path;
+                EXPECT_EQ(dos.last_error(), DosError::PathNotFound) << path;
+            }
+            // A folder that may be entered but not read: its dots, so that
+            // there is a way back up, and its plain names lead on.
+            EXPECT_EQ(names(dos, "D:\\PASS\\*.*", 0x10), (Strings{".", ".."}));
+            EXPECT_EQ(names(dos, "D:\\PASS\\*.*", 0), Strings{});
+            EXPECT_EQ(names(dos, "D:\\PASS\\INNER\\*.*"), (Strings{"F.TXT"}));
+            EXPECT_EQ(g_handler.calls, 0);  // a subfolder is no drive failure
+
+            // The current directory is reached through it: its alias, once
+            // handed out, leads back.
+            char cwd[256];
+            ASSERT_EQ(dos.getcwd(cwd, sizeof cwd), 1);
+            EXPECT_STREQ(cwd, "C:\\PASS\\LONGIN~1");
+            EXPECT_EQ(dos.getcurdir(3, nullptr, 0), 0);
+            EXPECT_EQ(names(dos, "C:*.*"), (Strings{"G.TXT"}));
+            EXPECT_EQ(names(dos, "C:\\PASS\\LONGIN~1\\*.*"), (Strings{"G.TXT"}));
+        },
+        root_);
 }
 
 // ---- paths that would leave the drive
 
-TEST_F(DosFilesTest, PathsCannotLeaveTheDrive) {
+TEST_P(DosConfinementTest, PathsCannotLeaveTheDrive) {
     file("docs/in.txt");
     file("etc/mine.txt");
-    fs::create_directories(root_ / "outside");
-    std::ofstream(root_ / "outside" / "secret.txt") << "x";
+    temp_.write("outside/secret.txt", "x");
     DosFiles dos(settings());
     for (const std::string& path : Strings{"D:\\..\\*.*", "D:\\DOCS\\..\\*.*", "D:\\DOCS\\..\\..\\*.*", "D:..\\*.*",
                                    "D:\\DOCS\\\\*.*", "D:/../outside/*.*", "D:\\etc\\passwd",
@@ -330,23 +374,60 @@ TEST_F(DosFilesTest, PathsCannotLeaveTheDrive) {
     EXPECT_EQ(names(dos, "D:DOCS\\*.*"), (Strings{"IN.TXT"}));  // from the drive's current directory
 }
 
-TEST_F(DosFilesTest, SymbolicLinksOutsideTheDriveAreRefused) {
+TEST_P(DosConfinementTest, SymbolicLinksOutsideTheDriveAreRefused) {
     file("docs/in.txt");
-    fs::create_directories(root_ / "outside");
-    std::ofstream(root_ / "outside" / "secret.txt") << "x";
+    temp_.write("outside/secret.txt", "x");
     fs::create_directory_symlink(root_ / "outside", drive_ / "out");
     fs::create_symlink(root_ / "outside" / "secret.txt", drive_ / "outfile");
     fs::create_directory_symlink("docs", drive_ / "in");
     fs::create_directory_symlink("../..", drive_ / "docs" / "escape");
+    fs::create_directory_symlink(drive_ / "docs", drive_ / "absolute");  // inside, but named from the root
     DosFiles dos(settings());
     EXPECT_EQ(listing(dos, "D:\\*.*", ALL), (Strings{"DOCS 10", "IN 10"}));
     EXPECT_EQ(names(dos, "D:\\IN\\*.*", 0x10), (Strings{".", "..", "IN.TXT"}));
-    for (const char* path : {"D:\\OUT\\*.*", "D:\\OUT\\SECRET.TXT", "D:\\DOCS\\ESCAPE\\*.*", "D:\\IN\\ESCAPE\\*.*"}) {
+    for (const char* path : {"D:\\OUT\\*.*", "D:\\OUT\\SECRET.TXT", "D:\\DOCS\\ESCAPE\\*.*", "D:\\IN\\ESCAPE\\*.*",
+                             "D:\\ABSOLUTE\\*.*"}) {
         DosFind find;
         EXPECT_EQ(dos.findfirst(path, &find, ALL), -1) << path;
     }
     EXPECT_EQ(names(dos, "D:\\DOCS\\*.*", ALL), (Strings{".", "..", "IN.TXT"}));
 }
+
+// The drive's folder is renamed and a link to another place put where it
+// was; then one of its folders is swapped for links out. What was outside
+// stays outside.
+TEST_P(DosConfinementTest, TheDriveStaysItsFolderWhateverTakesItsPlace) {
+    file("docs/in.txt");
+    file("top.txt");
+    temp_.write("outside/secret.txt", "x");
+    DosFiles dos(settings(drive_ / "docs"));
+    const fs::path moved = root_ / "moved";
+    fs::rename(drive_, moved);
+    fs::create_directory_symlink(root_ / "outside", drive_);
+    EXPECT_EQ(names(dos, "C:\\*.*", 0x10), (Strings{"DOCS", "TOP.TXT"}));
+    EXPECT_EQ(names(dos, "C:*.*"), (Strings{"IN.TXT"}));
+    EXPECT_EQ(names(dos, "C:\\SECRET.TXT"), Strings{});
+
+    fs::rename(moved / "docs", moved / "docs_old");
+    for (const fs::path& target : {root_ / "outside", fs::path("../outside")}) {
+        SCOPED_TRACE(target.string());
+        fs::remove(moved / "docs");
+        fs::create_directory_symlink(target, moved / "docs");
+        EXPECT_EQ(names(dos, "C:\\*.*", 0x10), (Strings{"DOCS_OLD", "TOP.TXT"}));
+        DosFind find;
+        EXPECT_EQ(dos.findfirst("C:\\DOCS\\*.*", &find, ALL), -1);
+        EXPECT_EQ(dos.findfirst("C:*.*", &find, ALL), -1);  // the current directory was there
+    }
+
+    // The drive's folder itself removed, with the link in its place: the
+    // drive is not ready, and the link is not taken for it.
+    fs::remove_all(moved);
+    DosFind find;
+    EXPECT_EQ(dos.findfirst("C:\\*.*", &find, ALL), -1);
+    EXPECT_EQ(dos.last_error(), DosError::NotReady);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothResolvers, DosConfinementTest, BOTH_RESOLVERS, resolver_test_name);
 
 // ---- drives and current directories
 
@@ -415,10 +496,32 @@ TEST_F(DosFilesTest, GetcurdirSucceedsOnlyForUsableDrives) {
     EXPECT_EQ(dos.getcurdir(3, small, sizeof small), -1);
     EXPECT_STREQ(small, "");
     EXPECT_EQ(dos.last_error(), DosError::BufferTooSmall);
-    fs::remove(drive_ / "Long Name Folder" / "sub");  // the current directory is gone
-    EXPECT_EQ(dos.getcurdir(3, dir, sizeof dir), -1);
-    EXPECT_EQ(dos.getcurdir(4, dir, sizeof dir), 0);
     EXPECT_EQ(g_handler.calls, 0);
+}
+
+// A drive can be used while its folder can be read, whatever became of its
+// current directory: a program that left the drive can come back to it.
+TEST_F(DosFilesTest, GetcurdirDependsOnTheDriveNotOnItsCurrentDirectory) {
+    dir("Long Name Folder/sub");
+    dir("locked/inner");
+    as_unprivileged_user(
+        [&] {
+            DosFiles dos(settings(drive_ / "locked" / "inner"));
+            dos.set_critical_error_handler(logging_handler);
+            fs::permissions(drive_ / "locked", fs::perms::none);  // the current directory cannot be reached
+            char dir[66];
+            EXPECT_EQ(dos.getcurdir(3, dir, sizeof dir), 0);
+            EXPECT_STREQ(dir, "LOCKED\\INNER");
+            DosFind find;
+            EXPECT_EQ(dos.findfirst("C:*.*", &find, ALL), -1);
+
+            DosFiles gone(settings(drive_ / "Long Name Folder" / "sub"));
+            fs::remove(drive_ / "Long Name Folder" / "sub");
+            EXPECT_EQ(gone.getcurdir(3, dir, sizeof dir), 0);
+            EXPECT_STREQ(dir, "LONGNA~1\\SUB");
+            EXPECT_EQ(g_handler.calls, 0);
+        },
+        root_);
 }
 
 TEST_F(DosFilesTest, SetdiskCountsUpToTheHighestMappedDrive) {
@@ -545,13 +648,19 @@ TEST_F(DosFilesTest, DriveFolderWithoutReadPermissionIsACriticalError) {
     dir("locked");
     DosFilesSettings s = settings();
     s.drives.push_back({'E', (drive_ / "locked").string()});
-    DosFiles dos(s);
-    fs::permissions(drive_ / "locked", fs::perms::none);
-    if (access((drive_ / "locked").c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads every folder";
-    dos.set_critical_error_handler(logging_handler);
-    EXPECT_EQ(dos.getcurdir(5, nullptr, 0), -1);
-    EXPECT_EQ(g_handler.calls, 1);
-    EXPECT_EQ(g_handler.last_code, CRITICAL_NOT_READY);
+    as_unprivileged_user(
+        [&] {
+            DosFiles dos(s);
+            fs::permissions(drive_ / "locked", fs::perms::none);
+            dos.set_critical_error_handler(logging_handler);
+            EXPECT_EQ(dos.getcurdir(5, nullptr, 0), -1);
+            EXPECT_EQ(g_handler.calls, 1);
+            EXPECT_EQ(g_handler.last_code, CRITICAL_NOT_READY);
+            DosFind find;
+            EXPECT_EQ(dos.findfirst("E:\\*.*", &find, ALL), -1);
+            EXPECT_EQ(dos.last_error(), DosError::NotReady);
+        },
+        root_);
 }
 
 // ---- searches in progress

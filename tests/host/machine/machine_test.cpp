@@ -11,6 +11,7 @@
 #include <somarik/host/run/run_end.h>
 
 #include "tests/support/system_test.h"
+#include "tests/support/temp_folder.h"
 
 namespace somarik::host {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(MachineTest, ClockWrapsAtMidnight) {
 
 TEST_F(MachineTest, ShotWritesTheScreenWhenReached) {
     open_screen(1);
-    std::string path = ::testing::TempDir() + "machine_test_shot.png";
-    std::filesystem::remove(path);
+    const testing::TempFolder folder("machine_shot");
+    const std::string path = (folder / "shot.png").string();
     script("shot " + path + "\n");
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(kbd_key_waiting());
@@ -197,8 +198,8 @@ TEST_F(MachineTest, AScriptedKeyWaitsUntilTheProgramIsSeenWaiting) {
 
 TEST_F(MachineTest, AScriptedShotIsTakenOnceTheProgramWaits) {
     open_screen(1);
-    std::string path = ::testing::TempDir() + "machine_test_paced_shot.pbm";
-    std::filesystem::remove(path);
+    const testing::TempFolder folder("machine_paced_shot");
+    const std::string path = (folder / "shot.pbm").string();
     paced("key a\nshot " + path + "\n");
     EXPECT_FALSE(kbd_key_waiting());
     EXPECT_FALSE(kbd_key_waiting());

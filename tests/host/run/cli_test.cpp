@@ -56,6 +56,7 @@ TEST(CliTest, TheProgramEndingByItselfIsReported) {
 TEST(CliTest, BadOptionsAndScriptsStopBeforeTheProgramStarts) {
     std::string dir = temp_folder("cli_bad");
     std::string bad = write_file(dir, "bad.script", "key Enter\n\nfly away\n");
+    std::string emoji = write_file(dir, "emoji.script", "type \xE6\xBC\xA2\xE5\xAD\x97\ntype ok \xF0\x9F\x98\x80\n");
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -63,7 +64,8 @@ TEST(CliTest, BadOptionsAndScriptsStopBeforeTheProgramStarts) {
         {{"--headless", "--frobnicate"}, "unknown option --frobnicate"},
         {{"--headless", "--heap", "many"}, "--heap many"},
         {{"--headless", "--script", bad}, ":3: unknown action \"fly\""},
-        {{"--headless", "--script", dir + "/missing.script"}, "cannot open the script"},
+        {{"--headless", "--script", emoji}, "emoji.script:2: type: U+1F600"},
+        {{"--headless", "--script", dir + "/missing.script"}, "missing.script: cannot open: No such file or directory"},
         {{"--headless", "--screenshot", dir + "/x.bmp"}, ".png or .pbm"},
     };
     for (const Case& c : cases) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <somarik/host/run/keys.h>
 
@@ -36,6 +38,66 @@ TEST(KeysTest, TypedCharactersAreUsLayoutKeysAndHalfWidthKatakana) {
     for (const Case& c : cases) EXPECT_EQ(key_for_code_point(c.cp), c.word) << c.what;
 }
 
+TEST(KeysTest, TypedTextIsUsLayoutKeysHalfWidthKatakanaAndDoubleByteCharacters) {
+    // Shift and Caps Lock have already shaped the characters.
+    EXPECT_EQ(keys_for_text("aZ1!~ ").words, (std::vector<uint16_t>{0x1E61, 0x2C5A, 0x0231, 0x0221, 0x297E, 0x3920}));
+    // U+FF61 is the byte A1h, U+FF71 (katakana a) B1h, U+FF9F DFh: no scan code.
+    EXPECT_EQ(keys_for_text("\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F").words, (std::vector<uint16_t>{0xA1, 0xB1, 0xDF}));
+    // Kan, ji and full-width A: each its lead and trail bytes.
+    TextKeys kanji = keys_for_text("\xE6\xBC\xA2\xE5\xAD\x97\xEF\xBC\xA1");
+    EXPECT_EQ(kanji.words, (std::vector<uint16_t>{0x8A, 0xBF, 0x8E, 0x9A, 0x82, 0x60}));
+    EXPECT_EQ(kanji.characters, 3u);
+    EXPECT_EQ(kanji.dropped, 0u);
+}
+
+TEST(KeysTest, TextTheSystemCannotShowIsLeftOutAndCounted) {
+    // A newline, a tab, e-acute, the euro sign, an emoji, and broken UTF-8 (a
+    // lone continuation byte, a truncated sequence, an overlong slash, a
+    // surrogate) all give nothing; the letters around them stay.
+    std::string text = "a\nb\tc\xC3\xA9" "d\xE2\x82\xAC" "e\xF0\x9F\x98\x80" "f\x80g\xE2\x82"
+                       "h\xC0\xAFi\xED\xA0\x80j";
+    TextKeys keys = keys_for_text(text);
+    std::string letters;
+    for (uint16_t w : keys.words) letters += static_cast<char>(w & 0xFF);
+    EXPECT_EQ(letters, "abcdefghij");
+    EXPECT_EQ(keys.dropped, 9u);
+    EXPECT_EQ(keys.characters, 19u);
+    EXPECT_TRUE(keys_for_text("").words.empty());
+    // At most max_chars characters are taken, the rest only counted; a
+    // double-byte character is never cut in half.
+    TextKeys first = keys_for_text("ab\xE6\xBC\xA2\xE5\xAD\x97", 3);
+    EXPECT_EQ(first.words, (std::vector<uint16_t>{0x1E61, 0x3062, 0x8A, 0xBF}));
+    EXPECT_EQ(first.characters, 4u);
+    EXPECT_EQ(first.dropped, 0u);
+}
+
+TEST(KeysTest, ADoubleByteCharacterIsItsLeadAndTrailBytesWithoutScanCodes) {
+    struct Case {
+        uint32_t cp;
+        std::vector<uint16_t> words;  // empty: it cannot be typed
+        const char* what;
+    };
+    const Case cases[] = {
+        {'a', {0x1E61}, "ASCII stays one key with its scan code"},
+        {0xFF71, {0x00B1}, "half-width katakana stays one key"},
+        {0x3042, {0x0082, 0x00A0}, "hiragana a"},
+        {0x6F22, {0x008A, 0x00BF}, "kanji"},
+        {0x3000, {0x0081, 0x0040}, "the ideographic space: a trail byte that is ASCII's @"},
+        {0xFF5E, {0x0081, 0x0060}, "full-width tilde, the wave dash"},
+        {0x7199, {0x00EA, 0x00A4}, "the last kanji"},
+        {0x0007, {}, "a control character"},
+        {0x00E9, {}, "no Shift-JIS code"},
+        {0x1F600, {}, "an emoji"},
+    };
+    for (const Case& c : cases) {
+        std::optional<CharKeys> keys = keys_for_code_point(c.cp);
+        std::vector<uint16_t> words;
+        if (keys) words.assign(keys->words.begin(), keys->words.begin() + keys->count);
+        EXPECT_EQ(words, c.words) << c.what;
+        EXPECT_EQ(keys.has_value(), !c.words.empty()) << c.what;
+    }
+}
+
 TEST(KeysTest, Utf8DecodesOneCodePointAndSkipsMalformedBytes) {
     struct Case {
         std::string_view text;
@@ -50,7 +112,7 @@ TEST(KeysTest, Utf8DecodesOneCodePointAndSkipsMalformedBytes) {
         {"\xF0\x9F\x98\x80", 0x1F600, 4, "four bytes"},
         {"\x80" "a", std::nullopt, 1, "a lone continuation byte"},
         {"\xFF", std::nullopt, 1, "a byte that starts nothing"},
-        {"\xE2\x82", std::nullopt, 1, "cut short by the end"},
+        {"\xE2\x82", std::nullopt, 2, "cut short by the end, passed as one piece"},
         {"\xEF=!", std::nullopt, 1, "cut short by plain ASCII"},
         {"\xC0\xAF", std::nullopt, 2, "an overlong slash, skipped whole"},
         {"\xED\xA0\x80", std::nullopt, 3, "a surrogate"},

@@ -59,6 +59,9 @@ TEST(OptionsTest, WrongValuesAreRefusedWithTheirName) {
         {{"--clock", "24:00:00"}, "--clock"},
         {{"--clock", "12:60:00"}, "--clock"},
         {{"--clock", "ab:cd:ef"}, "--clock"},
+        {{"--clock", "00:+1:00"}, "--clock 00:+1:00"},  // two digits a field, no sign
+        {{"--clock", "00: 1:00"}, "--clock 00: 1:00"},  // and no blank
+        {{"--clock", "+1:00:00"}, "--clock +1:00:00"},
         {{"--scale", "0"}, "--scale 0"},
         {{"--scale", "9"}, "--scale"},
         {{"--scale", "2x"}, "--scale"},

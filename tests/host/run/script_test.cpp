@@ -1,6 +1,9 @@
 // The input script: what each line turns into, and the errors it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <somarik/host/run/keys.h>
 #include <somarik/host/run/script.h>
 
@@ -25,6 +28,7 @@ TEST(ScriptTest, KeysByNameCharacterAndWord) {
         {"key End", 0x4F00}, {"key Ins", 0x5200}, {"key Del", 0x5300}, {"key F1", 0x3B00},
         {"key F10", 0x4400}, {"key a", 0x1E61}, {"key A", 0x1E41}, {"key 1", 0x0231},
         {"key #", 0x0423}, {"key 0x4800", 0x4800}, {"  key   q  ", 0x1071},
+        {"key ShiftTab", 0x0F00}, {"key shifttab", 0x0F00}, {"key 0x0F00", 0x0F00},
     };
     for (const Case& c : cases) {
         auto t = parse_ok(c.line);
@@ -44,6 +48,18 @@ TEST(ScriptTest, TypeGivesOneKeyPerCharacterKeepingBlanks) {
     ASSERT_EQ(kana.size(), 2u);
     EXPECT_EQ(kana[0].key, 0xB1);
     EXPECT_EQ(kana[1].key, 0xDD);
+}
+
+// A double-byte character is two key words, its Shift-JIS lead byte and then
+// its trail byte, each with scan code 0; the line's keys follow one another.
+TEST(ScriptTest, TypeGivesTheLeadAndTrailBytesOfEachDoubleByteCharacter) {
+    auto t = parse_ok("type \xE6\xBC\xA2" "a\xE5\xAD\x97\xE3\x80\x9C\xEF\xBD\x9E\n");  // kan a ji, wave dash, full-width tilde
+    std::vector<uint16_t> keys;
+    for (const InputTransition& k : t) keys.push_back(k.key);
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x8A, 0xBF, 0x1E61, 0x8E, 0x9A, 0x81, 0x60, 0x81, 0x60}));
+    ASSERT_FALSE(t.empty());
+    EXPECT_TRUE(t[0].after_wait);
+    for (size_t i = 1; i < t.size(); ++i) EXPECT_FALSE(t[i].after_wait) << "the trail byte and the rest follow at once";
 }
 
 TEST(ScriptTest, MouseLinesTrackPositionAndButtons) {
@@ -92,16 +108,21 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         {"key 0x", 1, "unknown key"},
         {"key 0x12345", 1, "unknown key"},
         {"type", 1, "missing argument"},
-        {"type caf\xC3\xA9", 1, "only printable ASCII"},
-        {"type \xEF\xBD", 1, "only printable ASCII"},  // a katakana cut short
-        {"type \xEF=!", 1, "only printable ASCII"},  // a katakana's lead byte before plain ASCII
+        {"type caf\xC3\xA9", 1, "type: U+00E9 \"\xC3\xA9\" cannot be typed"},
+        {"type \xEF\xBD", 1, "type: the text is not UTF-8"},  // a katakana cut short
+        {"type \xEF=!", 1, "type: the text is not UTF-8"},  // a katakana's lead byte before plain ASCII
+        {"key a\ntype \xE6\xBC\xA2\xF0\x9F\x98\x80", 2, "type: U+1F600 \"\xF0\x9F\x98\x80\" cannot be typed"},
+        {"type \xE2\x91\xA0", 1, "type: U+2460"},  // circled one: not JIS X 0208
+        {"type a\x07", 1, "type: U+0007 cannot be typed"},  // a control, named but not shown
+        {"type a\xE2\x80\xAE", 1, "type: U+202E cannot be typed"},  // a direction override, likewise
         {"alt now", 1, "too many arguments"},
         {"move 10", 1, "missing argument"},
         {"move 10 20 30", 1, "too many arguments"},
         {"move ten 20", 1, "bad coordinates"},
         {"move 40000 1", 1, "bad coordinates"},
         {"press 10", 1, "missing argument"},
-        {"release 1 2 3", 1, "too many arguments"},
+        {"press 1 2 3", 1, "too many arguments: press [X Y]"},
+        {"release 1 2 3", 1, "too many arguments: release [X Y]"},
         {"hold", 1, "missing argument"},
         {"hold 0", 1, "hold: N must be"},
         {"hold -2", 1, "hold: N must be"},
@@ -146,6 +167,127 @@ TEST(ScriptTest, BinaryInputIsNotAScript) {
     EXPECT_FALSE(parse_script(std::string_view("key a\n\nkey b\0\x01\x02", 15), &out, &e));
     EXPECT_EQ(e.line, 3);
     EXPECT_NE(e.message.find("not a text file"), std::string::npos) << e.message;
+}
+
+// ---- the script read as it is used
+
+// Bytes made up as they are asked for: `pattern` over and over (for ever, or
+// until `limit` bytes), then a read error when `fail` says so.
+struct MadeBytes : ScriptBytes {
+    MadeBytes(std::string p, size_t lim = SIZE_MAX, bool f = false) : pattern(std::move(p)), limit(lim), fail(f) {}
+    long read(char* buffer, size_t n, std::string* error) override {
+        if (handed == limit) {
+            if (!fail) return 0;
+            *error = "Input/output error";
+            return -1;
+        }
+        n = std::min(n, limit - handed);
+        for (size_t i = 0; i < n; ++i) buffer[i] = pattern[(handed + i) % pattern.size()];
+        handed += n;
+        return static_cast<long>(n);
+    }
+    std::string pattern;
+    size_t limit;
+    bool fail;
+    size_t handed = 0;
+};
+
+// Takes transitions until the reader stops or `most` have come.
+struct Taken {
+    std::vector<InputTransition> got;
+    ScriptReader::Step last = ScriptReader::Step::End;
+};
+Taken take(ScriptReader& reader, size_t most = SIZE_MAX) {
+    Taken t;
+    InputTransition one;
+    while (t.got.size() < most && (t.last = reader.next(&one)) == ScriptReader::Step::Transition)
+        t.got.push_back(one);
+    return t;
+}
+
+TEST(ScriptReaderTest, AScriptThatNeverEndsIsReadOnlyAsFarAsItIsUsed) {
+    MadeBytes endless("key a\n");
+    ScriptReader reader(endless);
+    constexpr size_t LINES = 200000;
+    Taken t = take(reader, LINES);
+    ASSERT_EQ(t.got.size(), LINES);
+    EXPECT_EQ(t.got.back().line, static_cast<int>(LINES));
+    EXPECT_LE(endless.handed, LINES * 6 + 64 * 1024) << "read more than one piece ahead of what was used";
+}
+
+TEST(ScriptReaderTest, ALineLongerThanTheLimitIsRefusedWithoutReadingOn) {
+    const size_t max = LineReader::MAX_LINE_BYTES;
+    struct Case {
+        std::string text;
+        size_t keys;  // handed out before the reader stops
+        int line;  // 0: no fault
+    } cases[] = {
+        {"key a\n#" + std::string(max - 1, 'x') + "\nkey b\n", 2, 0},  // exactly the limit
+        {"key a\n#" + std::string(max, 'x') + "\nkey b\n", 1, 2},
+        {"key a\ntype " + std::string(max, 'x'), 1, 2},  // no line end at all
+    };
+    for (const Case& c : cases) {
+        TextBytes bytes(c.text);
+        ScriptReader reader(bytes);
+        Taken t = take(reader);
+        EXPECT_EQ(t.got.size(), c.keys) << c.line;
+        EXPECT_EQ(t.last, c.line == 0 ? ScriptReader::Step::End : ScriptReader::Step::Failed);
+        EXPECT_EQ(reader.error().line, c.line);
+        if (c.line != 0) {
+            EXPECT_EQ(reader.error().message, "the line is longer than 1048576 bytes");
+        }
+    }
+    MadeBytes no_line_end("x");  // a line that never ends
+    ScriptReader reader(no_line_end);
+    EXPECT_EQ(take(reader).last, ScriptReader::Step::Failed);
+    EXPECT_LE(no_line_end.handed, max + 64 * 1024);
+}
+
+TEST(ScriptReaderTest, AReadErrorAnywhereStopsTheScriptAndSaysSo) {
+    MadeBytes failing("key a\n", 12, true);  // two lines, then the device fails
+    ScriptReader reader(failing);
+    Taken t = take(reader);
+    EXPECT_EQ(t.got.size(), 2u);
+    EXPECT_EQ(t.last, ScriptReader::Step::Failed);
+    EXPECT_EQ(script_error_text("s.script", reader.error()), "s.script: cannot read: Input/output error");
+    EXPECT_EQ(reader.next(&t.got[0]), ScriptReader::Step::Failed) << "a stopped script stays stopped";
+}
+
+TEST(ScriptReaderTest, ABadLineStopsAtThatLineWithNothingOfItHandedOut) {
+    std::string near_the_cap;
+    for (int i = 0; i < 9; ++i) near_the_cap += "hold 1000000\n";
+    near_the_cap += "hold 999990\n";  // 9,999,990 transitions so far
+    struct Case {
+        std::string text;
+        size_t handed;
+        int line;
+    } cases[] = {
+        {near_the_cap + "type abcdefghij\n", 20, 0},  // exactly the limit
+        {near_the_cap + "type abcdefghijk\n", 10, 11},  // one key too many: none of the line goes out
+        {"key a\ntype abc\xC3\xA9\n", 1, 2},  // a character that cannot be typed at its end
+        {"key a\nmove 1 2\nalt\nwait x\n", 4, 4},
+    };
+    for (const Case& c : cases) {
+        TextBytes bytes(c.text);
+        ScriptReader reader(bytes);
+        Taken t = take(reader);
+        EXPECT_EQ(t.got.size(), c.handed) << c.line << ": " << reader.error().message;
+        EXPECT_EQ(reader.error().line, c.line) << reader.error().message;
+    }
+}
+
+TEST(ScriptReaderTest, TheKeysOfATypeLineComeOneByOneTheFirstPaced) {
+    std::string text = "type " + std::string(100000, 'q') + "\nkey Enter\n";
+    TextBytes bytes(text);
+    ScriptReader reader(bytes);
+    Taken t = take(reader);
+    ASSERT_EQ(t.got.size(), 100001u);
+    EXPECT_TRUE(t.got[0].after_wait);
+    EXPECT_FALSE(t.got[1].after_wait) << "the characters of one line follow each other at once";
+    EXPECT_EQ(t.got[99999].key, 0x1071);
+    EXPECT_EQ(t.got[99999].line, 1);
+    EXPECT_TRUE(t.got[100000].after_wait);
+    EXPECT_EQ(t.got[100000].line, 2);
 }
 
 }  // namespace

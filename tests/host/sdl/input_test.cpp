@@ -180,8 +180,23 @@ TEST_F(SdlInputTest, HostKeysAreActionsNotKeys) {
 
 TEST_F(SdlInputTest, PastedKeysQueueBehindWhatCameBefore) {
     events({down(SDLK_a), text("a")});
-    input.push_keys({0x1E41, 0xB1});
+    EXPECT_EQ(input.paste("A\xEF\xBD\xB1", 10), 2u);
     EXPECT_EQ(fed(), "key 1E61 key 1E41 key 00B1");
+    EXPECT_EQ(input.paste("xyz", 2), 3u) << "the whole text's characters, of which two are typed";
+    EXPECT_EQ(fed(), "key 2D78 key 1579");
+}
+
+// An input method commits its text as text input: each double-byte character
+// becomes its Shift-JIS lead and trail bytes; what the system cannot show is
+// left out and counted, never half a character.
+TEST_F(SdlInputTest, CommittedTextBecomesDoubleByteKeys) {
+    events({text("\xE6\xBC\xA2\xE5\xAD\x97"), down(SDLK_RETURN)});  // kan ji
+    EXPECT_EQ(fed(), "key 008A key 00BF key 008E key 009A key 1C0D");
+    EXPECT_EQ(input.take_dropped(), 0u);
+    events({text("a\xF0\x9F\x98\x80\xE3\x81\x82\xE2\x82\xAC")});  // a, an emoji, hiragana a, euro
+    EXPECT_EQ(fed(), "key 1E61 key 0082 key 00A0");
+    EXPECT_EQ(input.take_dropped(), 2u);
+    EXPECT_EQ(input.take_dropped(), 0u) << "counted once";
 }
 
 // ---- mouse

@@ -67,26 +67,5 @@ TEST(SdlKeysTest, ModifierBitsAreRead) {
     EXPECT_TRUE(key_mods(KMOD_NONE, true).alt);
 }
 
-TEST(SdlKeysTest, TypedTextIsUsLayoutKeysAndHalfWidthKatakana) {
-    // Shift and Caps Lock have already shaped the characters.
-    EXPECT_EQ(key_words_for_text("aZ1!~ "),
-              (std::vector<uint16_t>{0x1E61, 0x2C5A, 0x0231, 0x0221, 0x297E, 0x3920}));
-    // U+FF61 is the byte A1h, U+FF71 (katakana a) B1h, U+FF9F DFh: no scan code.
-    EXPECT_EQ(key_words_for_text("\xEF\xBD\xA1\xEF\xBD\xB1\xEF\xBE\x9F"), (std::vector<uint16_t>{0xA1, 0xB1, 0xDF}));
-}
-
-TEST(SdlKeysTest, OtherCharactersAndBrokenBytesAreSkipped) {
-    // A newline, a tab, e-acute, the euro sign, full-width A, an emoji, and
-    // broken UTF-8 (a lone continuation byte, a truncated sequence, an
-    // overlong slash, a surrogate) all give nothing; the letters around them stay.
-    std::string text = "a\nb\tc\xC3\xA9" "d\xE2\x82\xAC" "e\xEF\xBC\xA1" "f\xF0\x9F\x98\x80" "g\x80h\xE2\x82"
-                       "i\xC0\xAFj\xED\xA0\x80k";
-    std::vector<uint16_t> words = key_words_for_text(text);
-    std::string letters;
-    for (uint16_t w : words) letters += static_cast<char>(w & 0xFF);
-    EXPECT_EQ(letters, "abcdefghijk");
-    EXPECT_TRUE(key_words_for_text("").empty());
-}
-
 }  // namespace
 }  // namespace somarik::host

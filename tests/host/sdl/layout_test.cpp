@@ -2,6 +2,8 @@
 // and the way back from window coordinates to screen pixels.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <somarik/host/sdl/sdl_layout.h>
 
 namespace somarik::host {
@@ -82,6 +84,30 @@ TEST(SdlLayoutTest, EveryWindowPixelOfAScreenPixelMapsBackToIt) {
                     ASSERT_EQ(p.y, sy);
                     ASSERT_TRUE(p.inside);
                 }
+}
+
+TEST(SdlLayoutTest, ScreenRectanglesMapToTheWindowsUnits) {
+    struct Case {
+        View view;
+        int x, y, w, h;  // screen pixels
+        WindowRect expected;
+    } cases[] = {
+        {make_view(640, 400, 640, 400, 640, 200), 100, 50, 16, 16, {100, 100, 16, 32}},  // scale 1, tall pixels
+        {make_view(1920, 1200, 1920, 1200, 640, 200), 8, 10, 8, 16, {24, 60, 24, 96}},  // scale 3
+        {make_view(2000, 1300, 2000, 1300, 640, 200), 0, 0, 8, 16, {40, 50, 24, 96}},  // letterboxed
+        {make_view(640, 400, 1280, 800, 640, 200), 100, 50, 16, 16, {100, 100, 16, 32}},  // a 200% display
+        {make_view(640, 400, 640, 400, 640, 400), 100, 50, 16, 16, {100, 50, 16, 16}},  // square pixels
+    };
+    for (const Case& c : cases) {
+        WindowRect r = screen_to_window(c.view, c.x, c.y, c.w, c.h);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}),
+                  (std::vector<int>{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
+            << "(" << c.x << ", " << c.y << ") in " << c.view.window_w << "x" << c.view.window_h;
+        // The rectangle's corner maps back to the pixel it came from.
+        ScreenPoint back = window_to_screen(c.view, r.x, r.y);
+        EXPECT_EQ(back.x, c.x);
+        EXPECT_EQ(back.y, c.y);
+    }
 }
 
 TEST(SdlLayoutTest, TheDefaultScaleFitsTheDisplay) {

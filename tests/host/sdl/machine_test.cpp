@@ -29,6 +29,8 @@
 #include <somarik/host/sdl/sdl_window.h>
 #include <somarik/reset.h>
 
+#include "tests/support/temp_folder.h"
+
 namespace somarik::host {
 namespace {
 
@@ -317,16 +319,30 @@ TEST_F(SdlMachineTest, ClosingTheWindowEndsTheRunWithStatusZero) {
     EXPECT_NE(err.find("window closed"), std::string::npos) << err;
 }
 
-TEST_F(SdlMachineTest, PasteTypesTheClipboardsCharactersTheKeyboardHas) {
-    ASSERT_EQ(SDL_SetClipboardText("Hi \xEF\xBD\xB1\xE2\x82\xAC!\n"), 0);  // H i space katakana-a euro ! newline
+TEST_F(SdlMachineTest, PasteTypesTheClipboardsCharactersTheSystemCanShow) {
+    // H i space katakana-a euro kan ! newline
+    ASSERT_EQ(SDL_SetClipboardText("Hi \xEF\xBD\xB1\xE2\x82\xAC\xE6\xBC\xA2!\n"), 0);
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_INSERT;
     e.key.keysym.mod = KMOD_LSHIFT;
     push_event(e);
     std::vector<uint16_t> keys;
+    ::testing::internal::CaptureStderr();
     while (kbd_key_waiting()) keys.push_back(kbd_read_key());
-    EXPECT_EQ(keys, (std::vector<uint16_t>{0x2348, 0x1769, 0x3920, 0x00B1, 0x0221}));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x2348, 0x1769, 0x3920, 0x00B1, 0x008A, 0x00BF, 0x0221}));
+    EXPECT_NE(err.find("test: 2 characters typed that the system cannot show were left out"), std::string::npos) << err;
+}
+
+TEST_F(SdlMachineTest, CommittedTextIsTypedAndWhatCannotBeShownIsCounted) {
+    push_text("\xE5\xAD\x97\xF0\x9F\x98\x80");  // ji, an emoji
+    std::vector<uint16_t> keys;
+    ::testing::internal::CaptureStderr();
+    while (kbd_key_waiting()) keys.push_back(kbd_read_key());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x008E, 0x009A}));
+    EXPECT_NE(err.find("test: 1 character typed that the system cannot show was left out"), std::string::npos) << err;
 }
 
 TEST_F(SdlMachineTest, InputNobodyReadsDoesNotHoldBackTheKeysBehindIt) {
@@ -381,8 +397,8 @@ TEST_F(SdlMachineTest, WithoutAudioATonePassesSilently) {
 
 TEST_F(SdlMachineTest, AToneIsASquareWaveOnTheAudioDevice) {
     // SDL's disk audio driver plays into a file.
-    std::string file = ::testing::TempDir() + "somarik_tone.raw";
-    std::remove(file.c_str());
+    const somarik::testing::TempFolder folder("sdl_tone");
+    const std::string file = (folder / "tone.raw").string();
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
     auto start = std::chrono::steady_clock::now();

@@ -12,8 +12,10 @@
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/sdl/sdl_shots.h>
 
+#include "tests/support/full_disk.h"
 #include "tests/support/run_process.h"
 #include "tests/support/system_test.h"
+#include "tests/support/temp_folder.h"
 
 namespace somarik::host {
 namespace {
@@ -85,6 +87,24 @@ TEST_F(SdlShotsTest, AFolderThatCannotBeWrittenIsAClearError) {
     std::string path, error;
     EXPECT_FALSE(write_host_screenshot("/nonexistent/folder", &path, &error));
     EXPECT_NE(error.find("/nonexistent/folder/somarik-001.png"), std::string::npos) << error;
+}
+
+// A full disk (here: a limit on the size of a file) leaves neither the picture
+// nor its claimed name behind, and says which file it was.
+TEST_F(SdlShotsTest, APictureThatCannotBeWrittenWholeLeavesNoFile) {
+    open_screen();
+    somarik::testing::TempFolder dir("sdl_shots_full");
+    EXPECT_EXIT(
+        {
+            somarik::testing::fail_writes_past(100);
+            std::string path;
+            std::string error;
+            bool written = write_host_screenshot(dir.str(), &path, &error);
+            bool empty = std::filesystem::is_empty(dir.path());
+            bool said = error.find("somarik-001.png: cannot write: File too large") != std::string::npos;
+            std::exit(!written && empty && said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SdlShotsTest, OtherScreenshotsHaveNoAspectChunk) {

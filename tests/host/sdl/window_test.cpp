@@ -12,24 +12,34 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/keys.h>
 #include <somarik/host/sdl/sdl_layout.h>
 
 #include "tests/host/sdl/x_session.h"
+#include "tests/support/golden.h"
 #include "tests/support/run_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace somarik::testing {
 namespace {
 
 const std::string kDemo = SOMARIK_DEMO_PATH;
 
-constexpr int SCREEN_W = 640;
-constexpr int SCREEN_H = 200;
+// A program the tests run, and its screen.
+struct Program {
+    std::string path;
+    int screen_w, screen_h;
+};
+const Program kDemoProgram = {kDemo, 640, 200};
+const Program kGalleryProgram = {SOMARIK_GALLERY_PATH, 640, 400};
 constexpr int WINDOW_APPEARS_MS = 30000;
 constexpr int RUN_ENDS_MS = 60000;  // the sanitizer build starts slowly
 constexpr int FOCUS_SETTLES_MS = 300;
@@ -40,6 +50,12 @@ constexpr int IDLE_QUIET_MS = 700;  // no CPU used for this long: the program wa
 //   "click X Y"     the pointer to screen pixel (X, Y), then a left click
 //   "pause MS"      nothing happens for MS milliseconds (a click soon after
 //                   another would be a double press)
+//   "type TEXT"     xdotool types the (UTF-8) text, as the desktop's text
+//                   input delivers it; its characters are put on spare keys
+//                   first, as a Japanese layout has its kana (xdotool's own
+//                   remapping races the program's lookup of the key)
+//   "paste TEXT"    the text on the clipboard (xclip holds it), then
+//                   Shift+Insert
 // `script` is the same input in the headless script's lines ("" for none).
 struct PathStep {
     const char* window;
@@ -53,6 +69,7 @@ struct PathStep {
 struct Path {
     std::vector<PathStep> steps;
     bool program_ends = false;
+    const Program* program = &kDemoProgram;
 };
 
 // The start-up: the About box, closed with a key.
@@ -81,6 +98,17 @@ const Path kDemonstrationPath = {{
     {"click 229 121", "move 229 121\npress 229 121\nrelease 229 121"},  // OK
 }, true};
 
+// Japanese text into the gallery's text field: typed (each character as the
+// desktop's text input commits it) and pasted; the emoji on the clipboard
+// cannot be shown and is left out.
+const Path kJapaneseTextPath = {{
+    {"click 60 268", "move 60 268\npress 60 268\nrelease 60 268"},  // the text field
+    {"pause 400", "wait 400"},
+    {"type \xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x8B\xE3\x81\xAA", "type \xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x8B\xE3\x81\xAA"},
+    {"paste \xEF\xBD\xB6\xEF\xBE\x80 \xEF\xBD\x9E\xF0\x9F\x98\x80!", "type \xEF\xBD\xB6\xEF\xBE\x80 \xEF\xBD\x9E!"},
+    {"key Return", "key Enter"},
+}, false, &kGalleryProgram};
+
 struct WindowRun {
     std::optional<int> status;  // nothing: it did not end in time
     std::string err;
@@ -106,7 +134,7 @@ ProcessResult run_headless(const Path& path, const std::string& folder, const st
     for (const PathStep& step : path.steps)
         if (*step.script != 0) lines += std::string(step.script) + "\n";
     std::string script = write_file(folder, "path.script", lines);
-    return run_process(kDemo, {"--headless", "--script", script, "--screenshot", shot});
+    return run_process(path.program->path, {"--headless", "--script", script, "--screenshot", shot});
 }
 
 ::testing::AssertionResult same_pixels(const std::string& a_path, const std::string& b_path) {
@@ -147,8 +175,12 @@ protected:
     // Starts the demo in a window in `folder` and waits until the window is up
     // and has the keyboard.
     void start_demo(const std::string& folder, const std::vector<std::string>& options) {
+        start_program(kDemoProgram, folder, options);
+    }
+    void start_program(const Program& program, const std::string& folder, const std::vector<std::string>& options) {
+        program_ = &program;
         ChildSetup setup;
-        setup.argv = {kDemo};
+        setup.argv = {program.path};
         setup.argv.insert(setup.argv.end(), options.begin(), options.end());
         // SDL is told to use X: without it, it would fall back to an off-screen driver.
         // The libraries SDL loads (D-Bus, Mesa) leave blocks at exit that are not ours.
@@ -178,8 +210,42 @@ protected:
 
     // The middle of screen pixel (x, y) in window coordinates.
     std::pair<int, int> window_point(int x, int y) const {
-        host::View v = host::make_view(width_, height_, width_, height_, SCREEN_W, SCREEN_H);
-        return {v.box.x + (2 * x + 1) * v.box.w / (2 * SCREEN_W), v.box.y + (2 * y + 1) * v.box.h / (2 * SCREEN_H)};
+        const int sw = program_->screen_w, sh = program_->screen_h;
+        host::View v = host::make_view(width_, height_, width_, height_, sw, sh);
+        return {v.box.x + (2 * x + 1) * v.box.w / (2 * sw), v.box.y + (2 * y + 1) * v.box.h / (2 * sh)};
+    }
+
+    // Each character of text beyond ASCII on a key of its own (the keycodes
+    // from 255 down, which the virtual display's keyboard does not use).
+    void map_characters(const std::string& text) {
+        ASSERT_TRUE(on_path("xmodmap")) << "needs xmodmap (scripts/deps.sh installs x11-xserver-utils)";
+        std::vector<std::string> args = {"xmodmap"};
+        int keycode = 255;
+        size_t at = 0;
+        while (std::optional<uint32_t> cp = host::next_code_point(text, &at)) {
+            if (*cp < 0x80) continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "keycode %d = U%04X", keycode--, static_cast<unsigned>(*cp));
+            args.insert(args.end(), {"-e", line});
+        }
+        ASSERT_EQ(run_tool(args, display_.name(), 10000).status, 0) << "xmodmap refused the keys";
+    }
+
+    // The text on the X clipboard, held there by xclip until the test ends.
+    void hold_clipboard(const std::string& text) {
+        ASSERT_TRUE(on_path("xclip")) << "needs xclip (scripts/deps.sh installs it)";
+        const std::string file = write_file(folder_, "clipboard.txt", text);
+        ChildSetup setup;
+        setup.argv = {"xclip", "-quiet", "-selection", "clipboard", "-i", file};
+        setup.env = {"DISPLAY=" + display_.name()};
+        std::string error;
+        clipboard_ = std::make_unique<Child>();
+        ASSERT_TRUE(clipboard_->start(setup, &error)) << error;
+        for (int i = 0; i < 100; ++i) {
+            if (run_tool({"xclip", "-o", "-selection", "clipboard"}, display_.name(), 5000).out == text) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        FAIL() << "xclip did not take the clipboard";
     }
 
     void play(const PathStep& step) {
@@ -195,6 +261,17 @@ protected:
             ASSERT_EQ(xdotool({"click", "1"}).status, 0) << step.window;
         } else if (w[0] == "pause" && w.size() == 2) {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(w[1])));
+        } else if (w[0] == "type" || w[0] == "paste") {
+            const std::string text = std::string(step.window).substr(w[0].size() + 1);
+            if (w[0] == "type") {
+                map_characters(text);
+                if (HasFatalFailure()) return;
+                ASSERT_EQ(xdotool({"type", "--delay", "80", text}).status, 0) << step.window;
+            } else {
+                hold_clipboard(text);
+                if (HasFatalFailure()) return;
+                ASSERT_EQ(xdotool({"key", "shift+Insert"}).status, 0) << step.window;
+            }
         } else {
             FAIL() << "unknown window step: " << step.window;
         }
@@ -217,7 +294,8 @@ protected:
 
     // The path in a window; the run's screenshot goes to `shot`.
     WindowRun run_in_window(const Path& path, const std::string& folder, const std::string& shot) {
-        start_demo(folder, {"--scale", "1", "--screenshot", shot});
+        folder_ = folder;
+        start_program(*path.program, folder, {"--scale", "1", "--screenshot", shot});
         if (HasFatalFailure()) return {};
         for (const PathStep& step : path.steps) {
             play(step);
@@ -227,12 +305,14 @@ protected:
     }
 
     // The path in a window and headless: the same picture, and exit status 0.
-    void expect_window_run_is_headless_run(const Path& path, const std::string& name) {
-        std::string folder = temp_folder(name);
+    // Both runs work in `folder`; the window run's standard error goes to *window_err.
+    void expect_window_run_is_headless_run(const Path& path, const std::string& folder,
+                                           std::string* window_err = nullptr) {
         std::string window_shot = folder + "/window.png";
         std::string headless_shot = folder + "/headless.png";
         WindowRun w = run_in_window(path, folder, window_shot);
         if (HasFatalFailure()) return;
+        if (window_err != nullptr) *window_err = w.err;
         ASSERT_TRUE(w.status.has_value()) << "the window run did not end\n" << w.err;
         EXPECT_EQ(*w.status, 0) << w.err;
         if (path.program_ends)
@@ -246,6 +326,9 @@ protected:
 
 private:
     VirtualDisplay display_;
+    const Program* program_ = &kDemoProgram;
+    std::string folder_;
+    std::unique_ptr<Child> clipboard_;
     Child demo_;
     std::string err_file_;
     std::string window_;
@@ -253,11 +336,19 @@ private:
 };
 
 TEST_F(WindowTest, TheStartupPathInAWindowIsTheHeadlessRun) {
-    expect_window_run_is_headless_run(kStartupPath, "window_startup");
+    expect_window_run_is_headless_run(kStartupPath, temp_folder("window_startup"));
 }
 
 TEST_F(WindowTest, TheWholeDemonstrationPathInAWindowIsTheHeadlessRun) {
-    expect_window_run_is_headless_run(kDemonstrationPath, "window_demonstration");
+    expect_window_run_is_headless_run(kDemonstrationPath, temp_folder("window_demonstration"));
+}
+
+TEST_F(WindowTest, JapaneseTextTypedAndPastedInAWindowIsTheHeadlessRun) {
+    TempFolder folder("window-japanese");
+    std::string err;
+    expect_window_run_is_headless_run(kJapaneseTextPath, folder.str(), &err);
+    if (HasFatalFailure()) return;
+    EXPECT_NE(err.find("1 character typed that the system cannot show was left out"), std::string::npos) << err;
 }
 
 TEST_F(WindowTest, TheScreenshotKeyWritesTheScreenIntoTheCurrentFolder) {
@@ -288,6 +379,14 @@ TEST_F(WindowTest, AQuitRequestEndsTheRunWithStatusZeroAndItsScreenshot) {
     EXPECT_TRUE(host::read_image(shot, &s, &error)) << error;
 }
 
+// The lines of a text, without their ends.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
 TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     // Asked for X where there is none.
     ProcessResult x = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
@@ -295,12 +394,32 @@ TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     EXPECT_EQ(x.status, 1) << x.err;
     EXPECT_NE(x.err.find("no display"), std::string::npos) << x.err;
     EXPECT_NE(x.err.find("--headless"), std::string::npos) << x.err;
-    // Nothing asked for: SDL's silent fallback to a driver without a display is refused.
+    // Nothing asked for, and no Wayland either (no XDG_RUNTIME_DIR): SDL's
+    // silent fallback to a driver without a display is refused, and the
+    // host's message is all that standard error shows.
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine may have a console display";
-    ProcessResult any = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
-                                            "ASAN_OPTIONS=detect_leaks=0", "timeout", "30", kDemo});
+    ProcessResult any = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
+                                            "XDG_RUNTIME_DIR", "ASAN_OPTIONS=detect_leaks=0", "timeout", "30", kDemo});
     EXPECT_EQ(any.status, 1) << any.err;
-    EXPECT_NE(any.err.find("--headless"), std::string::npos) << any.err;
+    std::vector<std::string> said = lines_of(any.err);
+    ASSERT_EQ(said.size(), 3u) << any.err;
+    EXPECT_EQ(said[0].rfind("somarik-demo: no display to open a window on", 0), 0u) << any.err;
+    EXPECT_EQ(said[1].rfind("somarik-demo: without a window", 0), 0u) << any.err;
+    ASSERT_EQ(said[2].rfind("  ", 0), 0u) << any.err;
+}
+
+TEST(WindowHostTest, TheCommandSuggestedWithoutADisplayWritesTheFirstScreen) {
+    ProcessResult none = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
+                                             "ASAN_OPTIONS=detect_leaks=0", kDemo});
+    std::vector<std::string> said = lines_of(none.err);
+    ASSERT_FALSE(said.empty()) << none.err;
+    const std::string command = said.back();
+    ASSERT_NE(command.find("--headless"), std::string::npos) << none.err;
+    // Typed as it is, in another folder.
+    std::string folder = temp_folder("no_display_hint");
+    ProcessResult run = run_process("sh", {"-c", "cd " + folder + " && " + command});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(matches_golden(folder + "/somarik-demo.png", "scenes/startup/final.png"));
 }
 
 }  // namespace

@@ -12,10 +12,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -228,10 +229,8 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 ToolRun run_tool(const std::vector<std::string>& argv, const std::string& display, int timeout_ms) {
-    static int runs = 0;
-    std::string out = (std::filesystem::temp_directory_path() /
-                       ("somarik_tool_" + std::to_string(::getpid()) + "_" + std::to_string(++runs)))
-                          .string();
+    const TempFolder folder("tool");
+    const std::string out = (folder / "out").string();
     ChildSetup setup;
     setup.argv = argv;
     setup.env = {"DISPLAY=" + display};
@@ -243,7 +242,6 @@ ToolRun run_tool(const std::vector<std::string>& argv, const std::string& displa
     std::optional<int> status = tool.wait(timeout_ms);
     run.status = status.value_or(-1);
     run.out = slurp(out);
-    std::filesystem::remove(out);
     return run;
 }
 

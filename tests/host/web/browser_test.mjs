@@ -16,7 +16,7 @@ import path from 'node:path';
 import { openPage, waitSettled } from './browser.mjs';
 
 const KEY_NAMES = {
-  enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 'Tab', space: 'Space',
+  enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 'Tab', shifttab: 'Shift+Tab', space: 'Space',
   up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight',
   pgup: 'PageUp', pgdn: 'PageDown', home: 'Home', end: 'End', ins: 'Insert', del: 'Delete',
 };
@@ -205,17 +205,44 @@ function crc32(bytes) {
   return (c ^ 0xffffffff) >>> 0;
 }
 
-// A paste while the screen has the focus queues one key per character.
+// A paste while the screen has the focus queues one event per character.
 async function checkPaste(page) {
   const queued = await page.evaluate(() => {
     const before = window.somarik.queued();
     const data = new DataTransfer();
-    data.setData('text/plain', 'Ab1\u00e9');
+    data.setData('text/plain', 'Ab\u6f221\u00e9');
     document.getElementById('screen').focus();
     document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     return window.somarik.queued() - before;
   });
-  return queued === 4 ? null : `a paste of 4 characters queued ${queued} events`;
+  return queued === 5 ? null : `a paste of 5 characters queued ${queued} events`;
+}
+
+// Text that comes as text: inserted without a key press (as an on-screen
+// keyboard does), and committed by an input method after composing. Each
+// character is queued once, and nothing is queued while composing.
+async function checkTextInput(page) {
+  const problems = [];
+  const queued = () => page.evaluate(() => window.somarik.queued());
+  await page.evaluate(() => document.getElementById('screen').focus());
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  if (focused !== 'typing') problems.push(`the screen's focus went to ${focused}, not its text box`);
+  let before = await queued();
+  await page.keyboard.insertText('\u6f22\u5b57');
+  let got = (await queued()) - before;
+  if (got !== 2) problems.push(`inserting 2 characters queued ${got} events`);
+  const cdp = await page.context().newCDPSession(page);
+  before = await queued();
+  await cdp.send('Input.imeSetComposition', { text: '\u304b\u3093\u3058', selectionStart: 3, selectionEnd: 3 });
+  got = (await queued()) - before;
+  if (got !== 0) problems.push(`composing queued ${got} events`);
+  await cdp.send('Input.insertText', { text: '\u611f\u5b57' });
+  got = (await queued()) - before;
+  if (got !== 2) problems.push(`committing 2 characters queued ${got} events`);
+  const left = await page.evaluate(() => document.getElementById('typing').value);
+  if (left !== '') problems.push(`the text box kept ${JSON.stringify(left)}`);
+  await cdp.detach();
+  return problems.length ? `text input: ${problems.join('; ')}` : null;
 }
 
 async function main() {
@@ -261,6 +288,8 @@ async function main() {
     }
     const pasteProblem = await checkPaste(page);  // after the end, so the keys stay queued
     if (pasteProblem) failures.push(pasteProblem);
+    const textProblem = await checkTextInput(page);
+    if (textProblem) failures.push(textProblem);
     for (const error of errors) failures.push(`page error: ${error}`);
   } finally {
     await session.close();

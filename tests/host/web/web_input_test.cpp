@@ -121,8 +121,25 @@ TEST_F(WebInputTest, KeysArriveInOrderAndPastedCharactersAsKeys) {
     EXPECT_EQ(fed(), "key 2368 key 4800 key 1749");
     events({pasted('O'), pasted('\n'), pasted(0x1F600), pasted('k'), pasted(0xFF71)});
     EXPECT_EQ(fed(), "key 184F key 256B key 00B1") << "characters the machine cannot type are skipped";
+    EXPECT_EQ(input.take_dropped(), 2u) << "and counted";
+    EXPECT_EQ(input.take_dropped(), 0u);
     events({down("v", "KeyV", dom_mod::CTRL), up("v", "KeyV", dom_mod::CTRL)});
     EXPECT_EQ(fed(), "") << "the paste key itself types nothing";
+}
+
+// What an input method commits (or the page pastes) arrives a character at a
+// time; a double-byte character becomes its Shift-JIS lead and trail bytes.
+// So does one a key press types by itself (a kana layout without an input
+// method).
+TEST_F(WebInputTest, DoubleByteCharactersBecomeTheirLeadAndTrailKeys) {
+    events({pasted(0x6F22), pasted(0x5B57), pasted(0x3042)});  // kan ji a
+    EXPECT_EQ(fed(), "key 008A key 00BF key 008E key 009A key 0082 key 00A0");
+    events({down("\xE3\x81\xA1", "KeyA"), down("\xC3\xA9", "KeyE")});  // chi, e-acute
+    EXPECT_EQ(fed(), "key 0082 key 00BF");
+    EXPECT_EQ(input.take_dropped(), 1u) << "e-acute cannot be shown";
+    events({down("\xE3\x81\xA1", "KeyA", dom_mod::CTRL), down("Process", "KeyA")});
+    EXPECT_EQ(fed(), "") << "a command, and a key the input method is taking";
+    EXPECT_EQ(input.take_dropped(), 0u);
 }
 
 TEST_F(WebInputTest, MotionsMergeAndEveryButtonChangeIsASample) {

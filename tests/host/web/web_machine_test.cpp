@@ -16,8 +16,11 @@
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/web/web_machine.h>
 #include <somarik/host/web/web_run.h>
+#include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
 #include <somarik/reset.h>
+#include <somarik/text/edit.h>
+#include <somarik/text/style.h>
 
 namespace somarik::host {
 namespace {
@@ -41,6 +44,7 @@ struct FakePage {
     std::vector<PointerPatch> patches;
     std::vector<bool> cursor;
     std::vector<std::pair<uint16_t, uint16_t>> tones;
+    std::vector<std::vector<int>> carets;  // shown, x, y, w, h
     int ended = -1;
     uint32_t local_ms_of_day = 13u * 3600u * 1000u;
 
@@ -83,6 +87,7 @@ WebBridge fake_bridge() {
     b.system_cursor = [](bool hidden) { g_page->cursor.push_back(hidden); };
     b.tone = [](uint16_t hz, uint16_t ms) { g_page->tones.emplace_back(hz, ms); };
     b.ended = [](int status) { g_page->ended = status; };
+    b.text_caret = [](bool shown, int x, int y, int w, int h) { g_page->carets.push_back({shown, x, y, w, h}); };
     return b;
 }
 
@@ -164,6 +169,34 @@ TEST_F(WebMachineTest, NothingWaitsWhileInputIsPending) {
     EXPECT_EQ(kbd_shift_state() & SHIFT_ALT, SHIFT_ALT);
     EXPECT_FALSE(kbd_key_waiting());
     EXPECT_EQ(page.waits.size(), 1u);
+}
+
+TEST_F(WebMachineTest, CommittedTextIsTypedAndWhatCannotBeShownIsReported) {
+    for (uint32_t cp : {0x6F22u, 0x1F600u}) {  // kan, an emoji
+        WebEvent e;
+        e.kind = WebEventKind::Char;
+        e.code_point = cp;
+        page.queued.push_back(e);
+    }
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(kbd_key_waiting());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(kbd_read_key(), 0x008A);
+    EXPECT_EQ(kbd_read_key(), 0x00BF);
+    EXPECT_NE(err.find("somarik: 1 character typed that the system cannot show was left out"), std::string::npos)
+        << err;
+}
+
+// The page puts the browser's input method where the line editor's caret is.
+TEST_F(WebMachineTest, ThePageLearnsWhereTheLineEditorsCaretIs) {
+    open_screen();
+    txt_set_style(0);
+    char text[] = "\x8A\xBF" "ab";  // kan, a, b
+    WebEvent right = key_down("ArrowRight", "ArrowRight");
+    WebEvent enter = key_down("Enter", "Enter");
+    page.queued = {right, enter};
+    EXPECT_EQ(txt_edit_at(100, 40, text, 4), KEY_ENTER);
+    EXPECT_EQ(page.carets, (std::vector<std::vector<int>>{{1, 100, 40, 16, 16}, {1, 116, 40, 8, 16}, {0, 0, 0, 0, 0}}));
 }
 
 TEST_F(WebMachineTest, PresentsAtMostOncePerRefresh) {

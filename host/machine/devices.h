@@ -1,0 +1,73 @@
+// Inside the library: the machine's devices as the window system drives them
+// (the BIOS keyboard service, the mouse driver, the processor's interrupt
+// flag, the video switches of the 640x400 path, DOS character devices and
+// the double-byte font driver's entry, and the font services). An
+// application reaches them only through the window system: the events, the
+// pointer and the screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <somarik/host/machine/machine.h>
+
+namespace somarik::host {
+
+// ---- keyboard (BIOS keyboard service)
+bool kbd_key_waiting();  // a key word is ready to be read
+uint16_t kbd_read_key();  // the next key word (scan code << 8 | character), waiting for one
+uint8_t kbd_shift_state();  // shift state byte; bit 3 (8) is Alt
+constexpr uint8_t SHIFT_ALT = 0x08;
+// Where the line editor's caret stands while it waits for a key (absolute
+// screen pixels: the caret's cell, one or two characters wide), so that a
+// host's input method shows what it is composing there; kbd_caret_off when
+// the edit ends.
+void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h);
+void kbd_caret_off();
+
+// ---- mouse driver
+struct MouseReset {
+    uint16_t ax;  // 0xFFFF when a driver is installed, 0 when not
+    uint16_t bx;  // what the driver leaves in BX (see the button-report variants)
+};
+MouseReset mouse_reset(uint16_t bx_preset);
+void mouse_show();  // visibility counter + 1, never above 0
+void mouse_hide();  // visibility counter - 1
+struct MouseStatus {
+    uint16_t ax;
+    uint16_t bx;  // button bits, bit 0 left (or, first variant, right button)
+    int16_t x;
+    int16_t y;
+};
+MouseStatus mouse_status();
+// 16 words of screen mask, then 16 words of pointer mask.
+void mouse_set_shape(int16_t hot_x, int16_t hot_y, const uint16_t* masks);
+void mouse_set_ratio(int16_t horizontal, int16_t vertical);
+
+// ---- processor
+void cpu_interrupts(bool enabled);
+
+// ---- video switches of the 640x400 display path
+void video_write_bios_byte(uint16_t segment, uint16_t offset, uint8_t value);
+void video_set_mode(uint8_t mode);
+void video_text_mode_restored();  // the graphics kernel gave the display back
+
+// ---- DOS character devices
+int16_t dos_open(const char* name, uint8_t access);  // handle, or -1
+uint16_t dos_ioctl_read(int16_t handle, void* buffer, uint16_t count);  // bytes read
+void dos_close(int16_t handle);
+
+// ---- the double-byte font driver, reached by far calls at the addresses it
+// hands out (segment << 16 | offset)
+struct FontDriverRequest {
+    uint8_t ah, al, bh, bl, dh, dl;
+    uint16_t bp;
+};
+// Calls the driver's entry point. Returns false when the driver answers with
+// the carry flag set; otherwise *read_routine is the address it returned in ES:BX.
+bool font_driver_entry(uint32_t entry, const FontDriverRequest& request, uint32_t* read_routine);
+
+}  // namespace somarik::host
+
+// The driver's font-read routine, the BIOS font service and the kanji service.
+#include <somarik/host/machine/dbcs_services.h>

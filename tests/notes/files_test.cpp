@@ -1,0 +1,356 @@
+// The notes program and its files: opening and saving through the file
+// selector and the file service, with the written bytes checked; the
+// questions before changes are thrown away; the notices when a file cannot
+// be opened or saved; and that no file is written that the user did not name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <somarik/host/machine/machine.h>
+#include <somarik/input/pointer.h>
+
+#include "notes/document.h"
+#include "notes/note.h"
+#include "notes/notes.h"
+#include "notes/recent.h"
+#include "tests/notes/notes_run.h"
+#include "tests/support/unprivileged.h"
+
+namespace somarik::notestest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string E_ACUTE = "\xC3\xA9";  // é: the screen has no such character
+
+// CR LF line ends, no line end after the last line, a character the screen
+// cannot show and a tab.
+const std::string NOTES = "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line";
+
+// In the text window: the current line (from the first) edited, the caret
+// moved right `right` characters, the text typed over what is there.
+std::string edit_line(int line, int right, const std::string& typed) {
+    std::string s;
+    for (int i = 0; i < line; ++i) s += "key Down\n";
+    s += "key Enter\n";
+    for (int i = 0; i < right; ++i) s += "key Right\n";
+    return s + "type " + typed + "\nkey Enter\n";
+}
+
+TEST(NotesFiles, SaveWritesTheEditedLineAndKeepsTheRestOfTheFileAsItWas) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + edit_line(1, 5, "two") + file_command(SAVE), c.options());
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nLine two\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
+    EXPECT_EQ(c.names(), std::vector<std::string>{"NOTES.TXT"}) << "nothing else is written";
+    EXPECT_FALSE(notes::notes_doc.changed);
+    EXPECT_EQ(notes::notes_doc.path, "C:\\NOTES.TXT");
+}
+
+// The stand-in the line shows for é is é again when the line is saved, and
+// a line with a tab keeps the tab until it is changed.
+TEST(NotesFiles, AnEditedLineKeepsWhatTheScreenCouldNotShow) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    // The caret steps over "caf" and the stand-in (one character, two cells).
+    NotesRun run = run_notes(open_row(0) + edit_line(2, 4, "!") + edit_line(1, 3, ":") + file_command(SAVE),
+                             c.options());
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "!\r\ntab:    here\r\nLast line");
+}
+
+TEST(NotesFiles, LinesPutInAndTakenOutAreSavedWithTheFilesLineEnds) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    // Ins after the first line, Del on the third of the lines then.
+    NotesRun run = run_notes(open_row(0) + "key Ins\ntype New\nkey Enter\nkey Down\nkey Del\n" + file_command(SAVE),
+                             c.options());
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nNew\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
+}
+
+TEST(NotesFiles, AnInsertedLineGivenUpWithEscapeGoesAgain) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + "key Ins\ntype New\nkey Esc\n", c.options());
+    EXPECT_EQ(notes::notes_doc.note.lines.size(), 5u);
+    EXPECT_FALSE(notes::notes_doc.changed);
+}
+
+// A line wider than the window shows its beginning; the editor, which takes
+// one row, refuses it rather than cut it, and the line stays as it was.
+TEST(NotesFiles, ALineWiderThanTheWindowIsNotEditedInPlace) {
+    Drive c;
+    const std::string wide(200, 'w');
+    c.write("WIDE.TXT", wide + "\nshort\n");
+    {
+        NotesRun run = run_notes(open_row(0) + "key Enter\n", c.options());
+        EXPECT_TRUE(notice_shows(run, "Line too long to edit here"));
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + "key Enter\nkey Space\nkey Down\n" + edit_line(0, 5, "!"), c.options());
+        ASSERT_EQ(shown_lines().size(), 2u);
+        EXPECT_EQ(shown_lines()[0], wide);
+        EXPECT_EQ(shown_lines()[1], "short!");
+    }
+}
+
+TEST(NotesFiles, SaveAsWritesTheChosenFileAndLeavesTheOneItCameFrom) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + edit_line(0, 5, "one") + save_as("COPY.TXT"), c.options());
+    EXPECT_EQ(c.bytes("COPY.TXT"), "Line one\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
+    EXPECT_EQ(c.bytes("NOTES.TXT"), NOTES);
+    EXPECT_EQ(c.names(), (std::vector<std::string>{"COPY.TXT", "NOTES.TXT"}));
+    EXPECT_EQ(notes::notes_doc.path, "C:\\COPY.TXT");
+    ASSERT_EQ(notes::recent_count(), 2u);
+    EXPECT_EQ(notes::recent_path(0), "C:\\COPY.TXT");
+    EXPECT_EQ(notes::recent_path(1), "C:\\NOTES.TXT");
+}
+
+// A note that came from no file: Save asks for a name.
+TEST(NotesFiles, SaveOfANewNoteAsksForAName) {
+    Drive c;
+    NotesRun run = run_notes(edit_command(ADD_LINE) + "type first line\nkey Enter\n" + file_command(SAVE) +
+                                 "key Tab\nkey Space\ntype FIRST.TXT\nkey Enter\n",
+                             c.options());
+    EXPECT_EQ(c.bytes("FIRST.TXT"), "first line\n");
+}
+
+TEST(NotesFiles, SaveAsOverAnotherFileAsksFirst) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    c.write("OTHER.TXT", "other\n");
+    const std::string over_other = open_row(0) + edit_line(0, 0, "X") + save_as("OTHER.TXT");
+    {
+        NotesRun run = run_notes(over_other, c.options());
+        EXPECT_TRUE(question_shows(run, "Replace OTHER.TXT ?"));
+    }
+    {
+        NotesRun run = run_notes(over_other + "key Esc\n", c.options());
+        EXPECT_EQ(c.bytes("OTHER.TXT"), "other\n");
+        EXPECT_TRUE(notes::notes_doc.changed);
+    }
+    {
+        NotesRun run = run_notes(over_other + "key Enter\n", c.options());
+        EXPECT_EQ(c.bytes("OTHER.TXT"), "Xine 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
+        EXPECT_EQ(c.bytes("NOTES.TXT"), NOTES);
+    }
+}
+
+// DOS names match in either case: Save As... to its own name typed in lower
+// case saves the note's file without asking, and it is listed once.
+TEST(NotesFiles, SaveAsToItsOwnNameInLowerCaseIsASave) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + edit_line(0, 0, "X") + save_as("notes.txt"), c.options());
+    EXPECT_TRUE(no_message_box());
+    EXPECT_EQ(c.names(), std::vector<std::string>{"NOTES.TXT"});
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "Xine 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
+    EXPECT_EQ(notes::recent_count(), 1u);
+}
+
+// Reading, scrolling, edits given up, a Save As cancelled, a quit: the
+// drive holds what it held, byte for byte, and nothing more.
+TEST(NotesFiles, WritesNoFileItWasNotToldTo) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    c.write("OTHER.TXT", "other\n");
+    const std::string script = open_row(1) + "key End\nkey Home\nkey Enter\ntype changed\nkey Esc\n" +
+                               file_command(SAVE_AS) + "key Esc\n" + file_command(QUIT) + "key Enter\n";
+    NotesRun run = run_notes(script, c.options());
+    EXPECT_TRUE(run.quit());
+    EXPECT_EQ(c.names(), (std::vector<std::string>{"NOTES.TXT", "OTHER.TXT"}));
+    EXPECT_EQ(c.bytes("NOTES.TXT"), NOTES);
+    EXPECT_EQ(c.bytes("OTHER.TXT"), "other\n");
+}
+
+// Saved, then opened again from the list of recent files: the note is what
+// was written, as read, with nothing left to save.
+TEST(NotesFiles, ASavedNoteOpensAgainAsItWasSaved) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    c.write("OTHER.TXT", "other\n");
+    const std::string script = open_row(0) + edit_line(2, 4, "!") + file_command(SAVE) + open_row(1) +
+                               // The recent files: OTHER.TXT, then NOTES.TXT; the focus is on the line.
+                               window_command(TOOLS_WINDOW) + "key ShiftTab\nkey Down\nkey Enter\n";
+    NotesRun run = run_notes(script, c.options());
+    EXPECT_EQ(notes::notes_doc.path, "C:\\NOTES.TXT");
+    EXPECT_FALSE(notes::notes_doc.changed);
+    ASSERT_EQ(notes::notes_doc.note.lines.size(), 5u);
+    EXPECT_FALSE(notes::note_is_changed(notes::notes_doc.note, 2));
+    EXPECT_EQ(notes::note_original(notes::notes_doc.note, 2), "caf" + E_ACUTE + "!");
+}
+
+// The recent files with the mouse: a press on the tools window makes it
+// active, a press on a file selects it, a press on the selected file opens
+// it; a press below the last file selects the last one and opens nothing.
+TEST(NotesFiles, APressOnTheSelectedRecentFileOpensIt) {
+    // The list's rows start at y 326 on the screen, 16 pixels each.
+    const std::string first_row = "press 60 333\nrelease 60 333\nwait 400\n";
+    const std::string second_row = "press 60 349\nrelease 60 349\nwait 400\n";
+    const std::string empty_row = "press 60 365\nrelease 60 365\nwait 400\n";
+    struct MouseCase {
+        const char* what;
+        std::string presses;
+        const char* opened;
+    };
+    const MouseCase cases[] = {
+        {"a press selects", first_row + second_row, "C:\\OTHER.TXT"},
+        {"a second press opens", first_row + second_row + second_row, "C:\\NOTES.TXT"},
+        {"below the last file", first_row + empty_row + empty_row, "C:\\OTHER.TXT"},
+        {"then on it", first_row + empty_row + second_row, "C:\\NOTES.TXT"},
+    };
+    for (const MouseCase& mc : cases) {
+        SCOPED_TRACE(mc.what);
+        Drive c;
+        c.write("NOTES.TXT", NOTES);
+        c.write("OTHER.TXT", "other\n");
+        // The recent files: OTHER.TXT, then NOTES.TXT.
+        NotesRun run = run_notes(open_row(0) + open_row(1) + mc.presses, c.options());
+        EXPECT_EQ(notes::notes_doc.path, mc.opened);
+    }
+}
+
+struct PromptCase {
+    const char* what;
+    std::string command;
+    const char* question;
+};
+
+// With changes not saved, each way of throwing them away asks first; cancel
+// keeps them, OK goes on. Without changes only Quit asks (as every program
+// of the system does).
+TEST(NotesFiles, AsksBeforeChangesNotSavedAreThrownAway) {
+    const PromptCase cases[] = {
+        {"Quit", file_command(QUIT), "Quit and lose changes ?"},
+        {"Open...", file_command(OPEN), "Open and lose changes ?"},
+        {"Clear", edit_command(CLEAR), "Clear and lose changes ?"},
+        {"a recent file", window_command(TOOLS_WINDOW) + "key ShiftTab\nkey Enter\n", "Open and lose changes ?"},
+    };
+    for (const PromptCase& pc : cases) {
+        SCOPED_TRACE(pc.what);
+        Drive c;
+        c.write("NOTES.TXT", NOTES);
+        const std::string changed = open_row(0) + edit_line(0, 0, "X");
+        {
+            NotesRun run = run_notes(changed + pc.command, c.options());
+            EXPECT_TRUE(question_shows(run, pc.question));
+        }
+        {
+            NotesRun run = run_notes(changed + pc.command + "key Esc\n", c.options());
+            EXPECT_FALSE(run.quit());
+            EXPECT_TRUE(notes::notes_doc.changed) << "cancel keeps the changes";
+            ASSERT_EQ(notes::notes_doc.note.lines.size(), 5u);
+            EXPECT_EQ(shown_lines()[0], "Xine 1");
+        }
+    }
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    {
+        NotesRun run = run_notes(open_row(0) + file_command(QUIT), c.options());
+        EXPECT_TRUE(question_shows(run, "Quit OK ?"));
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + file_command(QUIT) + "key Enter\n", c.options());
+        EXPECT_TRUE(run.quit());
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + edit_line(0, 0, "X") + file_command(QUIT) + "key Enter\n", c.options());
+        EXPECT_TRUE(run.quit()) << "OK throws the changes away";
+    }
+    {
+        // Open... over a note without changes goes straight to the selector
+        // (the selector's cancel leaves the note as it was).
+        NotesRun run = run_notes(open_row(0) + file_command(OPEN) + "key Esc\n", c.options());
+        EXPECT_TRUE(no_message_box());
+        EXPECT_EQ(notes::notes_doc.path, "C:\\NOTES.TXT");
+    }
+}
+
+TEST(NotesFiles, ClearEmptiesTheNoteAndSaveThenEmptiesItsFile) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + edit_command(CLEAR) + file_command(SAVE), c.options());
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "");
+    EXPECT_TRUE(notes::notes_doc.note.lines.empty());
+}
+
+// A file that may not be read: the notice says so and the note stays as it
+// was. Run as a user without privileges: root may read any file.
+TEST(NotesFiles, SaysWhyAFileCannotBeOpened) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    c.write("PRIVATE.TXT", "private\n");
+    fs::permissions(c.folder / "PRIVATE.TXT", fs::perms::none);
+    testing::as_unprivileged_user(
+        [&] {
+            NotesRun run = run_notes(open_row(0) + open_row(1), c.options());
+            EXPECT_TRUE(notice_shows(run, "Can't open: not allowed"));
+            EXPECT_EQ(notes::notes_doc.path, "C:\\NOTES.TXT");
+            EXPECT_EQ(notes::notes_doc.note.lines.size(), 5u);
+        },
+        c.folder.path());
+}
+
+TEST(NotesFiles, SaysWhenAFileIsTooLargeForANote) {
+    Drive c;
+    c.write("HUGE.TXT", std::string(notes::NOTE_BYTES_MAX + 1, 'x'));
+    NotesRun run = run_notes(open_row(0), c.options());
+    EXPECT_TRUE(notice_shows(run, "Can't open: too large"));
+    EXPECT_TRUE(notes::notes_doc.path.empty());
+}
+
+// A read-only file: Save says it is not allowed, the file keeps its bytes
+// and the note its changes. Run without privileges: root may write it.
+TEST(NotesFiles, SaysWhyAFileCannotBeSaved) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    fs::permissions(c.folder / "NOTES.TXT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::as_unprivileged_user(
+        [&] {
+            NotesRun run = run_notes(open_row(0) + edit_line(0, 0, "X") + file_command(SAVE), c.options());
+            EXPECT_TRUE(notice_shows(run, "Can't save: not allowed"));
+            EXPECT_EQ(c.bytes("NOTES.TXT"), NOTES);
+            EXPECT_TRUE(notes::notes_doc.changed);
+            EXPECT_EQ(c.names(), std::vector<std::string>{"NOTES.TXT"});
+        },
+        c.folder.path());
+}
+
+// The file is taken away behind the program's back, by the idle hook at the
+// first input poll after the clock passes GONE_MS (a long wait in the script).
+constexpr uint32_t GONE_MS = 9u * 3600u * 1000u + 50000u;
+fs::path going;
+
+int16_t take_the_file_away() {
+    const host::TimeOfDay t = host::clock_time_of_day();
+    if (!going.empty() && t.seconds * 1000u + t.milliseconds >= GONE_MS) {
+        fs::remove(going);
+        going.clear();
+    }
+    return 0;
+}
+
+int notes_losing_its_file() {
+    ev_set_idle(take_the_file_away);
+    return notes::notes_main();
+}
+
+// Save writes only the file the note came from: when it has gone, Save says
+// so and makes no new one (Save As... would).
+TEST(NotesFiles, SaveDoesNotMakeAFileThatHasGone) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    going = c.folder / "NOTES.TXT";
+    RunOptions o = c.options();
+    o.entry = notes_losing_its_file;
+    NotesRun run = run_notes(open_row(0) + edit_line(0, 0, "X") + "wait 60000\n" + file_command(SAVE), o);
+    EXPECT_TRUE(going.empty()) << "the file was never taken away";
+    EXPECT_TRUE(notice_shows(run, "Can't save: no such file"));
+    EXPECT_TRUE(c.names().empty());
+    EXPECT_TRUE(notes::notes_doc.changed);
+}
+
+}  // namespace
+}  // namespace somarik::notestest
