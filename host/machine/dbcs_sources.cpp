@@ -1,6 +1,10 @@
 #include <somarik/host/machine/dbcs_sources.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -121,6 +125,24 @@ std::shared_ptr<const FontFile> open_font_file(const std::string& path, std::str
     return font;
 }
 
+// Whether a file begins as a font the readers take: gzip data, a PCF file,
+// or the hexadecimal code of a .hex line. Only the first bytes are read, so
+// that an empty or foreign file is told about at once while a real font
+// waits for its first double-byte character.
+bool starts_like_a_font(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char head[4] = {};
+    const ssize_t got = read(fd, head, sizeof head);
+    close(fd);
+    if (got < 2) return false;
+    if (head[0] == 0x1F && head[1] == 0x8B) return true;
+    if (is_hex_name(path)) return std::isxdigit(head[0]) != 0;
+    return got == 4 && std::memcmp(head, "\1fcp", 4) == 0;
+}
+
 std::string placeholder_message(const std::string& path, const std::string& reason) {
     return "somarik: double-byte font " + path + ": " + reason + "; drawing a placeholder box instead";
 }
@@ -225,16 +247,14 @@ bool DbcsSources::device_present() {
 }
 
 bool DbcsSources::font_file_there() const {
-    std::error_code ec;
-    auto regular = [&ec](const std::string& path) { return fs::is_regular_file(path, ec); };
-    if (!settings_.font.empty()) return regular(settings_.font);
+    if (!settings_.font.empty()) return starts_like_a_font(settings_.font);
     if (!settings_.discover) return false;
     for (const char* place : DBCS_FONT_PLACES)
-        if (regular(place)) return true;
+        if (starts_like_a_font(place)) return true;
     if (!settings_.second_source) return false;
-    if (!settings_.second_font.empty()) return regular(settings_.second_font);
+    if (!settings_.second_font.empty()) return starts_like_a_font(settings_.second_font);
     for (const char* place : DBCS_SECOND_FONT_PLACES)
-        if (regular(place)) return true;
+        if (starts_like_a_font(place)) return true;
     return false;
 }
 

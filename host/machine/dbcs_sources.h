@@ -96,7 +96,8 @@ private:
     void load();
     std::shared_ptr<const FontFile> open_second_source();
     bool device_present();
-    // Whether a font file the sources would read is there (not yet read).
+    // Whether a font file the sources would read is there and begins as a
+    // font (only its first bytes read).
     bool font_file_there() const;
 
     DbcsSettings settings_;

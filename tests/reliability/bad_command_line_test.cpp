@@ -111,6 +111,7 @@ TEST(BadOptions, ValuesOnlyTheRunningHostCanRefuseGetTheirFallback) {
         const char* says;
     } cases[] = {
         {{"--font", write_file(dir, "empty.pcf", "")}, "empty.pcf: the file is empty"},
+        {{"--font", write_file(dir, "letter.pcf", "Dear reader,\n")}, "letter.pcf: not a PCF font"},
         {{"--drive", "D=" + dir + "/no-such-folder"}, "the drive is not mapped"},
     };
     for (const Case& c : cases) {
