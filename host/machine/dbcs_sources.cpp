@@ -157,6 +157,7 @@ void DbcsSources::configure(DbcsSettings settings) {
     settings_ = std::move(settings);
     loaded_ = false;
     second_tried_ = false;
+    font_file_seen_.reset();
     first_.reset();
     second_.reset();
     message_.clear();
@@ -242,7 +243,10 @@ bool DbcsSources::device_present() {
     // a font file that is there is enough then, so that reading and
     // unpacking the font waits for the first double-byte character. Once
     // the fonts are read, they decide.
-    if (!loaded_ && font_file_there()) return true;
+    if (!loaded_) {
+        if (!font_file_seen_) font_file_seen_ = font_file_there();
+        if (*font_file_seen_) return true;
+    }
     return has_font();
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ private:
     DbcsSettings settings_;
     bool loaded_ = false;
     bool second_tried_ = false;
+    std::optional<bool> font_file_seen_;  // font_file_there()'s answer, asked once until the fonts are read
     std::shared_ptr<const FontFile> first_;
     std::shared_ptr<const FontFile> second_;
     std::string message_;
