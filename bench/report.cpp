@@ -71,25 +71,43 @@ struct Verdict {
     bool met = false;
 };
 
+// What a ratio is taken of: the figure, the floor it is set against and the
+// ratio's unit ("x memcpy", ...), as the budget's kind names them; the time
+// per iteration against memcpy for a budget that names no floor.
+struct FloorRatio {
+    double figure, reference;
+    std::string unit;
+};
+
+FloorRatio floor_ratio(Budget kind, double ns, const Measured& m, const Floor& floor) {
+    const double per_unit = m.units > 0 ? ns / m.units : 0;
+    switch (kind) {
+    case Budget::RatioToXor: return {ns, floor.xor_ns, "x xor"};
+    case Budget::UnitRatioToMemcpy: return {per_unit, floor.memcpy_ns, "x memcpy/" + m.unit};
+    case Budget::ByteRatioToMemcpy: return {per_unit, floor.memcpy_ns / FRAME_BYTES, "x memcpy/byte"};
+    case Budget::ByteRatioToXor: return {per_unit, floor.xor_ns / FRAME_BYTES, "x xor/byte"};
+    default: return {ns, floor.memcpy_ns, "x memcpy"};
+    }
+}
+
 Verdict judge(const BudgetRule* rule, double ns, const Measured& m, const Floor& floor) {
     Verdict v;
     if (rule == nullptr) return v;
     const double per_unit = m.units > 0 ? ns / m.units : 0;
     const std::string limit = number_text(rule->limit);
-    auto against = [&](double figure, double reference, std::string text) {
-        v.budget = std::move(text);
-        v.checked = reference > 0 && (figure > 0 || m.units > 0);
-        v.met = figure <= rule->limit * reference;
-    };
     switch (rule->kind) {
     case Budget::None: return v;
-    case Budget::RatioToMemcpy: against(ns, floor.memcpy_ns, "<= " + limit + "x memcpy"); break;
-    case Budget::RatioToXor: against(ns, floor.xor_ns, "<= " + limit + "x xor"); break;
-    case Budget::UnitRatioToMemcpy: against(per_unit, floor.memcpy_ns, "<= " + limit + "x memcpy/" + m.unit); break;
+    case Budget::RatioToMemcpy:
+    case Budget::RatioToXor:
+    case Budget::UnitRatioToMemcpy:
     case Budget::ByteRatioToMemcpy:
-        against(per_unit, floor.memcpy_ns / FRAME_BYTES, "<= " + limit + "x memcpy/byte");
+    case Budget::ByteRatioToXor: {
+        const FloorRatio r = floor_ratio(rule->kind, ns, m, floor);
+        v.budget = "<= " + limit + r.unit;
+        v.checked = r.reference > 0 && (r.figure > 0 || m.units > 0);
+        v.met = r.figure <= rule->limit * r.reference;
         break;
-    case Budget::ByteRatioToXor: against(per_unit, floor.xor_ns / FRAME_BYTES, "<= " + limit + "x xor/byte"); break;
+    }
     case Budget::NsPerUnit:
         v.budget = "<= " + limit + " ns/" + m.unit;
         v.checked = m.units > 0;
@@ -114,18 +132,8 @@ Verdict judge(const BudgetRule* rule, double ns, const Measured& m, const Floor&
 // The ratio column: the figure against the floor its budget names (per
 // unit or per byte when the budget reads so), memcpy when it names none.
 std::string ratio_text(const BudgetRule* rule, double ns, const Measured& m, const Floor& floor) {
-    const Budget kind = rule != nullptr ? rule->kind : Budget::None;
-    const double per_unit = m.units > 0 ? ns / m.units : 0;
-    double figure = ns, reference = floor.memcpy_ns;
-    std::string suffix = "x memcpy";
-    switch (kind) {
-    case Budget::RatioToXor: reference = floor.xor_ns, suffix = "x xor"; break;
-    case Budget::UnitRatioToMemcpy: figure = per_unit, suffix = "x memcpy/" + m.unit; break;
-    case Budget::ByteRatioToMemcpy: figure = per_unit, reference = floor.memcpy_ns / FRAME_BYTES, suffix = "x memcpy/byte"; break;
-    case Budget::ByteRatioToXor: figure = per_unit, reference = floor.xor_ns / FRAME_BYTES, suffix = "x xor/byte"; break;
-    default: break;
-    }
-    return reference > 0 ? number_text(figure / reference) + suffix : "";
+    const FloorRatio r = floor_ratio(rule != nullptr ? rule->kind : Budget::None, ns, m, floor);
+    return r.reference > 0 ? number_text(r.figure / r.reference) + r.unit : "";
 }
 
 Row benchmark_row(const std::string& name, const Measured& m, const BudgetRule* rule, const Floor& floor) {

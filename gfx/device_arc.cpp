@@ -140,9 +140,6 @@ template <int sx, int sy, bool set>
     });
 }
 
-// Signs of each quadrant's x and y offsets from the centre (y up).
-constexpr std::array<int, 4> QUADRANT_SX = {1, -1, -1, 1}, QUADRANT_SY = {1, 1, -1, -1};
-
 template <bool set>
 void put_small_quarters(int first, int count, int cx, int cy, int r) {
     for (int q = first; q < first + count; ++q)

@@ -6,7 +6,6 @@
 // walk point is tested against their ends by comparing slopes, never by
 // finding its angle.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -116,10 +115,6 @@ void find_quadrant_share(const Sweep& s, int q, QuadrantShare& share) {
         ++share.ranges;
     }
 }
-
-// Signs of a quadrant's x and y offsets from the centre (y up).
-constexpr std::array<int, 4> QUADRANT_SX = {1, -1, -1, 1};
-constexpr std::array<int, 4> QUADRANT_SY = {1, 1, -1, -1};
 
 // One quadrant's pixels on their way to the frame: the pixels a chain puts
 // into the same byte one after the other are gathered and the byte written

@@ -2,11 +2,16 @@
 // painter of arcs of any sweep. Not for use outside gfx/device_*.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace somarik {
 
 constexpr int QUADRANT_DEGREES = 90;
+
+// Signs of each quadrant's x and y offsets from the centre (y up): 0 upper
+// right, then counter-clockwise.
+constexpr std::array<int, 4> QUADRANT_SX = {1, -1, -1, 1}, QUADRANT_SY = {1, 1, -1, -1};
 
 // The first quadrant of the ellipse with radii rx >= 1 and ry >= 0, walked
 // from (0, ry) to (rx, 0), both ends included, y up: visit(x, y) for each

@@ -50,19 +50,10 @@ void run_pair_pixels(int xa, int xb, int y0, int y1, uint16_t pattern) {
     }
 }
 
+// The two columns may share a byte: each is written through its own mask,
+// one after the other, so neither undoes the other.
 template <PixelOp op>
 void run_pair(int xa, int xb, int y0, int y1, uint16_t pattern) {
-    if ((xa >> 3) == (xb >> 3)) {
-        // One byte holds both: one mask, so that a flip is not undone.
-        const uint8_t both = static_cast<uint8_t>((0x80u >> (xa & 7)) | (0x80u >> (xb & 7)));
-        uint8_t* p = device_row(y0) + (xa >> 3);
-        uint16_t bits = std::rotl(pattern, y0 & 15);
-        for (int y = y0; y <= y1; ++y, p += DEVICE_STRIDE) {
-            if (bits & 0x8000u) apply_mask<op>(p, both);
-            bits = std::rotl(bits, 1);
-        }
-        return;
-    }
     if (pattern == 0xFFFF) {
         run_pair_pixels<op, false>(xa, xb, y0, y1, pattern);
     } else {

@@ -216,6 +216,8 @@ TEST_F(DeviceLines, EveryPixelIsWrittenOnceSoXorTwiceErases) {
         {"thick_rectangle_one_row", SOLID_LINE, THICK_WIDTH, rect(10, 10, 60, 10)},
         {"thick_rectangle_one_column", SOLID_LINE, THICK_WIDTH, rect(10, 10, 10, 40)},
         {"thick_rectangle_one_pixel", SOLID_LINE, THICK_WIDTH, rect(10, 10, 10, 10)},
+        {"rectangle_sides_in_one_byte", SOLID_LINE, NORM_WIDTH, rect(9, 10, 14, 40)},
+        {"thick_rectangle_sides_in_one_byte", DOTTED_LINE, THICK_WIDTH, rect(8, 10, 15, 40)},
         {"dotted_thick_rectangle", DOTTED_LINE, THICK_WIDTH, rect(10, 10, 60, 40)},
         {"dashed_rectangle", DASHED_LINE, NORM_WIDTH, rect(10, 10, 61, 43)},
         {"rectangle_over_the_edge", SOLID_LINE, THICK_WIDTH, rect(-1, -1, 639, 199)},
@@ -283,6 +285,18 @@ TEST_F(DeviceLines, ThinRectangleIsItsFourSides) {
         .#.........#.
         .###########.
         .............)"));
+}
+
+TEST_F(DeviceLines, XorRectangleShowsBothSidesWhereTheyShareAByte) {
+    setwritemode(XOR_PUT);
+    rectangle(9, 1, 14, 4);
+    EXPECT_TRUE(art_is(8, 0, R"(
+        ........
+        .######.
+        .#....#.
+        .#....#.
+        .######.
+        ........)"));
 }
 
 }  // namespace
