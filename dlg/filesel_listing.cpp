@@ -85,7 +85,7 @@ bool starts_with_dots(const FileListing& l) {
 
 void set_placeholders(FileListing* l, const char* first) {
     fs_listing_free(l);
-    *l = FileListing{PLACEHOLDER_ROWS, 1, 0, nullptr, first};
+    *l = FileListing{PLACEHOLDER_ROWS, 0, nullptr, first};
 }
 
 const FileListing& as_listing(const void* source) { return *static_cast<const FileListing*>(source); }
@@ -98,7 +98,7 @@ uint8_t listing_type(const void* source, int16_t i) { return fs_listing_type(as_
 const char* const FS_NO_MEMORY_TEXT = "* NO memory *";
 
 void fs_listing_build(FileListing* l, const char* pattern) {
-    *l = FileListing{0, 0, 0, nullptr, nullptr};
+    *l = FileListing{0, 0, nullptr, nullptr};
     const int16_t n = count_entries(pattern);
     if (n == 0) {
         set_placeholders(l, NO_FILES_TEXT);
