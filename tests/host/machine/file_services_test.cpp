@@ -19,7 +19,7 @@
 #include <somarik/host/machine/dos_files.h>
 #include <somarik/host/machine/file_services.h>
 
-#include "tests/host/machine/resolvers.h"
+#include "tests/support/resolvers.h"
 #include "tests/support/system_test.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged.h"
