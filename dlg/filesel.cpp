@@ -165,7 +165,7 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
             fs_listing_text(listing, static_cast<int16_t>(r - 1), chosen);
             type = fs_listing_type(listing, static_cast<int16_t>(r - 1));
         }
-        const bool empty = listing.empty != 0;
+        const bool empty = fs_listing_empty(listing);
         fs_listing_free(&listing);
         if (r == 0) break;
         if (r == FS_LIST_AGAIN || r < FS_NAME_ENTERED || (r >= 1 && empty)) continue;

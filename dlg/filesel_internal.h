@@ -88,11 +88,13 @@ constexpr size_t FS_ROW_NAME_BYTES = 11;
 constexpr size_t FS_ROW_BYTES = FS_ROW_NAME_BYTES + 1;
 struct FileListing {
     int16_t n;
-    int16_t empty;  // 1: only placeholder rows, no entry to choose
     int16_t dots;  // 1: the first two rows are "." and ".." (a subdirectory)
     uint8_t* rows;  // n rows; null for the placeholder rows
     const char* placeholder;  // the first placeholder row's text
 };
+
+// Only placeholder rows, no entry to choose.
+inline bool fs_listing_empty(const FileListing& listing) { return listing.rows == nullptr; }
 
 // Searches the dialog's directory and fills the listing: directories first,
 // then the pattern's files, in the order DOS gives them; placeholder rows when

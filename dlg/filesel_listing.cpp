@@ -26,18 +26,24 @@ constexpr int16_t PLACEHOLDER_ROWS = 2;
 
 bool is_listed_directory(const host::DosFind& f) { return f.attribute == FS_TYPE_DIRECTORY; }
 
-// Entries the two searches give: directories with the attribute exactly
-// 0x10, then every file of the pattern.
-int16_t count_entries(const char* pattern) {
-    int count = 0;
+// Visits the entries the two searches give, at most `most` of them, each
+// with its index: directories with the attribute exactly 0x10, then every
+// file of the pattern. Returns how many were visited.
+template <typename Visit>
+int16_t each_entry(const char* pattern, int16_t most, Visit visit) {
+    int16_t seen = 0;
     host::DosFind f;
-    for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0 && count < MAX_ENTRIES;
+    for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0 && seen < most;
          r = host::dos_findnext(&f))
-        if (is_listed_directory(f)) ++count;
-    for (int16_t r = dlg_file_find_first(pattern, &f, FILES_ONLY); r == 0 && count < MAX_ENTRIES;
+        if (is_listed_directory(f)) visit(f, seen++);
+    for (int16_t r = dlg_file_find_first(pattern, &f, FILES_ONLY); r == 0 && seen < most;
          r = host::dos_findnext(&f))
-        ++count;
-    return static_cast<int16_t>(count);
+        visit(f, seen++);
+    return seen;
+}
+
+int16_t count_entries(const char* pattern) {
+    return each_entry(pattern, MAX_ENTRIES, [](const host::DosFind&, int16_t) {});
 }
 
 // "README.TXT" into its row: "README  TXT" and the type.
@@ -63,17 +69,11 @@ const uint8_t* row_at(const FileListing& l, int16_t i) { return l.rows + static_
 uint8_t* row_to_fill(FileListing* l, int16_t i) { return l->rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
 
 // Fills at most capacity rows; the directory may have changed since it was
-// counted, so the searches are bounded by what was allocated.
+// counted, so the searches are bounded by what was allocated. A listed
+// directory's attribute is its type (FS_TYPE_DIRECTORY).
 int16_t fill_rows(FileListing* l, const char* pattern, int16_t capacity) {
-    int16_t filled = 0;
-    host::DosFind f;
-    for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0 && filled < capacity;
-         r = host::dos_findnext(&f))
-        if (is_listed_directory(f)) pack(row_to_fill(l, filled++), f.name, FS_TYPE_DIRECTORY);
-    for (int16_t r = dlg_file_find_first(pattern, &f, FILES_ONLY); r == 0 && filled < capacity;
-         r = host::dos_findnext(&f))
-        pack(row_to_fill(l, filled++), f.name, f.attribute);
-    return filled;
+    return each_entry(pattern, capacity,
+                      [l](const host::DosFind& f, int16_t i) { pack(row_to_fill(l, i), f.name, f.attribute); });
 }
 
 // A subdirectory's listing starts with its "." and ".." entries.
@@ -85,7 +85,7 @@ bool starts_with_dots(const FileListing& l) {
 
 void set_placeholders(FileListing* l, const char* first) {
     fs_listing_free(l);
-    *l = FileListing{PLACEHOLDER_ROWS, 1, 0, nullptr, first};
+    *l = FileListing{PLACEHOLDER_ROWS, 0, nullptr, first};
 }
 
 const FileListing& as_listing(const void* source) { return *static_cast<const FileListing*>(source); }
@@ -98,7 +98,7 @@ uint8_t listing_type(const void* source, int16_t i) { return fs_listing_type(as_
 const char* const FS_NO_MEMORY_TEXT = "* NO memory *";
 
 void fs_listing_build(FileListing* l, const char* pattern) {
-    *l = FileListing{0, 0, 0, nullptr, nullptr};
+    *l = FileListing{0, 0, nullptr, nullptr};
     const int16_t n = count_entries(pattern);
     if (n == 0) {
         set_placeholders(l, NO_FILES_TEXT);

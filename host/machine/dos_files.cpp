@@ -22,8 +22,6 @@ constexpr uint8_t SEARCHED_ONLY_WHEN_ASKED = DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM |
 constexpr int A_FOLDER = OPEN_PATH_ONLY | O_DIRECTORY;  // a folder held, not read
 constexpr int READ_FOLDER = O_RDONLY | O_DIRECTORY;
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
 // The host path below a drive's folder: "DOC/SUB", and a name after it.
 std::string joined(const HostPath& path, std::string_view name = {}) {
     std::string out;
@@ -94,12 +92,6 @@ std::string lower(std::string_view s) {
 std::string_view without_trailing_blanks(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
-}
-
-void copy_text(std::string_view text, char* out, size_t size) {
-    size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = 0;
 }
 
 uint8_t file_attribute(const struct stat& st, const std::string& host) {
@@ -282,7 +274,7 @@ DosError DosFiles::find_host_name(int drive, const HostPath& path, std::string_v
 // each component matched against the DOS names of its folder; every folder
 // on the way must be one the user may enter.
 DosError DosFiles::resolve(int drive, std::string_view dir, HostPath* path) {
-    if (!dir.empty() && is_separator(dir.front())) {
+    if (!dir.empty() && is_path_separator(dir.front())) {
         path->clear();
         dir.remove_prefix(1);
     } else {
@@ -290,7 +282,7 @@ DosError DosFiles::resolve(int drive, std::string_view dir, HostPath* path) {
     }
     while (!dir.empty()) {
         size_t end = 0;
-        while (end < dir.size() && !is_separator(dir[end])) ++end;
+        while (end < dir.size() && !is_path_separator(dir[end])) ++end;
         std::string_view component = dir.substr(0, end);
         dir.remove_prefix(std::min(end + 1, dir.size()));
         if (component.empty() || component == "..") return DosError::PathNotFound;
@@ -373,7 +365,7 @@ int16_t DosFiles::getcurdir(int16_t drive, char* dir, size_t dir_size) {
     if (dir != nullptr) {
         std::string text = cwd_text(d);
         if (text.size() >= dir_size) return fail(DosError::BufferTooSmall);
-        copy_text(text, dir, dir_size);
+        copy_dos_text(text, dir, dir_size);
     }
     last_error_ = DosError::None;
     return 0;
@@ -387,7 +379,7 @@ int16_t DosFiles::getcwd(char* buf, size_t size) {
         buf[0] = 0;
         return 0;
     }
-    copy_text(text, buf, size);
+    copy_dos_text(text, buf, size);
     return 1;
 }
 
@@ -506,7 +498,7 @@ bool DosFiles::hand_out(Search& search, DosFind* find) {
         if (!entry_attribute(search, entry, &attribute)) continue;
         if (attribute & SEARCHED_ONLY_WHEN_ASKED & ~search.attribute) continue;
         find->attribute = attribute;
-        copy_text(entry.dos, find->name, sizeof find->name);
+        copy_dos_text(entry.dos, find->name, sizeof find->name);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include <somarik/host/machine/dos_names.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace somarik::host {
@@ -182,5 +183,13 @@ bool matches(const NameForm& pattern, std::string_view dos) {
 }
 
 bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool is_path_separator(char c) { return c == '\\' || c == '/'; }
+
+void copy_dos_text(std::string_view text, char* out, size_t size) {
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = 0;
+}
 
 }  // namespace somarik::host

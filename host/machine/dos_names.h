@@ -1,7 +1,8 @@
 // The names DOS shows for host names: upper case 8.3 names, an alias such as
 // LONGNA~1.TXT for a name that does not fit (too long, several dots, spaces,
 // characters DOS forbids, bytes that are not printable ASCII, a leading dot,
-// or a second name that differs only in case), and DOS wildcard matching.
+// or a second name that differs only in case), DOS wildcard matching, and
+// the small text helpers the DOS services share.
 #pragma once
 
 #include <array>
@@ -59,5 +60,10 @@ using NameForm = std::array<char, 11>;
 NameForm pattern_form(std::string_view pattern);
 bool matches(const NameForm& pattern, std::string_view dos);
 bool has_wildcards(std::string_view name);
+
+// A backslash or a slash: DOS takes either between the names of a path.
+bool is_path_separator(char c);
+// Copies text into out (size > 0 bytes), cut to size - 1 bytes, and a zero.
+void copy_dos_text(std::string_view text, char* out, size_t size);
 
 }  // namespace somarik::host

@@ -1,25 +1,12 @@
 // The run-time's DOS path splitting and joining (host/machine/dos_services.h):
 // text only, no machine state.
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
+#include <somarik/host/machine/dos_names.h>
 #include <somarik/host/machine/dos_services.h>
 
 namespace somarik::host {
-
-namespace {
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-void copy_text(std::string_view text, char* out, size_t size) {
-    size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = 0;
-}
-
-}  // namespace
 
 uint16_t dos_fnsplit(const char* path, char* drive, char* dir, char* name, char* ext) {
     for (char* out : {drive, dir, name, ext})
@@ -31,7 +18,7 @@ uint16_t dos_fnsplit(const char* path, char* drive, char* dir, char* name, char*
         flags |= flag;
         if (out == nullptr) return;
         if (part.size() >= size) flags |= FNSPLIT_CUT;
-        copy_text(part, out, size);
+        copy_dos_text(part, out, size);
     };
     std::string_view p(path);
     if (p.size() >= 2 && p[1] == ':') {
@@ -46,7 +33,7 @@ uint16_t dos_fnsplit(const char* path, char* drive, char* dir, char* name, char*
     size_t dot = p == "." || p == ".." ? std::string_view::npos : p.rfind('.');
     std::string_view base = p.substr(0, dot);
     std::string_view extension = dot == std::string_view::npos ? std::string_view() : p.substr(dot);
-    if (p.find_first_of("*?") != std::string_view::npos) flags |= FNSPLIT_WILDCARDS;
+    if (has_wildcards(p)) flags |= FNSPLIT_WILDCARDS;
     put(base, name, DOS_MAXFILE, FNSPLIT_FILENAME);
     put(extension, ext, DOS_MAXEXT, FNSPLIT_EXTENSION);
     return flags;
@@ -60,11 +47,11 @@ int16_t dos_fnmerge(char* path, size_t size, const char* drive, const char* dir,
     std::string out(d);
     if (d.size() == 1) out += ':';
     out += folder;
-    if (!folder.empty() && !is_separator(folder.back()) && !(base.empty() && extension.empty())) out += '\\';
+    if (!folder.empty() && !is_path_separator(folder.back()) && !(base.empty() && extension.empty())) out += '\\';
     out += base;
     if (!extension.empty() && extension.front() != '.') out += '.';
     out += extension;
-    copy_text(out, path, size);
+    copy_dos_text(out, path, size);
     return out.size() < size ? 1 : 0;
 }
 

@@ -26,6 +26,7 @@
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 
+#include "tests/support/resolvers.h"
 #include "tests/support/system_test.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged.h"
@@ -655,11 +656,7 @@ TEST_P(FileSelConfinementTest, TheDriveCannotBeLeftWhateverIsRenamedWhileItIsSho
     EXPECT_EQ(read_through_service(o.path_text()), "top");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothResolvers, FileSelConfinementTest,
-                         ::testing::Values(host::Resolver::Kernel, host::Resolver::Walk),
-                         [](const ::testing::TestParamInfo<host::Resolver>& p) {
-                             return p.param == host::Resolver::Kernel ? "Kernel" : "Walk";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothResolvers, FileSelConfinementTest, host::BOTH_RESOLVERS, host::resolver_test_name);
 
 // The user ends in longfolder_b, shown as C:\LONGFO~1; then longfolder_a is
 // made, which sorts first. The next use lists B's files under the same

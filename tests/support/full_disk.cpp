@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "tests/support/unprivileged.h"
+
 namespace somarik::testing {
 
 void fail_writes_past(size_t bytes) {
@@ -17,9 +19,7 @@ void fail_writes_past(size_t bytes) {
 }
 
 void drop_root() {
-    constexpr uid_t NOBODY = 65534;
-    if (::geteuid() != 0) return;
-    if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0) std::abort();
+    if (running_as_root() && !give_up_root()) std::abort();
 }
 
 ProcessResult run_on_full_disk(const std::string& program, const std::vector<std::string>& args, size_t bytes) {

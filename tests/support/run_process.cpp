@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_folder.h"
 
 namespace somarik::testing {
@@ -25,13 +25,6 @@ std::string quote(const std::string& s) {
             q += c;
     }
     return q + "'";
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // This process's own temporary folder, made on first use and removed with
@@ -68,8 +61,8 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     int raw = std::system(cmd.c_str());
     ProcessResult r;
     r.status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir + "/stdout");
-    r.err = slurp(dir + "/stderr");
+    r.out = file_bytes(dir + "/stdout");
+    r.err = file_bytes(dir + "/stderr");
     return r;
 }
 

@@ -53,8 +53,12 @@ int failed_parts() {
     return failed;
 }
 
+bool become(const User& user) {
+    return setgroups(0, nullptr) == 0 && setgid(user.gid) == 0 && setuid(user.uid) == 0 && geteuid() != 0;
+}
+
 [[noreturn]] void run_child(const std::function<void()>& part, const User& user, const fs::path& tree) {
-    if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0 || geteuid() == 0) {
+    if (!become(user)) {
         std::fprintf(stderr, "cannot give up root for uid %u\n", static_cast<unsigned>(user.uid));
         _exit(EXIT_NOT_DROPPED);
     }
@@ -74,6 +78,8 @@ int failed_parts() {
 }  // namespace
 
 bool running_as_root() { return geteuid() == 0; }
+
+bool give_up_root() { return become(nobody()); }
 
 void as_unprivileged_user(const std::function<void()>& part, const fs::path& tree) {
     if (!running_as_root()) {

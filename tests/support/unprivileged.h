@@ -15,6 +15,10 @@ namespace somarik::testing {
 
 bool running_as_root();
 
+// Gives up root for good for the user "nobody" (its own group, no other
+// groups). False when that could not be done.
+bool give_up_root();
+
 // Runs part as described above. As root, the folder tree (when given) first
 // becomes the unprivileged user's, links and all, so that the part meets the
 // permissions an owner meets; the folder's parents must let that user pass.

@@ -13,7 +13,7 @@
 
 #include <somarik/host/machine/beneath.h>
 
-#include "tests/host/machine/resolvers.h"
+#include "tests/support/resolvers.h"
 #include "tests/support/temp_folder.h"
 
 namespace somarik::host {

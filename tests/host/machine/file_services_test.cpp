@@ -8,18 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <somarik/host/machine/dos_files.h>
 #include <somarik/host/machine/file_services.h>
 
-#include "tests/host/machine/resolvers.h"
+#include "tests/support/file_checks.h"
+#include "tests/support/resolvers.h"
 #include "tests/support/system_test.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged.h"
@@ -47,20 +45,10 @@ protected:
         ASSERT_TRUE(machine().dos.configure(s));
     }
     void file(const std::string& rel, const std::string& text = "x") { temp_.write("drive/" + rel, text); }
-    static std::string content_of(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string content_of(const fs::path& path) { return testing::file_bytes(path); }
     std::string content(const std::string& rel) const { return content_of(drive_ / rel); }
     // The host names in a folder, so that a file left behind is seen.
-    static Strings entries_of(const fs::path& folder) {
-        Strings out;
-        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    static Strings entries_of(const fs::path& folder) { return testing::names_in(folder); }
     Strings entries(const std::string& rel = "") const { return entries_of(drive_ / rel); }
 
     // The whole file through the service, read in pieces of `piece` bytes.
