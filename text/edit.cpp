@@ -21,7 +21,6 @@ namespace {
 constexpr uint16_t CARET_CHAR = 0x80;  // the two bottom rows of the cell
 constexpr uint16_t CARET_STYLE = 5;  // exclusive-or: drawn twice it is gone
 constexpr int16_t CARET_CELL_W = 8;  // the caret glyph's width in that style
-constexpr int16_t DBCS_ADVANCE = 16;  // a double-byte character on the screen
 constexpr char BLANK = ' ';
 constexpr char BEL = '\a';
 

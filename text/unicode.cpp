@@ -70,6 +70,20 @@ struct Piece {
     bool converted = false;
 };
 
+// The Shift-JIS bytes of a code as a converted piece: one byte, or a
+// double-byte code's lead and trail.
+void put_sjis(uint16_t code, Piece* p) {
+    p->converted = true;
+    if (code > 0xFF) {
+        p->bytes[0] = static_cast<char>(code >> 8);
+        p->bytes[1] = static_cast<char>(code & 0xFF);
+        p->count = 2;
+    } else {
+        p->bytes[0] = static_cast<char>(code);
+        p->count = 1;
+    }
+}
+
 Piece utf8_piece(const char* src, size_t len, size_t at) {
     Piece p;
     size_t next = at;
@@ -77,16 +91,7 @@ Piece utf8_piece(const char* src, size_t len, size_t at) {
     uint16_t code = 0;
     const int16_t decoded = txt_utf8_next(src, len, &next, &cp);
     p.source_bytes = next - at;
-    if (decoded == 0 || txt_unicode_to_sjis(cp, &code) == 0) return p;
-    p.converted = true;
-    if (code > 0xFF) {
-        p.bytes[0] = static_cast<char>(code >> 8);
-        p.bytes[1] = static_cast<char>(code & 0xFF);
-        p.count = 2;
-    } else {
-        p.bytes[0] = static_cast<char>(code);
-        p.count = 1;
-    }
+    if (decoded != 0 && txt_unicode_to_sjis(cp, &code) != 0) put_sjis(code, &p);
     return p;
 }
 
@@ -241,10 +246,8 @@ int16_t txt_utf8_encode(uint32_t cp, char out[4]) {
 
 TxtConversion txt_utf8_to_sjis(const char* src, size_t src_len, char* dst, size_t dst_size, uint32_t replacement) {
     Piece shown;
-    std::array<char, 4> rbytes{};
-    const int16_t rn = txt_utf8_encode(replacement, rbytes.data());
-    if (replacement != TXT_REPLACE_NONE && rn > 0) shown = utf8_piece(rbytes.data(), static_cast<size_t>(rn), 0);
-    if (!shown.converted) shown.count = 0;
+    uint16_t code = 0;
+    if (replacement != TXT_REPLACE_NONE && txt_unicode_to_sjis(replacement, &code) != 0) put_sjis(code, &shown);
     return convert(src, src_len, dst, dst_size, shown, utf8_piece);
 }
 

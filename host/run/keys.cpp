@@ -75,24 +75,23 @@ std::optional<uint16_t> key_for_char(uint8_t c) {
 }
 
 std::optional<uint16_t> key_for_code_point(uint32_t cp) {
-    constexpr uint32_t HALF_WIDTH_FIRST = 0xFF61;  // U+FF61..U+FF9F are the bytes A1h..DFh
-    constexpr uint32_t HALF_WIDTH_LAST = 0xFF9F;
-    constexpr uint32_t HALF_WIDTH_BYTE = 0xA1;
-    if (cp >= 0x20 && cp <= 0x7E) return key_for_char(static_cast<uint8_t>(cp));
-    if (cp >= HALF_WIDTH_FIRST && cp <= HALF_WIDTH_LAST)
-        return key_for_char(static_cast<uint8_t>(cp - HALF_WIDTH_FIRST + HALF_WIDTH_BYTE));
-    return std::nullopt;
+    // The character's single-byte code, when it has one, typed as that byte.
+    uint16_t code = 0;
+    if (txt_unicode_to_sjis(cp, &code) == 0 || code > 0xFF) return std::nullopt;
+    return key_for_char(static_cast<uint8_t>(code));
 }
 
 std::optional<CharKeys> keys_for_code_point(uint32_t cp) {
+    uint16_t code = 0;
+    if (txt_unicode_to_sjis(cp, &code) == 0) return std::nullopt;
     CharKeys keys;
-    if (std::optional<uint16_t> word = key_for_code_point(cp)) {
+    if (code <= 0xFF) {
+        std::optional<uint16_t> word = key_for_char(static_cast<uint8_t>(code));
+        if (!word) return std::nullopt;  // a control character
         keys.words[0] = *word;
         keys.count = 1;
         return keys;
     }
-    uint16_t code = 0;
-    if (txt_unicode_to_sjis(cp, &code) == 0 || code <= 0xFF) return std::nullopt;
     keys.words = {static_cast<uint16_t>(code >> 8), static_cast<uint16_t>(code & 0xFF)};
     keys.count = 2;
     return keys;

@@ -1,9 +1,9 @@
 #include <somarik/host/run/script.h>
 
-#include <cctype>
 #include <charconv>
 #include <optional>
 
+#include <somarik/host/picture/screenshot.h>
 #include <somarik/host/run/keys.h>
 
 namespace somarik::host {
@@ -290,10 +290,7 @@ bool ScriptReader::wait(const std::vector<std::string_view>& w) {
 bool ScriptReader::shot(const std::vector<std::string_view>& w) {
     if (std::string f = arity_fault(w, 1, 1, "shot FILE"); !f.empty()) return fail(line_, f);
     std::string file(w[1]);
-    size_t dot = file.rfind('.');
-    std::string ext = dot == std::string::npos ? "" : file.substr(dot);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != ".png" && ext != ".pbm") return fail(line_, "shot: the file name must end in .png or .pbm");
+    if (!screenshot_extension_ok(file)) return fail(line_, "shot: the file name must end in .png or .pbm");
     if (!count(1)) return false;
     InputTransition t;
     t.kind = InputKind::Shot;

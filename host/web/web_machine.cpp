@@ -61,7 +61,7 @@ void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
     }
     input_.end_batch();
     if (size_t dropped = input_.take_dropped())
-        std::fprintf(stderr, "somarik: %s\n", dropped_text_message(dropped).c_str());
+        std::fprintf(stderr, "%s: %s\n", program_name.c_str(), dropped_text_message(dropped).c_str());
     update_system_cursor();
 }
 

@@ -172,6 +172,7 @@ TEST_F(WebMachineTest, NothingWaitsWhileInputIsPending) {
 }
 
 TEST_F(WebMachineTest, CommittedTextIsTypedAndWhatCannotBeShownIsReported) {
+    machine->program_name = "somarik-demo";  // the report names the program, as its other messages do
     for (uint32_t cp : {0x6F22u, 0x1F600u}) {  // kan, an emoji
         WebEvent e;
         e.kind = WebEventKind::Char;
@@ -183,7 +184,7 @@ TEST_F(WebMachineTest, CommittedTextIsTypedAndWhatCannotBeShownIsReported) {
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(kbd_read_key(), 0x008A);
     EXPECT_EQ(kbd_read_key(), 0x00BF);
-    EXPECT_NE(err.find("somarik: 1 character typed that the system cannot show was left out"), std::string::npos)
+    EXPECT_NE(err.find("somarik-demo: 1 character typed that the system cannot show was left out"), std::string::npos)
         << err;
 }
 
