@@ -13,11 +13,13 @@ foreach(header ${SOMARIK_PUBLIC_HEADERS})
   string(APPEND SOMARIK_DOCS_INPUT " ${PROJECT_SOURCE_DIR}/${header}")
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/docs/api/Doxyfile.in ${SOMARIK_DOCS_OUT}/Doxyfile @ONLY)
+# One run of doxygen over it, for the target and the suite's test alike.
+set(SOMARIK_DOCS_RUN ${CMAKE_COMMAND} -DDOXYGEN=${SOMARIK_DOXYGEN} -DDOXYFILE=${SOMARIK_DOCS_OUT}/Doxyfile
+    -DWARNINGS=${SOMARIK_DOCS_OUT}/warnings.txt -P ${PROJECT_SOURCE_DIR}/cmake/run_doxygen.cmake)
 
 if(SOMARIK_DOXYGEN)
   add_custom_target(docs
-    COMMAND ${CMAKE_COMMAND} -DDOXYGEN=${SOMARIK_DOXYGEN} -DDOXYFILE=${SOMARIK_DOCS_OUT}/Doxyfile
-            -DWARNINGS=${SOMARIK_DOCS_OUT}/warnings.txt -P ${PROJECT_SOURCE_DIR}/cmake/run_doxygen.cmake
+    COMMAND ${SOMARIK_DOCS_RUN}
     COMMENT "The API reference: ${SOMARIK_DOCS_OUT}/html/index.html"
     VERBATIM)
 else()
@@ -30,9 +32,7 @@ endif()
 # The suite builds the reference too, when doxygen is there: a public call
 # without its comment fails the test. Without doxygen the test is skipped.
 if(SOMARIK_TESTS)
-  add_test(NAME api_reference
-    COMMAND ${CMAKE_COMMAND} -DDOXYGEN=${SOMARIK_DOXYGEN} -DDOXYFILE=${SOMARIK_DOCS_OUT}/Doxyfile
-            -DWARNINGS=${SOMARIK_DOCS_OUT}/warnings.txt -P ${PROJECT_SOURCE_DIR}/cmake/run_doxygen.cmake)
+  add_test(NAME api_reference COMMAND ${SOMARIK_DOCS_RUN})
   set_tests_properties(api_reference PROPERTIES LABELS docs TIMEOUT 300
     SKIP_REGULAR_EXPRESSION "doxygen is not installed")
 endif()

@@ -94,7 +94,7 @@ int16_t list_key(ListBox* l, int16_t key) {
     case KEY_END: to = l->count - 1; break;
     default: return 0;
     }
-    ctl_list_select(l, static_cast<int16_t>(std::clamp(to, 0, std::max<int>(l->count - 1, 0))));
+    ctl_list_select(l, static_cast<int16_t>(to));  // held within the items there
     return 1;
 }
 

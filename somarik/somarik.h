@@ -17,6 +17,8 @@
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/host/machine/dos_services.h>
+#include <somarik/host/machine/file_services.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/main.h>
 #include <somarik/input/drag.h>

@@ -92,6 +92,15 @@ Place held_in_view(long long top, long long current, const Grid& g) {
     return {static_cast<size_t>(top), static_cast<size_t>(current)};
 }
 
+// The view's own place held in view; true when its top moved.
+bool hold_view(const Grid& g) {
+    const Place p = held_in_view(static_cast<long long>(notes_view.top), static_cast<long long>(notes_view.current), g);
+    const bool moved = p.top != notes_view.top;
+    notes_view.top = p.top;
+    notes_view.current = p.current;
+    return moved;
+}
+
 // ---- drawing, under the content's port
 
 bool is_marked(size_t line) { return line == notes_view.current && line < line_count(); }
@@ -272,10 +281,7 @@ void edit_line(Window* w) {
 // Rows from the current line's down, after lines were put in or taken out there.
 void redraw_from_current(Window* w) {
     const Grid g = grid_of(w);
-    const Place p = held_in_view(static_cast<long long>(notes_view.top), static_cast<long long>(notes_view.current), g);
-    const bool moved = p.top != notes_view.top;
-    notes_view.top = p.top;
-    notes_view.current = p.current;
+    const bool moved = hold_view(g);
     win_content_clip(w);
     draw_rows(g, moved ? 0 : row_of(notes_view.current), g.rows);
     show_bar(w, g, false);
@@ -373,9 +379,7 @@ bool create_window() {
 void prepare(Window* w) {
     std::snprintf(w->title, sizeof w->title, "%.*s", WIN_TITLE_MAX, document_title(notes_doc).c_str());
     const Grid g = grid_of(w);
-    const Place p = held_in_view(static_cast<long long>(notes_view.top), static_cast<long long>(notes_view.current), g);
-    notes_view.top = p.top;
-    notes_view.current = p.current;
+    hold_view(g);
     set_bar(w, g);
 }
 
@@ -437,9 +441,7 @@ void text_window_show_end() {
     const size_t n = line_count();
     notes_view.current = n > 0 ? n - 1 : 0;
     if (notes_view.window == nullptr) return;
-    const Grid g = grid_of(notes_view.window);
-    const Place p = held_in_view(static_cast<long long>(notes_view.top), static_cast<long long>(notes_view.current), g);
-    notes_view.top = p.top;
+    hold_view(grid_of(notes_view.window));
 }
 
 void text_window_refresh() {
