@@ -17,12 +17,9 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(SOMARIK_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/somarik)
 set(SOMARIK_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/somarik)
 
 # ---- the targets
-add_library(somarik_main INTERFACE)
-target_link_libraries(somarik_main INTERFACE somarik)
 set_target_properties(somarik_main PROPERTIES EXPORT_NAME main)
 add_library(somarik::somarik ALIAS somarik)
 add_library(somarik::main ALIAS somarik_main)
@@ -41,7 +38,6 @@ else()
   set(SOMARIK_PACKAGE_HAS_ZLIB FALSE)
 endif()
 if(TARGET somarik_sdl)
-  target_link_libraries(somarik_main INTERFACE somarik_sdl)
   set_target_properties(somarik_sdl PROPERTIES EXPORT_NAME sdl)
   add_library(somarik::sdl ALIAS somarik_sdl)
   list(APPEND SOMARIK_EXPORTED_TARGETS somarik_sdl)
@@ -53,10 +49,10 @@ endif()
 add_custom_target(somarik_libraries)
 add_dependencies(somarik_libraries ${SOMARIK_LIBRARY_TARGETS})
 
-# In the tree the headers are found through the build's include root of links;
-# installed, under include/.
+# In the tree the headers are found from the repository root (somarik/win/window.h
+# is <somarik/win/window.h>); installed, under include/.
 target_include_directories(somarik PUBLIC
-  $<BUILD_INTERFACE:${SOMARIK_INCLUDE_ROOT}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # A library built with the sanitizers needs their run-time in every program.
 if(SOMARIK_SANITIZE)
   target_link_options(somarik INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
@@ -66,7 +62,7 @@ endif()
 # (reset_parts.h, window_internal.h, the machine's insides, the input feed,
 # the hosts' own headers) stays in the tree.
 set(SOMARIK_PUBLIC_HEADERS
-  somarik/somarik.h somarik/reset.h
+  somarik.h reset.h
   gfx/context.h gfx/device.h gfx/prims.h gfx/save.h gfx/screen.h
   text/dbcs.h text/edit.h text/font.h text/glyph.h text/sjis.h text/style.h text/unicode.h text/writer.h
   input/drag.h input/event.h input/pointer.h
@@ -75,12 +71,10 @@ set(SOMARIK_PUBLIC_HEADERS
   ctl/button.h ctl/focus.h ctl/list.h ctl/slider.h ctl/textfield.h ctl/value.h
   dlg/dialog.h dlg/filesel.h
   host/main.h host/machine/machine.h host/machine/dos_services.h host/machine/file_services.h)
+list(TRANSFORM SOMARIK_PUBLIC_HEADERS PREPEND somarik/)
 foreach(header ${SOMARIK_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
-  if(folder STREQUAL "somarik")
-    set(folder "")
-  endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${SOMARIK_INSTALL_INCLUDEDIR}/${folder})
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})
 endforeach()
 
 # ---- the libraries and the package

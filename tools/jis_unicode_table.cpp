@@ -1,5 +1,5 @@
-// jis_unicode_table > text/jis_unicode_table.cpp: writes the JIS X 0208 to
-// Unicode tables of text/unicode.cpp as C++ source, from the C library's iconv
+// jis_unicode_table > somarik/text/jis_unicode_table.cpp: writes the JIS X 0208 to
+// Unicode tables of somarik/text/unicode.cpp as C++ source, from the C library's iconv
 // (EUC-JP, the same mapping the double-byte font sources look glyphs up by).
 // Run it again only to check or renew the committed file; the text tests
 // compare the committed tables with iconv on every run.
