@@ -113,6 +113,66 @@ TEST_F(EditTest, KeysChangeTheTextInPlace) {
     }
 }
 
+// The variant whose first typed character replaces the text, as a selected
+// text is replaced; every key after the first, and a first key that is not
+// a character, works as in the ordinary edit.
+TEST_F(EditTest, TheFirstCharacterTypedReplacesTheTextInTheReplacingVariant) {
+    struct Case {
+        const char* what;
+        std::string start;
+        std::string keys;
+        std::string expected;
+        int16_t result;
+    } cases[] = {
+        {"a shorter name over a longer one", "UNTITLED.TXT", lines({"type mynote.txt", "key Enter"}),
+         "mynote.txt  ", KEY_ENTER},
+        {"one character", "NOTE.TXT", lines({"key X", "key Enter"}), "X       ", KEY_ENTER},
+        {"a blank first empties the field, the caret at the start", "NOTE.TXT",
+         lines({"key Space", "type AB", "key Enter"}), "AB      ", KEY_ENTER},
+        {"a caret move first edits in place", "NOTE.TXT", lines({"key Right", "key X", "key Enter"}), "NXTE.TXT",
+         KEY_ENTER},
+        {"... Left at the start as well", "NOTE.TXT", lines({"key Left", "key X", "key Enter"}), "XOTE.TXT",
+         KEY_ENTER},
+        {"... and Delete", "NOTE.TXT", lines({"key Del", "key X", "key Enter"}), "XTE.TXT ", KEY_ENTER},
+        {"only the first key replaces", "NOTE.TXT", lines({"key A", "key Left", "key B", "key Enter"}), "B       ",
+         KEY_ENTER},
+        {"Escape first keeps the text", "NOTE.TXT", lines({"key Esc"}), "NOTE.TXT", 0},
+        {"Escape after a character keeps the replacement", "NOTE.TXT", lines({"key Q", "key Esc"}), "Q       ", 0},
+        {"a double-byte character replaces it whole", "NOTE.TXT",
+         lines({"type " + std::string("\xE6\xBC\xA2"), "key Enter"}), "\x8A\xBF      ", KEY_ENTER},
+    };
+    for (const Case& c : cases) {
+        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
+        script(c.keys);
+        EXPECT_EQ(txt_edit_replace_at(16, 40, b.bytes.data(), b.len), c.result) << c.what;
+        EXPECT_EQ(b.text(), c.expected) << c.what;
+        EXPECT_TRUE(b.tail_intact()) << c.what;
+        EXPECT_TRUE(machine().feed.empty()) << c.what;
+    }
+}
+
+// Until its first key the replacing variant shows the text selected: inverse,
+// the caret under the first cell; a caret move shows it normal.
+TEST_F(EditTest, TheReplacingVariantShowsTheTextSelectedUntilTheFirstKey) {
+    const auto shown_as = [](const char* text, uint16_t style, int16_t caret_x) {
+        const std::vector<uint8_t> before = testing::frame_copy();
+        txt_set_style(style);
+        txt_goto_abs(100, 50);
+        txt_draw_abs(text);
+        txt_set_style(0);
+        txt_draw_char_abs(caret_x, 50, 0x80, 5);
+        const std::string difference = testing::frame_difference(before, testing::frame_copy());
+        return difference;
+    };
+    Buffer b("ABCD", 4);
+    EXPECT_TRUE(testing::waits_for_more_input([&] { txt_edit_replace_at(100, 50, b.bytes.data(), 4); }));
+    EXPECT_EQ(shown_as("ABCD ", 4, 100), "");
+    script(lines({"key Right"}));
+    EXPECT_TRUE(testing::waits_for_more_input([&] { txt_edit_replace_at(100, 50, b.bytes.data(), 4); }));
+    EXPECT_EQ(shown_as("ABCD ", 0, 108), "");
+    EXPECT_EQ(txt_style, 0);
+}
+
 // Shift-JIS bytes of the characters the mixed-text cases use, and their
 // UTF-8 for the script's type lines.
 constexpr const char* KAN = "\x8A\xBF";  // U+6F22
