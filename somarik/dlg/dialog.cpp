@@ -9,6 +9,7 @@
 #include <somarik/reset_parts.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 
@@ -122,6 +123,7 @@ void dlg_open(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 void dlg_close() {
     gfx_restore_slot();
     gfx_pop_clip();
+    win_modal_closed();
 }
 
 int16_t dlg_confirm(const char* text) {

@@ -29,6 +29,9 @@ extern Button dlg_ok_cancel_hit;
 /// screen and the box works as usual.
 void dlg_open(int16_t left, int16_t top, int16_t right, int16_t bottom);
 /// Puts the saved area back (nothing, if none was saved) and pops the port.
+/// A box shown by a command chosen at the menu bar hands the keyboard back to
+/// the window the bar was reached from, once the command has returned
+/// (win_modal_closed): every box built on dlg_open and dlg_close does so.
 void dlg_close();
 
 /// "text" centred in bold over OK and cancel; waits for Enter (1) or Escape

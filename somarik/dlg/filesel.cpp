@@ -11,6 +11,7 @@
 #include <somarik/gfx/save.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 
@@ -199,6 +200,7 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
         break;
     }
     gfx_restore_under(layout.box.left, layout.box.top, under);
+    win_modal_closed();
     if (result == 1) write_outputs(answer, dir_text, name, dir, drive);
     return result;
 }

@@ -1195,6 +1195,58 @@ protected:
     uint8_t platform() const override { return 1; }
 };
 
+// The short layout: everything between the menu bar (its line at y = 16)
+// and the screen's last row, the same buttons in two columns.
+TEST_F(FileSelShortScreenTest, LayoutFitsTheScreenBelowTheMenuBar) {
+    for (int i = 0; i < 6; ++i) file("f" + std::to_string(i) + ".txt");
+    map_drives();
+    ptr_init();
+    Outputs o;
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(screen_text(276, 24, 11), "Open a file");  // centred over 300 pixels from 170
+    EXPECT_EQ(trimmed(screen_text(190, 42, 24)), "C:\\");
+    // Five rows from y 74 in a list framed from (190, 66) to (318, 162).
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(trimmed(screen_text(198, 74 + 16 * k, 14)), "F" + std::to_string(k) + ".TXT");
+    EXPECT_EQ(pixel(190, 66), 1);
+    EXPECT_EQ(pixel(318, 162), 1);
+    EXPECT_EQ(pixel(192, 68), 1);
+    EXPECT_EQ(pixel(316, 160), 1);
+    const struct {
+        int x, y;
+        const char* label;
+    } labels[] = {{330, 66, "  OK  "}, {330, 96, "cancel"}, {395, 66, " PgUp "}, {395, 96, " PgDn "},
+                  {330, 126, "drive "}};
+    for (const auto& l : labels) EXPECT_EQ(screen_text(l.x + 5, l.y + 5, 6), l.label) << l.label;
+    EXPECT_EQ(pixel(170, 18), 1);  // the box's frame
+    EXPECT_EQ(pixel(470, 172), 1);
+    EXPECT_EQ(pixel(300, 16), 1);  // the bar's line is not covered
+    EXPECT_EQ(pixel(300, 17), 0);
+
+    EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
+    EXPECT_EQ(screen_text(292, 24, 7), "Save as");
+    EXPECT_EQ(screen_text(198, 172, 14), "REPORT.TXT    ");
+    EXPECT_TRUE(read_cell(198, 172).inverse);
+    EXPECT_EQ(pixel(190, 168), 1);  // the name box's frame
+    EXPECT_EQ(pixel(390, 192), 1);
+    EXPECT_EQ(pixel(470, 198), 1);  // the box's bottom, one row above the screen's last
+    EXPECT_EQ(pixel(300, 199), 0);
+
+    // A page is four rows; the mouse works the buttons and the name box
+    // where they are drawn.
+    script("key PgDn\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(trimmed(screen_text(198, 74 + 16 * 4, 14)), "F4.TXT");
+    EXPECT_TRUE(read_cell(198, 74 + 16 * 4).inverse);
+    script(click(420, 108) + click(420, 108) + click(350, 78));  // PgDn twice, then OK
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "F5.TXT        ");
+    script(click(250, 180) + "type SHORT.TXT\nkey Enter\n");
+    EXPECT_EQ(save(o, "REPORT.TXT"), 1);
+    EXPECT_EQ(o.name_text(), "SHORT.TXT     ");
+    script(click(350, 108));  // cancel
+    EXPECT_EQ(save(o, "REPORT.TXT"), 0);
+}
+
 TEST_F(FileSelShortScreenTest, WorksOnTheShortScreenToo) {
     file("a.txt");
     map_drives();
