@@ -68,14 +68,14 @@ struct FsLayout {
     Rect box;  ///< the open variant's box; the save variant's reaches down to save_bottom
     int16_t save_bottom;  ///< the save variant's box bottom, below the name box
     int16_t title_y;  ///< the title's top; it is centred over the box's width
-    int16_t list_x;  ///< the directory text's top-left corner; the list lies below it
-    int16_t list_y;
+    int16_t list_x;  ///< the directory text's left edge; the list lies below it
+    int16_t list_y;  ///< the directory text's top
     int16_t rows;  ///< list rows shown at a time; a page moves rows - 1
     Rect name_frame;  ///< the save variant's name box
-    int16_t name_x;  ///< where the name box's text starts
-    int16_t name_y;
-    int16_t button_x[FS_BUTTONS];  ///< each button's top-left corner, by the FS_BUTTON_... indices
-    int16_t button_y[FS_BUTTONS];
+    int16_t name_x;  ///< the left edge of the name box's text
+    int16_t name_y;  ///< the top of the name box's text
+    int16_t button_x[FS_BUTTONS];  ///< each button's left edge, by the FS_BUTTON_... indices
+    int16_t button_y[FS_BUTTONS];  ///< each button's top edge
 };
 /// The layout of the 640x400 screen: a box of 240 pixels from (180, 72), a
 /// list of eight rows, the buttons in one column right of it, the name box

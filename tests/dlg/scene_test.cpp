@@ -7,7 +7,6 @@
 // "# expect: quit" says the program ends by itself.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,14 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path scenes_folder() { return fs::path(SOMARIK_SOURCE_DIR) / "tests" / "dlg" / "scenes"; }
-
-std::vector<std::string> scene_names() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(scenes_folder()))
-        if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // C:\ lists DOCS\, EMPTY\, then AUTOEXEC.BAT, CONFIG.SYS, LETTER.TXT,
 // README.TXT, TODO.TXT (seven rows: a page and a bit); DOCS\ holds
@@ -67,7 +58,7 @@ TEST_P(ShortScreenScene, MatchesItsGoldenScreens) {
     testing::expect_scene_goldens(out, scene.shots, "dlg/" + name);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShortScreen, ShortScreenScene, ::testing::ValuesIn(scene_names()),
+INSTANTIATE_TEST_SUITE_P(ShortScreen, ShortScreenScene, ::testing::ValuesIn(testing::scene_names(scenes_folder())),
                          [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 }  // namespace

@@ -25,6 +25,8 @@ using testing::SystemTest;
 
 constexpr char SENTINEL = '#';
 
+struct KeyCase;
+
 class EditTest : public SystemTest {
 protected:
     void SetUp() override {
@@ -32,6 +34,9 @@ protected:
         open_screen();
         txt_set_style(0);
     }
+    // Runs the edit on each case's text with its keys.
+    template <size_t N>
+    void expect_edits(int16_t (*edit)(int16_t, int16_t, char*, int16_t), const KeyCase (&cases)[N]);
 };
 
 // A buffer with the text, its NUL at len and sentinels after it, so that a
@@ -60,14 +65,29 @@ std::string lines(std::initializer_list<std::string> keys) {
     return s;
 }
 
+// A text, the keys typed on it, and what the edit leaves and returns.
+struct KeyCase {
+    const char* what;
+    std::string start;
+    std::string keys;
+    std::string expected;
+    int16_t result;
+};
+
+template <size_t N>
+void EditTest::expect_edits(int16_t (*edit)(int16_t, int16_t, char*, int16_t), const KeyCase (&cases)[N]) {
+    for (const KeyCase& c : cases) {
+        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
+        script(c.keys);
+        EXPECT_EQ(edit(16, 40, b.bytes.data(), b.len), c.result) << c.what;
+        EXPECT_EQ(b.text(), c.expected) << c.what;
+        EXPECT_TRUE(b.tail_intact()) << c.what;
+        EXPECT_TRUE(machine().feed.empty()) << c.what;
+    }
+}
+
 TEST_F(EditTest, KeysChangeTheTextInPlace) {
-    struct Case {
-        const char* what;
-        std::string start;
-        std::string keys;
-        std::string expected;
-        int16_t result;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"a blank as the first key clears the field", "ABCD", lines({"key Space", "key Enter"}), "    ", KEY_ENTER},
         {"... and leaves the caret at the start", "ABCD", lines({"key Space", "key X", "key Enter"}), "X   ", KEY_ENTER},
         {"a later blank overwrites", "ABCD", lines({"key Right", "key Space", "key Enter"}), "A CD", KEY_ENTER},
@@ -103,27 +123,14 @@ TEST_F(EditTest, KeysChangeTheTextInPlace) {
         {"Tab ends the edit", "ABCD", lines({"key Tab"}), "ABCD", KEY_TAB},
         {"a one-character field", "Q", lines({"key Right", "type ab", "key Enter"}), "b", KEY_ENTER},
     };
-    for (const Case& c : cases) {
-        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
-        script(c.keys);
-        EXPECT_EQ(txt_edit_at(16, 40, b.bytes.data(), b.len), c.result) << c.what;
-        EXPECT_EQ(b.text(), c.expected) << c.what;
-        EXPECT_TRUE(b.tail_intact()) << c.what;
-        EXPECT_TRUE(machine().feed.empty()) << c.what;
-    }
+    expect_edits(txt_edit_at, cases);
 }
 
 // The variant whose first typed character replaces the text, as a selected
 // text is replaced; every key after the first, and a first key that is not
 // a character, works as in the ordinary edit.
 TEST_F(EditTest, TheFirstCharacterTypedReplacesTheTextInTheReplacingVariant) {
-    struct Case {
-        const char* what;
-        std::string start;
-        std::string keys;
-        std::string expected;
-        int16_t result;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"a shorter name over a longer one", "UNTITLED.TXT", lines({"type mynote.txt", "key Enter"}),
          "mynote.txt  ", KEY_ENTER},
         {"one character", "NOTE.TXT", lines({"key X", "key Enter"}), "X       ", KEY_ENTER},
@@ -141,14 +148,7 @@ TEST_F(EditTest, TheFirstCharacterTypedReplacesTheTextInTheReplacingVariant) {
         {"a double-byte character replaces it whole", "NOTE.TXT",
          lines({"type " + std::string("\xE6\xBC\xA2"), "key Enter"}), "\x8A\xBF      ", KEY_ENTER},
     };
-    for (const Case& c : cases) {
-        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
-        script(c.keys);
-        EXPECT_EQ(txt_edit_replace_at(16, 40, b.bytes.data(), b.len), c.result) << c.what;
-        EXPECT_EQ(b.text(), c.expected) << c.what;
-        EXPECT_TRUE(b.tail_intact()) << c.what;
-        EXPECT_TRUE(machine().feed.empty()) << c.what;
-    }
+    expect_edits(txt_edit_replace_at, cases);
 }
 
 // Until its first key the replacing variant shows the text selected: inverse,
