@@ -165,7 +165,8 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
         refresh_dir(dir_text);
         FileListing listing;
         fs_listing_build(&listing, pattern);
-        int16_t r = fs_list_rows(layout.list_x, layout.list_y, fs_listing_rows(listing), dir_text, fs_drive_count, save);
+        int16_t r =
+            fs_list_rows(layout.list_x, layout.list_y, fs_listing_rows(listing), dir_text, fs_drive_count, save);
         if (r > listing.n) r = listing.n;
         char chosen[FS_TEXT_SIZE] = "";
         uint8_t type = 0;

@@ -176,13 +176,10 @@ void apply_key(EditLine* e, int16_t key) {
     e->first_key = false;
 }
 
-}  // namespace
-
-namespace {
-
 int16_t edit_line(int16_t x, int16_t y, char* buffer, int16_t len, bool replace_first) {
     if (buffer == nullptr || len < 1) return 0;
-    EditLine e = {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, replace_first, 0};
+    const int16_t edited = len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len;
+    EditLine e = {x, y, buffer, edited, len <= TXT_EDIT_MAX, 0, true, replace_first, 0};
     for (;;) {
         draw_text(e);
         toggle_caret(e);

@@ -185,6 +185,19 @@ int16_t win_click_select(Event e, Window* except);
 /// win_click_select with no exception, then CMD_ENTER posted: 1. Else 0.
 int16_t win_click_activate(Event e);
 
+/// Tracks a vertical bar: Up and Down (and a button held on an arrow) step
+/// the value by 1, a dragged thumb sets it; any other key or a release in
+/// the bar ends, Escape or a release outside it cancels. Only a dotted
+/// outline is drawn: the caller redraws the bars and its content on 1.
+/// 1 when the value changed; 0 when it did not, on a cancel (the old value
+/// is back), or for a bar whose left is -1. The (0, 0, 0, 0) bar of a window
+/// without that bar follows the keys alone, with no outline. A dragged thumb
+/// takes the value drawn where it was dropped, not pulled into range until
+/// the bar is drawn again.
+int16_t win_track_vbar(ScrollBar* sb);
+/// As win_track_vbar for a horizontal bar, with Left and Right.
+int16_t win_track_hbar(ScrollBar* sb);
+
 // ---- the keyboard after a modal box
 /// Every modal box calls this as it closes (dlg_close and the file selector
 /// do; a program's own modal box should too). When no window was running
@@ -199,17 +212,5 @@ void win_modal_closed();
 /// (with CMD_OPEN, which redraws it with its focused control). Else 0. The
 /// mark is cleared either way.
 int16_t win_take_keys_back();
-/// Tracks a vertical bar: Up and Down (and a button held on an arrow) step
-/// the value by 1, a dragged thumb sets it; any other key or a release in
-/// the bar ends, Escape or a release outside it cancels. Only a dotted
-/// outline is drawn: the caller redraws the bars and its content on 1.
-/// 1 when the value changed; 0 when it did not, on a cancel (the old value
-/// is back), or for a bar whose left is -1. The (0, 0, 0, 0) bar of a window
-/// without that bar follows the keys alone, with no outline. A dragged thumb
-/// takes the value drawn where it was dropped, not pulled into range until
-/// the bar is drawn again.
-int16_t win_track_vbar(ScrollBar* sb);
-/// As win_track_vbar for a horizontal bar, with Left and Right.
-int16_t win_track_hbar(ScrollBar* sb);
 
 }  // namespace somarik
