@@ -68,8 +68,8 @@ set(SOMARIK_PUBLIC_HEADERS
   input/drag.h input/event.h input/pointer.h
   menu/loop.h menu/menu.h menu/pull.h
   win/window.h
-  ctl/button.h ctl/focus.h ctl/list.h ctl/slider.h ctl/textfield.h ctl/value.h
-  dlg/dialog.h dlg/filesel.h
+  ctl/button.h ctl/focus.h ctl/list.h ctl/listview.h ctl/slider.h ctl/textfield.h ctl/value.h
+  dlg/dialog.h dlg/filesel.h dlg/runner.h
   host/main.h host/machine/machine.h host/machine/dos_services.h host/machine/file_services.h)
 list(TRANSFORM SOMARIK_PUBLIC_HEADERS PREPEND somarik/)
 foreach(header ${SOMARIK_PUBLIC_HEADERS})
