@@ -163,13 +163,15 @@ Answer take_key(Dialog* d, const Event& e) {
     if (e.code == KEY_ESC) return press_button(d, d->cancel_item);
     if (on_button && answers(*item) && (e.code == KEY_ENTER || e.code == KEY_SPACE))
         return press_button(d, d->ring.current);
-    if (e.code == KEY_ENTER && !on_button) return press_button(d, d->default_item);
+    if (e.code == KEY_ENTER && !(on_button && answers(*item))) return press_button(d, d->default_item);
     ctl_focus_key(&d->ring, e);
     return GO_ON;
 }
 
-// The edit of a focused text field, and what its ending key does.
-Answer edit_field(Dialog* d, TextField* f) {
+// The edit of a focused text field, and what its ending key does. An edit
+// ended by an event (a press elsewhere, a quit) leaves it queued: *by_event.
+Answer edit_field(Dialog* d, TextField* f, bool* by_event) {
+    *by_event = false;
     switch (ctl_text_edit_modeless(f)) {
     case KEY_ENTER: return press_button(d, d->default_item);
     case KEY_ESC: return press_button(d, d->cancel_item);
@@ -177,7 +179,7 @@ Answer edit_field(Dialog* d, TextField* f) {
     case KEY_DOWN: ctl_focus_next(&d->ring); break;
     case KEY_SHIFT_TAB:
     case KEY_UP: ctl_focus_prev(&d->ring); break;
-    default: break;  // a press or a quit, taken next
+    default: *by_event = true; break;
     }
     return GO_ON;
 }
@@ -188,20 +190,24 @@ Answer quit(const Dialog* d) {
     return {true, d->items[d->cancel_item].result};
 }
 
+Answer take_event(Dialog* d, int16_t* pressed) {
+    Event e;
+    ev_get(&e, 1);
+    if (e.kind == EV_KEY) return take_key(d, e);
+    if (e.kind == EV_MOUSE) return take_mouse(d, e, pressed);
+    if (e.kind == EV_COMMAND && e.code == CMD_QUIT) return quit(d);
+    return GO_ON;
+}
+
 int16_t run_loop(Dialog* d) {
     int16_t pressed = DLG_NO_RESULT;
     for (;;) {
         const DialogItem* item = focused(d);
         Answer a = GO_ON;
-        if (item != nullptr && item->kind == CTL_FOCUS_TEXT && pressed == DLG_NO_RESULT) {
-            a = edit_field(d, static_cast<TextField*>(item->control));
-        } else {
-            Event e;
-            ev_get(&e, 1);
-            if (e.kind == EV_KEY) a = take_key(d, e);
-            if (e.kind == EV_MOUSE) a = take_mouse(d, e, &pressed);
-            if (e.kind == EV_COMMAND && e.code == CMD_QUIT) a = quit(d);
-        }
+        bool by_event = true;
+        if (item != nullptr && item->kind == CTL_FOCUS_TEXT && pressed == DLG_NO_RESULT)
+            a = edit_field(d, static_cast<TextField*>(item->control), &by_event);
+        if (!a.ended && by_event) a = take_event(d, &pressed);
         if (a.ended) return a.result;
     }
 }
@@ -230,7 +236,7 @@ int16_t dlg_add_slider(Dialog* d, Slider* s) { return add(d, CTL_FOCUS_SLIDER, s
 int16_t dlg_run(Dialog* d) {
     if (!runnable(d)) return DLG_REFUSED;
     const uint16_t style = txt_style;
-    kbd_mode_reset();  // the cursor keys go to the controls
+    if (kbd_mode != 0) kbd_mode_reset();  // the cursor keys go to the controls
     dlg_open(d->box.left, d->box.top, d->box.right, d->box.bottom);
     txt_set_style(0);
     if (d->draw != nullptr) d->draw(d->user);

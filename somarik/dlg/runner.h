@@ -13,10 +13,10 @@
 /// ends the edit and presses the default button, Escape throws the edit away
 /// and presses the cancel button, Tab or Down move the focus on, Shift+Tab or
 /// Up back, and a mouse press outside the field ends the edit (the text typed
-/// so far kept) and goes on to where it was made. Enter on a list box, a
-/// list view, a value field or a slider presses the default button, and so
-/// does a double press on a list view's selected row. Enter or Space on a
-/// focused button presses it. A button with a result answers when the mouse
+/// so far kept) and goes on to where it was made. Enter on any other control
+/// presses the default button (on a check box too: Space toggles that), and
+/// so does a double press on a list view's selected row. Enter or Space on a
+/// focused button with a result presses it. A button with a result answers when the mouse
 /// button is pressed and released on it; one without a result gets every
 /// mouse event on it for its handler (a check box) and the dialog goes on.
 ///
