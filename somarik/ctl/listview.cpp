@@ -9,7 +9,7 @@
 #include <somarik/text/dbcs.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 
 namespace somarik {
 

@@ -239,9 +239,9 @@ int16_t dlg_run(Dialog* d) {
     if (kbd_mode != 0) kbd_mode_reset();  // the cursor keys go to the controls
     dlg_open(d->box.left, d->box.top, d->box.right, d->box.bottom);
     txt_set_style(0);
+    for (int16_t i = 0; i < d->count; ++i) draw_item(d->items[i]);
     if (d->draw != nullptr) d->draw(d->user);
     txt_set_style(0);
-    for (int16_t i = 0; i < d->count; ++i) draw_item(d->items[i]);
     fill_ring(d);
     ctl_focus_draw(&d->ring);
     const int16_t result = run_loop(d);

@@ -39,8 +39,9 @@ constexpr int16_t DLG_NO_RESULT = -1;  ///< a button that does not end the dialo
 constexpr int16_t DLG_REFUSED = -2;  ///< dlg_run: nothing was run (no dialog, or no button that ends it)
 constexpr int16_t DLG_QUIT = -3;  ///< dlg_run: a quit request ended a dialog that has no cancel button
 
-/// Draws what the box shows besides its controls (labels, lines), with the
-/// box as the drawing port; user is the dialog's.
+/// Draws what the box shows besides its controls (labels, lines, a check
+/// box's mark), with the box as the drawing port, after the controls are
+/// drawn; user is the dialog's.
 using DialogDraw = void (*)(void* user);
 
 /// One control of a dialog.
@@ -79,7 +80,7 @@ int16_t dlg_add_value(Dialog* d, ValueField* f);
 int16_t dlg_add_slider(Dialog* d, Slider* s);
 ///@}
 
-/// Runs the dialog: opens the box, draws it (draw, then the controls, then
+/// Runs the dialog: opens the box, draws it (the controls, then draw, then
 /// the focus mark), takes the input until a button with a result is pressed,
 /// closes the box and returns that result. Escape gives the cancel button's
 /// result and is passed over when there is none; a CMD_QUIT command gives the
