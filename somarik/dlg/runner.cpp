@@ -128,8 +128,8 @@ void take_press(Dialog* d, const Event& e, int16_t* pressed) {
 }
 
 // Held reports and releases go to the controls that follow a held button:
-// the list views' bars, the buttons without a result (their handlers), the
-// value fields' arrows. A release on the button pressed answers.
+// the list views' bars, the button pressed when it has no result (its
+// handler), the value fields' arrows. A release on the button pressed answers.
 Answer take_mouse(Dialog* d, const Event& e, int16_t* pressed) {
     if (e.code == MOUSE_PRESS) {
         *pressed = DLG_NO_RESULT;
@@ -140,7 +140,8 @@ Answer take_mouse(Dialog* d, const Event& e, int16_t* pressed) {
         const DialogItem& item = d->items[i];
         if (item.kind == CTL_FOCUS_VIEW && ctl_view_event(&e, static_cast<ListView*>(item.control)) == CTL_VIEW_CHOSEN)
             return press_button(d, d->default_item);
-        if (item.kind == CTL_FOCUS_VALUE && e.code == MOUSE_HELD) ctl_value_event(e, static_cast<ValueField*>(item.control));
+        if (item.kind == CTL_FOCUS_VALUE && (e.code == MOUSE_HELD || e.code == MOUSE_RELEASE))
+            ctl_value_event(e, static_cast<ValueField*>(item.control));
     }
     if (e.code != MOUSE_RELEASE && e.code != MOUSE_HELD) return GO_ON;
     const int16_t i = *pressed;
