@@ -224,6 +224,9 @@ int32_t ctl_view_row_at(const ListView* v, int16_t x, int16_t y) {
 
 int16_t ctl_view_event(const Event* e, ListView* v) {
     if (e == nullptr || v == nullptr || e->kind != EV_MOUSE) return 0;
+    // A press while the bar is followed means its release was lost: the
+    // following ends and the press is taken afresh.
+    if (e->code == MOUSE_PRESS) v->tracking = TRACK_NONE;
     if (v->tracking != TRACK_NONE) {
         if (e->code == MOUSE_RELEASE) v->tracking = TRACK_NONE;
         if (e->code == MOUSE_HELD) step_tracking(v, e->x, e->y);

@@ -12,7 +12,9 @@
 ///
 /// Coordinates are relative to the drawing origin. The owner fills x, y,
 /// width, rows, count, row_text, user, selected and top, then draws the view
-/// before offering it events, under the same origin.
+/// before offering it events, under the same origin. The rows and the frame
+/// are clipped to the clip rectangle; the bar is drawn as a window's bar is,
+/// in screen coordinates, so the owner keeps the whole view inside its port.
 #pragma once
 
 #include <cstdint>

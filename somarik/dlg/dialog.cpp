@@ -227,11 +227,9 @@ int16_t dlg_ok_cancel_click(Event e, Button* b) {
 }
 
 void dlg_reset_state() {
-    // The outer boxes' saved screens go with the machine they were taken on.
-    for (SaveSlot& slot : outer_slots) {
-        host::heap_free(slot.image);
-        slot = {nullptr, 0, 0};
-    }
+    // The outer boxes' saved screens belong to the machine they were taken
+    // on: forgotten, as the save slot's is.
+    for (SaveSlot& slot : outer_slots) slot = {nullptr, 0, 0};
     open_boxes = 0;
     dlg_ok_rect = {0, 0, 0, 0};
     dlg_cancel_rect = {0, 0, 0, 0};
