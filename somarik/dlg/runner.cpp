@@ -98,7 +98,7 @@ bool inside(Rect r, const Event& e) {
 }
 
 // Offers a press to the control; true when it lies on it (and it answered).
-bool press_on(Dialog* d, const DialogItem& item, const Event& e) {
+bool press_on(const DialogItem& item, const Event& e) {
     switch (item.kind) {
     case CTL_FOCUS_BUTTON:
         if (!inside(button_of(item)->rect, e)) return false;
@@ -113,14 +113,14 @@ bool press_on(Dialog* d, const DialogItem& item, const Event& e) {
     case CTL_FOCUS_VIEW: return ctl_view_event(&e, static_cast<ListView*>(item.control)) != 0;
     case CTL_FOCUS_VALUE: return ctl_value_event(e, static_cast<ValueField*>(item.control)) != 0;
     case CTL_FOCUS_SLIDER: return ctl_slider_event(e, static_cast<Slider*>(item.control)) != 0;
-    default: (void)d; return false;
+    default: return false;
     }
 }
 
 // The control pressed takes the focus; a button waits for the release.
 void take_press(Dialog* d, const Event& e, int16_t* pressed) {
     for (int16_t i = 0; i < d->count; ++i) {
-        if (!press_on(d, d->items[i], e)) continue;
+        if (!press_on(d->items[i], e)) continue;
         ctl_focus_set(&d->ring, i);
         if (d->items[i].kind == CTL_FOCUS_BUTTON) *pressed = i;
         return;
@@ -164,7 +164,7 @@ Answer take_key(Dialog* d, const Event& e) {
     if (e.code == KEY_ESC) return press_button(d, d->cancel_item);
     if (on_button && answers(*item) && (e.code == KEY_ENTER || e.code == KEY_SPACE))
         return press_button(d, d->ring.current);
-    if (e.code == KEY_ENTER && !(on_button && answers(*item))) return press_button(d, d->default_item);
+    if (e.code == KEY_ENTER) return press_button(d, d->default_item);
     ctl_focus_key(&d->ring, e);
     return GO_ON;
 }
