@@ -200,9 +200,10 @@ void caret_to(EditLine* e, int16_t x) {
     e->first_key = false;
 }
 
-// The next key for the modeless edit, or 0 when something else ends it: a
-// press outside keep or a quit, put back for the caller. A press on the line
-// moves the caret there; other mouse events and commands are passed over.
+// The next key for the modeless edit, or 0 when none came: then *ended says
+// whether something else ended the edit (a press outside keep or a quit, put
+// back for the caller), or a press on the line moved the caret there. Other
+// mouse events and commands are passed over.
 int16_t next_modeless_key(EditLine* e, const Rect& keep, bool* ended) {
     for (;;) {
         Event ev;
