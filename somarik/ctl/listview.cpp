@@ -194,8 +194,6 @@ int16_t ctl_view_select(ListView* v, int32_t index) {
     return 1;
 }
 
-int16_t ctl_view_scroll(ListView* v, int32_t index) { return v != nullptr ? scroll_to(v, index) : 0; }
-
 int16_t ctl_view_key(ListView* v, int16_t key) {
     if (v == nullptr) return 0;
     const int32_t page = rows_of(v);

@@ -67,9 +67,6 @@ void ctl_view_draw_rows(ListView* v);
 /// into view, and redraws. 1 when the selection moved; 0 when it stayed, and
 /// for an empty list.
 int16_t ctl_view_select(ListView* v, int32_t index);
-/// Shows row index first (held so that the last page is full), the
-/// selection staying. 1 when the rows moved, else 0.
-int16_t ctl_view_scroll(ListView* v, int32_t index);
 /// The keys: Up, Down a row; PgUp, PgDn a page; Home, End the first and the
 /// last row. 1 when the key is one of them (taken, even where the selection
 /// could not move), else 0.
