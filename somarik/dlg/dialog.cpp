@@ -67,7 +67,8 @@ struct MessageBox {
 // style, when the message (measured as drawn) lies inside the frame there.
 // A longer one gets a box as much wider as it needs, on the same centre,
 // moved in to stay on the screen and at most as wide as the screen; a
-// message wider still starts at the frame's inner edge.
+// message wider still starts where a grown box's does and is cut at the
+// frame's inner edge.
 MessageBox message_box(const char* text) {
     const int bytes = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
     const int w = text != nullptr ? txt_width(text) : 0;
@@ -76,7 +77,7 @@ MessageBox message_box(const char* text) {
     const int screen_w = gfx_max_x;
     const int box_w = std::min(w + 2 * (FRAME_INSET + GROWN_MARGIN), screen_w);
     const int left = std::clamp(BOX_CENTRE - box_w / 2, 0, screen_w - box_w);
-    const int text_x = std::max((box_w - w) / 2, int{FRAME_INSET});
+    const int text_x = std::max((box_w - w) / 2, FRAME_INSET + GROWN_MARGIN);
     return {at(left), at(left + box_w), at(text_x)};
 }
 

@@ -314,7 +314,7 @@ TEST_F(DialogTest, AMessageTooLongForTheFrameWidensTheBox) {
         {28, true, 169, 445, 12},  // 252: the box grows to 276, 8 pixels inside the frame each side
         {30, false, BX, BR, 7},    // 240 normal pixels
         {31, false, 171, 443, 12},
-        {80, true, 0, 639, 4},     // 720 pixels: the whole screen, the text cut at x 635
+        {80, true, 0, 639, 12},    // 720 pixels: the whole screen, the text cut at the frame
     };
     for (const GrowCase& c : cases) {
         SCOPED_TRACE(c.chars);
@@ -343,6 +343,36 @@ TEST_F(DialogTest, AMessageTooLongForTheFrameWidensTheBox) {
         open_screen();
         txt_set_style(0);
     }
+}
+
+// 80 W's are 640 pixels: the box takes the screen's width and the message
+// stops short of the frame's inner edge (x 636): the last W that fits whole
+// ends at x 627, and the frame's lines at 636, 637 and 639 stay whole.
+TEST_F(DialogTest, AMessageWiderThanTheScreenIsCutAtTheFrame) {
+    const auto text = std::string(80, 'W');
+    EXPECT_TRUE(waits_for_more_input([&] { dlg_notice(text.c_str()); }));
+    EXPECT_TRUE(testing::region_is(626, BY + 22, R"(
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+    )"));
 }
 
 TEST_F(DialogTest, AGrownBoxAnswersAndPutsTheScreenBack) {
