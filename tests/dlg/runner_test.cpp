@@ -10,6 +10,7 @@
 #include <somarik/dlg/dialog.h>
 #include <somarik/dlg/runner.h>
 #include <somarik/gfx/save.h>
+#include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 
@@ -181,6 +182,39 @@ TEST_F(RunnerTest, ADoublePressOnTheListViewChoosesItsRow) {
     script("press " + at + "\nrelease\npress\nrelease\n");
     EXPECT_EQ(dlg_run(&d_), ANSWER_OK);
     EXPECT_EQ(view_.selected, 1);
+}
+
+// The other controls take their keys and presses inside a dialog as in a
+// window; Enter on them presses the default button.
+TEST_F(RunnerTest, ValueFieldsAndListBoxesWorkInADialog) {
+    ValueField* level = ctl_int_new("Level ", 16, 12, 4, 0, 9, 3, 1);
+    ASSERT_NE(level, nullptr);
+    static const char* const items[] = {"one", "two", "three", nullptr};
+    ListBox list{};
+    list.x = 200;
+    list.y = 8;
+    list.items = items;
+    list.rows = 3;
+    list.width = 8;
+    Dialog d;
+    dlg_init(&d, BOX.left, BOX.top, BOX.right, BOX.bottom);
+    dlg_add_value(&d, level);
+    dlg_add_list(&d, &list);
+    d.default_item = dlg_add_button(&d, &ok_, ANSWER_OK);
+    script("key Up\nkey Up\nkey Tab\nkey End\nkey Enter\n");
+    EXPECT_EQ(dlg_run(&d), ANSWER_OK);
+    EXPECT_EQ(level->value.i, 5);
+    EXPECT_EQ(list.selected, 2);
+    // A press on the list's first row selects it and takes the focus; the
+    // value field's up arrow steps it.
+    const Rect up = level->up_rect;
+    script("press " + std::to_string(BOX.left + 210) + " " + std::to_string(BOX.top + list.y + 16 + 6 + 8) +
+           "\nrelease\nwait 400\npress " + centre_of(up) + "\nrelease\nkey Enter\n");
+    EXPECT_EQ(dlg_run(&d), ANSWER_OK);
+    EXPECT_EQ(list.selected, 0);
+    EXPECT_EQ(level->value.i, 6);
+    EXPECT_EQ(d.focus, 0);
+    host::heap_free(level);
 }
 
 TEST_F(RunnerTest, AQuitCancelsAndIsPassedOn) {

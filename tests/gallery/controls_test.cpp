@@ -10,6 +10,7 @@
 #include <somarik/host/machine/machine_core.h>
 
 #include "gallery/controls_window.h"
+#include "gallery/greeting_dialog.h"
 #include "tests/gallery/gallery_run.h"
 #include "tests/support/system_test.h"
 
@@ -341,6 +342,29 @@ TEST(GalleryWindow, LeavesClosesReopensAndMovesByTheProtocol) {
                                  static_cast<int16_t>(layout().body.top - 10)};
         GalleryRun run = run_gallery(click(close_box));
         EXPECT_EQ(c.window->state, WIN_HIDDEN);
+    }
+}
+
+// ---- the greeting dialog, run by the dialog runner
+
+// " Controls ", " Greeting... " from the controls window.
+const std::string GREETING = std::string(LEAVE_WINDOW) + "key Right\nkey Right\nkey Down\nkey Down\nkey Down\nkey Enter\n";
+
+TEST(GalleryGreeting, OkGreetsWithTheNameAndCancelKeepsTheOldOne) {
+    {
+        GalleryRun run = run_gallery(GREETING + "type Taro\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "Hello, Tarod!"));  // typed over "World"
+        EXPECT_STREQ(gallery_greeting_name(), "Tarod               ");
+    }
+    {
+        GalleryRun run = run_gallery(GREETING + "type Taro\nkey Esc\n");
+        EXPECT_TRUE(no_notice());
+        EXPECT_STREQ(gallery_greeting_name(), "World               ");
+    }
+    {
+        // Shout ticked with Space, then Enter on the check box answers OK.
+        GalleryRun run = run_gallery(GREETING + "key Tab\nkey Space\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "HELLO, WORLD!"));
     }
 }
 
