@@ -87,8 +87,9 @@ int16_t dlg_add_slider(Dialog* d, Slider* s);
 /// cancel button's result too (DLG_QUIT without one) and is posted again for
 /// the main loop. The text style, the drawing port and the screen are as they
 /// were when it returns, and the window-key mode is off. DLG_REFUSED, with
-/// nothing drawn, for a null dialog, one whose default_item, cancel_item or
-/// focus names no control, or one with no button that has a result.
+/// nothing drawn, for a null dialog, one with no button that has a result,
+/// one whose default_item or cancel_item (unless DLG_NO_RESULT) is not such
+/// a button, or one whose focus names no control.
 int16_t dlg_run(Dialog* d);
 
 }  // namespace somarik
