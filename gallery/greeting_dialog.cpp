@@ -1,11 +1,11 @@
 #include "gallery/greeting_dialog.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include <somarik/dlg/dialog.h>
 #include <somarik/dlg/runner.h>
+#include <somarik/text/dbcs.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
@@ -60,8 +60,16 @@ std::string greeting() {
     std::string name = name_text;
     name.erase(name.find_last_not_of(' ') + 1);
     std::string text = "Hello, " + name + "!";
-    if (shout != 0)
-        for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (shout == 0) return text;
+    // ASCII letters only: a double-byte character (whose second byte may be
+    // a letter's) is stepped over whole.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(text[i]);
+        if (txt_is_lead_byte(byte) && i + 1 < text.size())
+            ++i;
+        else if (byte >= 'a' && byte <= 'z')
+            text[i] = static_cast<char>(byte - 'a' + 'A');
+    }
     return text;
 }
 

@@ -366,6 +366,12 @@ TEST(GalleryGreeting, OkGreetsWithTheNameAndCancelKeepsTheOldOne) {
         GalleryRun run = run_gallery(GREETING + "key Tab\nkey Space\nkey Enter\n");
         EXPECT_TRUE(notice_shows(run, "HELLO, WORLD!"));
     }
+    {
+        // Shouted, a double-byte character stays whole although its second
+        // byte is a small letter's ("\x83\x61" is katakana di).
+        GalleryRun run = run_gallery(GREETING + "type \xE3\x83\x82" "a\nkey Tab\nkey Space\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "HELLO, \x83\x61" "ALD!"));  // over "Wor"
+    }
 }
 
 TEST(GalleryWindow, RunsOnThe640x400ScreenAndGivesItBack) {
