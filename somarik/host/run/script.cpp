@@ -115,6 +115,8 @@ bool ScriptReader::next_line() {
             return fail(line_, "the line is longer than " + std::to_string(LineReader::MAX_LINE_BYTES) + " bytes");
         case LineReader::Result::Line: break;
         }
+        if (line_ > MAX_SCRIPT_LINES)
+            return fail(line_, "the script has more than " + std::to_string(MAX_SCRIPT_LINES) + " lines");
         if (line_ == 1 && text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
             text.remove_prefix(BYTE_ORDER_MARK.size());
         if (!parse(trimmed(text))) return false;

@@ -35,6 +35,9 @@ constexpr uint32_t MAX_WAIT_MS = 86400000;  // a day
 // More input than any run can take in (a mouse sample is taken once in 64
 // polls): a script that asks for more is refused rather than played for hours.
 constexpr uint64_t MAX_TRANSITIONS = 10000000;
+// Lines of any kind, blank and comment lines too: a script of nothing but
+// blank lines asks for no input, and would otherwise be read for ever.
+constexpr int MAX_SCRIPT_LINES = 10000000;
 
 struct ScriptError {
     int line = 0;  // 0: the fault is the whole script's (it cannot be read)

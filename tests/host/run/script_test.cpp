@@ -215,6 +215,43 @@ TEST(ScriptReaderTest, AScriptThatNeverEndsIsReadOnlyAsFarAsItIsUsed) {
     EXPECT_LE(endless.handed, LINES * 6 + 64 * 1024) << "read more than one piece ahead of what was used";
 }
 
+// Blank and comment lines ask for no input, so only a bound on the lines
+// stops a script made of them; the last line allowed is still played.
+TEST(ScriptReaderTest, AScriptOfMoreLinesThanTheLimitStopsAtTheFirstLinePastIt) {
+    const size_t limit = static_cast<size_t>(MAX_SCRIPT_LINES);
+    struct Case {
+        std::string pattern;
+        size_t bytes;  // SIZE_MAX: for ever
+        size_t keys;  // handed out before the reader stops
+        bool fails;
+    } cases[] = {
+        {"\n", SIZE_MAX, 0, true},  // blank lines for ever
+        {"# c\n", SIZE_MAX, 0, true},  // comments for ever
+        {"\n", limit - 1, 0, false},  // one line short of the limit, then the end
+        {"\n", limit, 0, false},  // exactly the limit
+    };
+    for (const Case& c : cases) {
+        MadeBytes bytes(c.pattern, c.bytes == SIZE_MAX ? SIZE_MAX : c.bytes * c.pattern.size());
+        ScriptReader reader(bytes);
+        Taken t = take(reader);
+        EXPECT_EQ(t.got.size(), c.keys);
+        EXPECT_EQ(t.last, c.fails ? ScriptReader::Step::Failed : ScriptReader::Step::End) << c.bytes;
+        if (c.fails) {
+            EXPECT_EQ(reader.error().line, MAX_SCRIPT_LINES + 1);
+            EXPECT_EQ(reader.error().message, "the script has more than 10000000 lines");
+        }
+    }
+    // A key on the last line allowed is played; on the line after it, refused.
+    for (int extra : {0, 1}) {
+        const std::string text = std::string(limit - 1 + static_cast<size_t>(extra), '\n') + "key a\n";
+        TextBytes bytes(text);
+        ScriptReader reader(bytes);
+        Taken t = take(reader);
+        EXPECT_EQ(t.got.size(), extra == 0 ? 1u : 0u) << extra;
+        EXPECT_EQ(t.last, extra == 0 ? ScriptReader::Step::End : ScriptReader::Step::Failed) << extra;
+    }
+}
+
 TEST(ScriptReaderTest, ALineLongerThanTheLimitIsRefusedWithoutReadingOn) {
     const size_t max = LineReader::MAX_LINE_BYTES;
     struct Case {
