@@ -56,10 +56,11 @@ class ScriptReader {
 public:
     explicit ScriptReader(ScriptBytes& bytes);
 
-    enum class Step { Transition, End, Failed };
+    enum class Step { Transition, End, Failed, NotYet };
     // The next transition into *out. A bad line, or a read that fails, ends
     // the script with Failed (error() says what and where); nothing of a bad
-    // line is handed out.
+    // line is handed out. NotYet when the bytes said NOT_YET (ScriptBytes):
+    // asked again, it goes on where it stopped.
     Step next(InputTransition* out);
     const ScriptError& error() const { return error_; }
 
@@ -86,6 +87,7 @@ private:
     LineReader lines_;
     ScriptError error_;
     bool failed_ = false;
+    bool not_yet_ = false;  // the last line has not come whole yet
     int line_ = 0;
     uint64_t total_ = 0;  // transitions with their repeats
     int16_t x_ = 0, y_ = 0;
