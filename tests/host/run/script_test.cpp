@@ -159,6 +159,13 @@ TEST(ScriptTest, TooMuchInputIsRefused) {
     EXPECT_FALSE(parse_script(text, &out, &e));
     EXPECT_EQ(e.line, 11);
     EXPECT_NE(e.message.find("more than 10000000 input transitions"), std::string::npos) << e.message;
+    // On the edge: exactly the limit plays; one more key is refused.
+    std::string exact;
+    for (int i = 0; i < 9; ++i) exact += "hold 1000000\n";
+    exact += "hold 999999\nkey a\n";
+    EXPECT_TRUE(parse_script(exact, &out, &e)) << e.message;
+    EXPECT_FALSE(parse_script(exact + "key b\n", &out, &e));
+    EXPECT_EQ(e.line, 12);
 }
 
 TEST(ScriptTest, BinaryInputIsNotAScript) {
