@@ -1,7 +1,9 @@
 #include <somarik/host/machine/file_keeping.h>
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +22,10 @@ namespace {
 constexpr mode_t MODE_BITS = 07777;
 constexpr size_t COPY_PIECE = 64 * 1024;
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system keeps no extended attributes.
+bool copy_attributes(int, int) { return true; }
+#else
 // The names of a file's extended attributes (ACLs among them); false when
 // they cannot be read. A file system without them has none.
 bool attribute_names(int fd, std::vector<std::string>* names) {
@@ -66,6 +72,7 @@ bool copy_attributes(int to, int from) {
             kept = false;
     return kept;
 }
+#endif
 
 // Every byte of `from` (from its start) written over `to` (from its start),
 // `to` cut to that length and put on the disk.
