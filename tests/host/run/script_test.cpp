@@ -120,13 +120,17 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         {"move 10 20 30", 1, "too many arguments"},
         {"move ten 20", 1, "bad coordinates"},
         {"move 40000 1", 1, "bad coordinates"},
+        {"move 32768 0", 1, "bad coordinates"},  // one past each edge
+        {"move 0 -32769", 1, "bad coordinates"},
         {"press 10", 1, "missing argument"},
         {"press 1 2 3", 1, "too many arguments: press [X Y]"},
         {"release 1 2 3", 1, "too many arguments: release [X Y]"},
         {"hold", 1, "missing argument"},
         {"hold 0", 1, "hold: N must be"},
         {"hold -2", 1, "hold: N must be"},
+        {"hold 1000001", 1, "hold: N must be"},
         {"wait soon", 1, "wait: MS must be"},
+        {"wait 86400001", 1, "wait: MS must be"},
         {"wait 5 6", 1, "too many arguments"},
         {"shot", 1, "missing argument"},
         {"shot out.jpg", 1, ".png or .pbm"},
@@ -139,6 +143,19 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         EXPECT_NE(e.message.find(c.says), std::string::npos) << c.text << " -> " << e.message;
         EXPECT_TRUE(out.empty()) << "a bad script must leave nothing half-parsed";
     }
+}
+
+// The edges themselves are taken.
+TEST(ScriptTest, ArgumentsOnTheEdgeOfTheirRangeAreTaken) {
+    std::vector<InputTransition> out;
+    ScriptError e;
+    ASSERT_TRUE(parse_script("move 32767 -32768\nhold 1000000\nwait 86400000\nwait 0\n", &out, &e)) << e.message;
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].x, 32767);
+    EXPECT_EQ(out[0].y, -32768);
+    EXPECT_EQ(out[1].repeat, 1000000u);
+    EXPECT_EQ(out[2].ms, 86400000u);
+    EXPECT_EQ(out[3].ms, 0u);
 }
 
 TEST(ScriptTest, MessagesQuoteOddBytesAsEscapes) {
