@@ -402,10 +402,17 @@ TEST_F(FileServiceTest, ASaveKeepsPermissionsOwnerExtendedAttributesAndAcls) {
         EXPECT_EQ(after.group, before.group);
         EXPECT_EQ(after.attribute, before.attribute);
         EXPECT_EQ(after.acl, before.acl);
-        if (attributes) EXPECT_EQ(after.attribute, "kept");
-        else std::printf("extended attributes not tested: the file system takes none (%s)\n", std::strerror(attribute_error));
-        if (no_acl.empty()) EXPECT_FALSE(after.acl.empty());
-        else std::printf("ACLs not tested: %s\n", no_acl.c_str());
+        if (attributes) {
+            EXPECT_EQ(after.attribute, "kept");
+        } else {
+            std::printf("extended attributes not tested: the file system takes none (%s)\n",
+                        std::strerror(attribute_error));
+        }
+        if (no_acl.empty()) {
+            EXPECT_FALSE(after.acl.empty());
+        } else {
+            std::printf("ACLs not tested: %s\n", no_acl.c_str());
+        }
         fs::remove(path);
     });
 }
