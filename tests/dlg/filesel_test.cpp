@@ -551,6 +551,15 @@ TEST_F(FileSelTest, APressSelectsAndASecondPressOnTheSameRowChooses) {
     script(click_row(2) + click_row(5) + click(330, ROW_Y + 2 * ROW_H + 8));
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(selected_row(), 2);
+    // On the edge: the first pixel row of the empty row just below the last
+    // entry (the row at the count) does nothing; the pixel row above it is the
+    // last entry's.
+    script(click(250, ROW_Y + 3 * ROW_H));
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected_row(), 0);
+    script(click(250, ROW_Y + 3 * ROW_H - 1));
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected_row(), 2);
 }
 
 TEST_F(FileSelTest, OkAndCancelButtonsAnswerAsEnterAndEscape) {
