@@ -7,7 +7,7 @@
 // every pixel as it was shows nothing at all.
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <cstdint>
 #include <vector>
