@@ -7,14 +7,14 @@
 // 16 rows changed and shifted at once, as one 16-byte value, then combined
 // with the screen, row by row, one byte or one 16-bit word each. Glyphs that
 // the clip cuts take a row-by-row path; wider ones the image rows' path.
-#include <somarik/gfx/device_glyph.h>
+#include <somarik/gfx/device_glyph_internal.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include <somarik/gfx/device_internal.h>
-#include <somarik/gfx/device_rows.h>
+#include <somarik/gfx/device_rows_internal.h>
 
 namespace somarik {
 

@@ -4,7 +4,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
-#include <somarik/gfx/device_glyph.h>
+#include <somarik/gfx/device_glyph_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
 #include <somarik/reset_parts_internal.h>
