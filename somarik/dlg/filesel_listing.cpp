@@ -1,9 +1,11 @@
-// The listing of the dialog's directory: counted, allocated, filled in the
-// order DOS gives the entries (directories first, then the pattern's files),
-// and freed before the next listing. Each row keeps the entry's 8.3 name in
+// The listing of the dialog's directory: read in one walk of the two
+// searches, in the order DOS gives the entries (directories first, then the
+// pattern's files), then put in a heap block of exactly its rows, and freed
+// before the next listing. Each row keeps the entry's 8.3 name in
 // its 11-character form and its type; a row's text is made when it is shown.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
@@ -42,10 +44,6 @@ int16_t each_entry(const char* pattern, int16_t most, Visit visit) {
     return seen;
 }
 
-int16_t count_entries(const char* pattern) {
-    return each_entry(pattern, MAX_ENTRIES, [](const host::DosFind&, int16_t) {});
-}
-
 // "README.TXT" into its row: "README  TXT" and the type.
 void pack(uint8_t* row, const char* name, uint8_t type) {
     std::memset(row, ' ', FS_ROW_NAME_BYTES);
@@ -66,14 +64,16 @@ char* unpack_field(const uint8_t* field, size_t width, char* out) {
 }
 
 const uint8_t* row_at(const FileListing& l, int16_t i) { return l.rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
-uint8_t* row_to_fill(FileListing* l, int16_t i) { return l->rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
 
-// Fills at most capacity rows; the directory may have changed since it was
-// counted, so the searches are bounded by what was allocated. A listed
-// directory's attribute is its type (FS_TYPE_DIRECTORY).
-int16_t fill_rows(FileListing* l, const char* pattern, int16_t capacity) {
-    return each_entry(pattern, capacity,
-                      [l](const host::DosFind& f, int16_t i) { pack(row_to_fill(l, i), f.name, f.attribute); });
+// The rows of every entry, packed as they come (the walk's own memory, not
+// the system heap). A listed directory's attribute is its type (FS_TYPE_DIRECTORY).
+std::vector<uint8_t> read_rows(const char* pattern) {
+    std::vector<uint8_t> rows;
+    each_entry(pattern, MAX_ENTRIES, [&rows](const host::DosFind& f, int16_t i) {
+        rows.resize(static_cast<size_t>(i + 1) * FS_ROW_BYTES);
+        pack(rows.data() + static_cast<size_t>(i) * FS_ROW_BYTES, f.name, f.attribute);
+    });
+    return rows;
 }
 
 // A subdirectory's listing starts with its "." and ".." entries.
@@ -99,21 +99,18 @@ const char* const FS_NO_MEMORY_TEXT = "* NO memory *";
 
 void fs_listing_build(FileListing* l, const char* pattern) {
     *l = FileListing{0, 0, nullptr, nullptr};
-    const int16_t n = count_entries(pattern);
-    if (n == 0) {
+    const std::vector<uint8_t> rows = read_rows(pattern);
+    if (rows.empty()) {
         set_placeholders(l, NO_FILES_TEXT);
         return;
     }
-    l->rows = static_cast<uint8_t*>(host::heap_alloc(static_cast<size_t>(n) * FS_ROW_BYTES));
+    l->rows = static_cast<uint8_t*>(host::heap_alloc(rows.size()));
     if (l->rows == nullptr) {
         set_placeholders(l, FS_NO_MEMORY_TEXT);
         return;
     }
-    l->n = fill_rows(l, pattern, n);
-    if (l->n == 0) {
-        set_placeholders(l, NO_FILES_TEXT);
-        return;
-    }
+    std::memcpy(l->rows, rows.data(), rows.size());
+    l->n = static_cast<int16_t>(rows.size() / FS_ROW_BYTES);
     l->dots = starts_with_dots(*l) ? 1 : 0;
 }
 
