@@ -22,6 +22,7 @@
 #include "bench/bench_support.h"
 #include "bench/groups.h"
 #include "bench/demo_runs.h"
+#include "bench/listing_figures.h"
 #include "bench/report.h"
 
 namespace somarik::bench {
@@ -51,6 +52,7 @@ const std::vector<BudgetRule> BUDGETS = {
     {"demo/peak-rss/over-no-sdl/", Budget::Megabytes, 1},
     {"demo/peak-rss/", Budget::Megabytes, 8},
     {"demo/start/font-over-no-sdl", Budget::Times, 1.3},
+    {"system/filesel/listing-over-ls-f", Budget::Times, 3},
     {"demo/start/font", Budget::Milliseconds, 10},
 };
 
@@ -62,6 +64,8 @@ const std::vector<FigureNote> NOTES = {
                     "cases interleaved. font: the installed double-byte font as found; no-font: --font naming no "
                     "font; no-sdl: the build without the window host, font as found; font-over-no-sdl: the ratio "
                     "of the two medians"},
+    {"system/filesel/", "the file selector's listing of a folder of 20,000 files (drive C's root, *.*) and ls -f of it "
+                        "(fork to end, output to /dev/null); the medians of 11 interleaved runs, and their ratio"},
     {"demo/peak-rss/over-no-sdl/", "the peak of the ordinary build less that of the build without the window host"},
 };
 
@@ -207,6 +211,7 @@ int main(int argc, char** argv) {
     table.notes = &NOTES;
     table.external = start_figures(demo_without_window_host);
     for (ExternalFigure& f : peak_rss_figures(demo_without_window_host)) table.external.push_back(std::move(f));
+    for (ExternalFigure& f : listing_figures()) table.external.push_back(std::move(f));
 
     std::printf("\nSOMARIK benchmarks on %s (%d logical CPUs)\n", cpu_model().c_str(), collector.cpus());
     std::printf("CPU time per iteration: the median of the repetitions, which the budgets are judged on, and the\n"

@@ -28,20 +28,18 @@ constexpr int16_t PLACEHOLDER_ROWS = 2;
 
 bool is_listed_directory(const host::DosFind& f) { return f.attribute == FS_TYPE_DIRECTORY; }
 
-// Visits the entries the two searches give, at most `most` of them, each
-// with its index: directories with the attribute exactly 0x10, then every
-// file of the pattern. Returns how many were visited.
+// Visits the entries the two searches give, at most `most` of them:
+// directories with the attribute exactly 0x10, then every file of the pattern.
 template <typename Visit>
-int16_t each_entry(const char* pattern, int16_t most, Visit visit) {
+void each_entry(const char* pattern, int16_t most, Visit visit) {
     int16_t seen = 0;
     host::DosFind f;
     for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0 && seen < most;
          r = host::dos_findnext(&f))
-        if (is_listed_directory(f)) visit(f, seen++);
+        if (is_listed_directory(f)) visit(f), ++seen;
     for (int16_t r = dlg_file_find_first(pattern, &f, FILES_ONLY); r == 0 && seen < most;
          r = host::dos_findnext(&f))
-        visit(f, seen++);
-    return seen;
+        visit(f), ++seen;
 }
 
 // "README.TXT" into its row: "README  TXT" and the type.
@@ -55,6 +53,36 @@ void pack(uint8_t* row, const char* name, uint8_t type) {
     row[TYPE_AT] = type;
 }
 
+void append_row(std::vector<uint8_t>* rows, const host::DosFind& f) {
+    rows->resize(rows->size() + FS_ROW_BYTES);
+    pack(rows->data() + rows->size() - FS_ROW_BYTES, f.name, f.attribute);
+}
+
+// The rows of every entry, packed as they come (the walk's own memory, not
+// the system heap). A listed directory's attribute is its type
+// (FS_TYPE_DIRECTORY). For every file ("*.*") one search gives both: the
+// directory search's entries that are no directories are the very files the
+// file search would give, in the same order (hidden and system ones are left
+// out of both); the rows are then the directories and those files.
+std::vector<uint8_t> read_rows(const char* pattern) {
+    std::vector<uint8_t> rows;
+    if (std::strcmp(pattern, ALL_ENTRIES) != 0) {
+        each_entry(pattern, MAX_ENTRIES, [&rows](const host::DosFind& f) { append_row(&rows, f); });
+        return rows;
+    }
+    std::vector<uint8_t> files;
+    host::DosFind f;
+    for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0; r = host::dos_findnext(&f)) {
+        if (is_listed_directory(f))
+            append_row(&rows, f);
+        else if ((f.attribute & FS_TYPE_DIRECTORY) == 0)
+            append_row(&files, f);
+    }
+    rows.insert(rows.end(), files.begin(), files.end());
+    rows.resize(std::min(rows.size(), static_cast<size_t>(MAX_ENTRIES) * FS_ROW_BYTES));
+    return rows;
+}
+
 // Appends the part of a row's name that is not padding.
 char* unpack_field(const uint8_t* field, size_t width, char* out) {
     size_t n = width;
@@ -64,17 +92,6 @@ char* unpack_field(const uint8_t* field, size_t width, char* out) {
 }
 
 const uint8_t* row_at(const FileListing& l, int16_t i) { return l.rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
-
-// The rows of every entry, packed as they come (the walk's own memory, not
-// the system heap). A listed directory's attribute is its type (FS_TYPE_DIRECTORY).
-std::vector<uint8_t> read_rows(const char* pattern) {
-    std::vector<uint8_t> rows;
-    each_entry(pattern, MAX_ENTRIES, [&rows](const host::DosFind& f, int16_t i) {
-        rows.resize(static_cast<size_t>(i + 1) * FS_ROW_BYTES);
-        pack(rows.data() + static_cast<size_t>(i) * FS_ROW_BYTES, f.name, f.attribute);
-    });
-    return rows;
-}
 
 // A subdirectory's listing starts with its "." and ".." entries.
 bool starts_with_dots(const FileListing& l) {
