@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include <somarik/gfx/device_internal.h>
 #include <somarik/gfx/device_rows_internal.h>
@@ -50,22 +49,11 @@ template <GlyphLook look>
     return g;
 }
 
-template <class T>
-[[gnu::always_inline]] inline T load(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-[[gnu::always_inline]] inline void store(uint8_t* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 // Two screen bytes as a 16-bit word in memory order, from the pair's bits
 // with the first byte's leftmost pixel most significant.
 inline uint16_t pair_in_memory_order(unsigned pair) {
     const uint8_t bytes[2] = {static_cast<uint8_t>(pair >> 8), static_cast<uint8_t>(pair)};
-    return load<uint16_t>(bytes);
+    return load_bytes<uint16_t>(bytes);
 }
 
 // A whole 16-row glyph whose rows lie inside one screen byte each (from bit
@@ -103,10 +91,10 @@ void put_whole_in_pairs(const uint8_t* rows, uint8_t* dst, int s, uint8_t width_
     const Words16 words_lo = (lo << 8) | (lo >> 8), words_hi = (hi << 8) | (hi >> 8);
     const uint16_t mask = pair_in_memory_order(static_cast<unsigned>(width_mask << 8) >> s);
     for (int i = 0; i < WHOLE_ROWS / 2; ++i)
-        store(dst + i * DEVICE_STRIDE, combine_masked<op, uint16_t>(load<uint16_t>(dst + i * DEVICE_STRIDE), words_lo[i], mask));
+        store_bytes(dst + i * DEVICE_STRIDE, combine_masked<op, uint16_t>(load_bytes<uint16_t>(dst + i * DEVICE_STRIDE), words_lo[i], mask));
     dst += WHOLE_ROWS / 2 * DEVICE_STRIDE;
     for (int i = 0; i < WHOLE_ROWS / 2; ++i)
-        store(dst + i * DEVICE_STRIDE, combine_masked<op, uint16_t>(load<uint16_t>(dst + i * DEVICE_STRIDE), words_hi[i], mask));
+        store_bytes(dst + i * DEVICE_STRIDE, combine_masked<op, uint16_t>(load_bytes<uint16_t>(dst + i * DEVICE_STRIDE), words_hi[i], mask));
 }
 
 using WholePut = void (*)(const uint8_t*, uint8_t*, int, uint8_t);
