@@ -2,8 +2,9 @@
 // a time. The inner loop of bars, images and long spans. Not for use outside
 // gfx/device_*.cpp.
 //
-// A run of n bytes takes its bytes in chunks of 16 (8 for runs shorter than
-// that, single bytes below 8): the first chunk at the run's start, the last
+// A run of n bytes takes its bytes in chunks of 16 (32 for runs of 32 or
+// more on an x86-64 processor with AVX2, chosen at run time; 8 for runs
+// shorter than 16, single bytes below 8): the first chunk at the run's start, the last
 // one ending at the run's end, overlapping the one before it when n is not a
 // multiple of the chunk. The last chunk reads what it combines with before
 // any chunk of the run is stored, so that the bytes it shares with the chunk
@@ -16,6 +17,15 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+// The 32-byte values below live only inside functions compiled for AVX2
+// (everything that takes or returns one is inlined into them), so the
+// warning that such a value would be passed differently without AVX does
+// not apply. GCC gives it at the end of the including file, so it stays off
+// there (these files are the kernel's own device_*.cpp).
+#if defined(__x86_64__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace somarik {
 
@@ -37,6 +47,12 @@ using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 using Words16 = uint16_t __attribute__((vector_size(16)));
 using Words8 = uint16_t __attribute__((vector_size(8)));
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+using Words32 = uint16_t __attribute__((vector_size(32)));
+
+// The 16-bit words of a vector of bytes of the same size.
+template <class V>
+using WordsOf = std::conditional_t<sizeof(V) == 32, Words32, std::conditional_t<sizeof(V) == 16, Words16, Words8>>;
 
 template <class V>
 [[gnu::always_inline]] inline V load_bytes(const uint8_t* p) {
@@ -53,6 +69,11 @@ template <class V>
 [[gnu::always_inline]] inline V splat(uint8_t b) {
     if constexpr (sizeof(V) == 1) {
         return b;
+    } else if constexpr (sizeof(V) == 32) {
+        // Spread from one byte (one broadcast; GCC builds `V{} + b` byte by byte at this size).
+        const Bytes16 one{b};
+        return __builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 0, 0, 0);
     } else {
         return V{} + b;
     }
@@ -123,7 +144,7 @@ struct ShiftedBits {
             } else {
                 // Shifted as 16-bit words, the bits that cross into the
                 // neighbouring byte masked off again.
-                using W = std::conditional_t<sizeof(V) == 16, Words16, Words8>;
+                using W = WordsOf<V>;
                 const W a = load_bytes<W>(row + k), b = load_bytes<W>(row + k + 1);
                 const V left = same_bits<V>(static_cast<W>(a << shift));
                 const V right = same_bits<V>(static_cast<W>(b >> (8 - shift)));
@@ -194,8 +215,8 @@ struct AlternatingBytes {
         if constexpr (sizeof(V) == 1) {
             return {starts, other};
         } else {
-            static constexpr uint8_t alternate[16] = {0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF,
-                                                      0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF};
+            static constexpr uint8_t alternate[32] = {0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF,
+                                                      0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF};
             const V odd_places = load_bytes<V>(alternate);
             const V a = splat<V>(starts), b = splat<V>(other);
             return {static_cast<V>((a & ~odd_places) | (b & odd_places)), static_cast<V>((b & ~odd_places) | (a & odd_places))};
@@ -287,10 +308,34 @@ template <RowOp op, class V, class Source>
     }
 }
 
+#if defined(__x86_64__)
+// Whether runs of 32 bytes or more take the AVX2 path: whether this
+// processor has AVX2 (its 32-byte registers), read once. The kernel's tests
+// turn it off to check the 16-byte path as well.
+inline bool rows_use_avx2 = [] {
+    __builtin_cpu_init();  // may run before the C library's own start-up has done it
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The runs of 32 bytes or more in 32-byte chunks, compiled for AVX2 and only
+// called where the processor has it.
+template <RowOp op, class Source>
+[[gnu::target("avx2"), gnu::noinline]] void combine_rows_avx2(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first,
+                                                             uint8_t last, const Source& src) {
+    combine_rows_of<op, Bytes32>(dst, stride, rows, n, first, last, src);
+}
+#endif
+
 // `rows` runs of n >= 1 bytes, each `stride` bytes after the one before.
 template <RowOp op, class Source>
 [[gnu::always_inline]] inline void combine_rows(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first,
                                                 uint8_t last, const Source& src) {
+#if defined(__x86_64__)
+    if (n >= 32 && rows_use_avx2) {
+        combine_rows_avx2<op>(dst, stride, rows, n, first, last, src);
+        return;
+    }
+#endif
     if (n >= 16) {
         combine_rows_of<op, Bytes16>(dst, stride, rows, n, first, last, src);
     } else if (n >= 8) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <somarik/gfx/device_rows_internal.h>
+
 #include "tests/gfx/device_art.h"
 
 namespace somarik {
@@ -86,9 +88,30 @@ void scribble(Lcg& rng, Model& m) {
         }
 }
 
-class DeviceModel : public DeviceTest, public ::testing::WithParamInterface<int16_t> {
+// A screen, and whether long runs may take the processor's widest path
+// (where it has one; the 16-byte path otherwise).
+struct ModelCase {
+    int16_t screen;
+    bool widest;
+};
+
+class DeviceModel : public DeviceTest, public ::testing::WithParamInterface<ModelCase> {
 protected:
-    void SetUp() override { start(GetParam()); }
+    void SetUp() override {
+#if defined(__x86_64__)
+        saved_ = rows_use_avx2;
+        rows_use_avx2 = saved_ && GetParam().widest;
+#endif
+        start(GetParam().screen);
+    }
+    void TearDown() override {
+#if defined(__x86_64__)
+        rows_use_avx2 = saved_;
+#endif
+    }
+
+private:
+    bool saved_ = false;
 };
 
 // The fill patterns as the device defines them, looked up by a bar over the
@@ -245,8 +268,12 @@ TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DeviceModel, ::testing::Values(CGA, ATT400),
-                         [](const ::testing::TestParamInfo<int16_t>& i) { return std::string(i.param == CGA ? "cga" : "att"); });
+INSTANTIATE_TEST_SUITE_P(Screens, DeviceModel,
+                         ::testing::Values(ModelCase{CGA, true}, ModelCase{ATT400, true}, ModelCase{CGA, false},
+                                           ModelCase{ATT400, false}),
+                         [](const ::testing::TestParamInfo<ModelCase>& i) {
+                             return std::string(i.param.screen == CGA ? "cga" : "att") + (i.param.widest ? "" : "_16_byte_runs");
+                         });
 
 }  // namespace
 }  // namespace somarik
