@@ -66,7 +66,7 @@ int app_main() {
 
 void app_run() {
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     app_menu_bar[0] = &menu_icon;
     app_menu_bar[1] = &menu_what;
     app_menu_bar[2] = &menu_howto;

@@ -46,9 +46,6 @@ constexpr int16_t CAPTION_Y = 278;
 constexpr int16_t HINT_Y = 312;
 constexpr int16_t HINT_RIGHT = 560;
 
-constexpr uint16_t STYLE_NORMAL = 0;
-constexpr uint16_t STYLE_BOLD = 1;
-constexpr uint16_t STYLE_INVERSE = 4;
 
 struct Heading {
     int16_t x, y;
@@ -105,7 +102,7 @@ void fill_items() {
 // ---- the two buttons' handlers; the events come in screen coordinates
 
 void draw_hints(int16_t shown) {
-    gfx_clear_box(VALUES_X, HINT_Y, HINT_RIGHT, static_cast<int16_t>(HINT_Y + txt_line_h - 1), 0);
+    gfx_clear_box(VALUES_X, HINT_Y, HINT_RIGHT, static_cast<int16_t>(HINT_Y + txt_line_h - 1), GFX_FRAME_NONE);
     if (shown == 0) return;
     txt_goto(VALUES_X, HINT_Y);
     txt_draw(HINT_TEXT);
@@ -230,12 +227,12 @@ bool create_records(GalleryControls& c) {
 void draw_content(GalleryControls& c) {
     win_content_clip(c.window);
     win_clear_content(c.window);
-    txt_set_style(STYLE_BOLD);
+    txt_set_style(TXT_STYLE_BOLD);
     for (const Heading& h : HEADINGS) {
         txt_goto(h.x, h.y);
         txt_draw(h.text);
     }
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     for (ValueField* f : {c.decimal, c.hex, &c.longint, c.real, &c.choice, &c.power}) ctl_value_redraw(f, 0);
     ctl_slider_draw(c.volume);
     ctl_slider_draw(c.balance);

@@ -69,7 +69,7 @@ int gallery_main() {
     host::dos_set_critical_error_handler(fail_quietly);
 
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     gallery_menu_bar[0] = &gallery_menu_icon;
     gallery_menu_bar[1] = &gallery_menu_file;
     gallery_menu_bar[2] = &gallery_menu_controls;
@@ -89,9 +89,9 @@ int gallery_main() {
 int16_t gallery_about(Event e) {
     (void)e;
     dlg_open(ABOUT_BOX.left, ABOUT_BOX.top, ABOUT_BOX.right, ABOUT_BOX.bottom);
-    txt_set_style(1);
+    txt_set_style(TXT_STYLE_BOLD);
     centred(18, "SOMARIK gallery");
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     centred(46, "Every control of the library");
     centred(64, "on the 640 x 400 screen");
     centred(82, "\xF8\xF9 by the SOMARIK developers \xF8\xF9");

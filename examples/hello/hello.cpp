@@ -77,7 +77,7 @@ Menu* menu_bar_list[] = {&hello_menu, nullptr, nullptr};
 int hello_main() {
     gfx_platform = 1;  // the 640x200 screen
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     menu_bar_init(menu_bar_list, 1);  // 1: append the " Window " menu
     ptr_init();
     menu_loop(menu_bar_list);  // returns once Quit has been confirmed

@@ -79,7 +79,7 @@ int notes_main() {
     mouse_set_press_echo(0);  // the bar shows no press positions
 
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     notes_menu_bar[0] = &notes_menu_file;
     notes_menu_bar[1] = &notes_menu_edit;
     notes_menu_bar[2] = nullptr;

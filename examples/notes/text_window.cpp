@@ -32,10 +32,6 @@ constexpr int16_t MARGIN = 4;  // left of the text in every row
 constexpr int16_t ROW_H = 16;
 constexpr int16_t CELL_W = 8;
 constexpr int16_t FIT_ROOM = 2;  // a cell is drawn when it ends 2 pixels inside the clip rectangle
-constexpr uint16_t STYLE_NORMAL = 0;
-constexpr uint16_t STYLE_INVERSE = 4;
-constexpr int16_t FRAME_NONE = 0;
-constexpr int16_t FRAME_FILLED = 4;
 constexpr size_t BAR_LIMIT = INT16_MAX;
 
 bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
@@ -111,15 +107,15 @@ void draw_row(const Grid& g, int16_t row) {
     const auto right = static_cast<int16_t>(g.width - 1);
     const bool marked = is_marked(line);
     if (marked)
-        gfx_frame(0, y, right, static_cast<int16_t>(y + ROW_H - 1), FRAME_FILLED);
+        gfx_frame(0, y, right, static_cast<int16_t>(y + ROW_H - 1), GFX_FRAME_FILLED);
     else
-        gfx_clear_box(0, y, right, static_cast<int16_t>(y + ROW_H - 1), FRAME_NONE);
+        gfx_clear_box(0, y, right, static_cast<int16_t>(y + ROW_H - 1), GFX_FRAME_NONE);
     if (line >= line_count()) return;
     const ShownLine shown = note_shown(notes_doc.note, line, static_cast<size_t>(g.columns));
-    txt_set_style(marked ? STYLE_INVERSE : STYLE_NORMAL);
+    txt_set_style(marked ? TXT_STYLE_INVERSE : TXT_STYLE_NORMAL);
     txt_goto(MARGIN, y);
     txt_draw(shown.text.c_str());
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void draw_rows(const Grid& g, int16_t from, int16_t to) {
@@ -250,7 +246,7 @@ Edit edit_current(Window* w, int16_t* ending) {
     const int16_t row = row_of(notes_view.current);
     win_content_clip(w);
     gfx_clear_box(0, static_cast<int16_t>(row * ROW_H), static_cast<int16_t>(g.width - 1),
-                  static_cast<int16_t>(row * ROW_H + ROW_H - 1), FRAME_NONE);
+                  static_cast<int16_t>(row * ROW_H + ROW_H - 1), GFX_FRAME_NONE);
     *ending = txt_edit_at(static_cast<int16_t>(g.text.left + MARGIN), static_cast<int16_t>(g.text.top + row * ROW_H),
                           buffer, len);
     Edit result = Edit::CANCELLED;

@@ -26,8 +26,6 @@ constexpr int16_t TEXT_MARGIN = 8;
 constexpr int16_t BUTTONS_X = 18;
 constexpr int16_t BUTTONS_Y = 70;
 
-constexpr int16_t BOX_FRAME = 3;
-constexpr int16_t BOLD_TEXT = 1;
 
 // The two buttons, relative to their common top-left corner.
 constexpr int16_t BUTTON_W = 60;
@@ -114,7 +112,7 @@ Button dlg_ok_cancel_hit = HIT_BUTTON;
 
 void dlg_open(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     gfx_save_slot_abs(left, top, right, bottom);
-    gfx_frame_abs(left, top, right, bottom, BOX_FRAME);
+    gfx_frame_abs(left, top, right, bottom, GFX_FRAME_TRIPLE);
     gfx_push_clip();
     gfx_set_port(left, top, right, bottom);
 }
@@ -126,9 +124,9 @@ void dlg_close() {
 
 int16_t dlg_confirm(const char* text) {
     dlg_open(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
-    txt_set_style(BOLD_TEXT);
+    txt_set_style(TXT_STYLE_BOLD);
     draw_message(text);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     Button* hit = dlg_ok_cancel(BUTTONS_X, BUTTONS_Y);
     ctl_button_show(hit);
     for (;;) {

@@ -16,7 +16,6 @@ namespace somarik {
 
 namespace {
 
-constexpr int16_t BOX_FRAME = 3;
 constexpr int16_t BOX_WIDTH = FS_BOX_RIGHT - FS_BOX_LEFT;  // 240
 constexpr int16_t TITLE_Y = 82;
 // A title wider than the box starts here, just inside the box's frame, and
@@ -26,7 +25,6 @@ constexpr int16_t NAME_BOX_LEFT = 200;
 constexpr int16_t NAME_BOX_TOP = 284;
 constexpr int16_t NAME_BOX_RIGHT = 400;
 constexpr int16_t NAME_BOX_BOTTOM = 308;
-constexpr int16_t NAME_BOX_FRAME = 1;
 constexpr char DEFAULT_PATTERN[] = "*.*";
 
 inline int16_t at(int v) { return static_cast<int16_t>(v); }
@@ -43,20 +41,20 @@ void draw_title(const char* title) {
 }
 
 void draw_name_box() {
-    gfx_frame_abs(NAME_BOX_LEFT, NAME_BOX_TOP, NAME_BOX_RIGHT, NAME_BOX_BOTTOM, NAME_BOX_FRAME);
+    gfx_frame_abs(NAME_BOX_LEFT, NAME_BOX_TOP, NAME_BOX_RIGHT, NAME_BOX_BOTTOM, GFX_FRAME_SINGLE);
     txt_goto_abs(FS_NAME_X, FS_NAME_Y);
-    txt_set_style(FS_TEXT_INVERSE);
+    txt_set_style(TXT_STYLE_INVERSE);
     txt_draw_abs(fs_name);
-    txt_set_style(FS_TEXT_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 // The box over a saved screen area (null when there was no memory to save
 // it: the box is drawn all the same).
 void* open_box(const char* title, int16_t save) {
-    txt_set_style(FS_TEXT_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     const int16_t bottom = save != 0 ? FS_BOX_BOTTOM_SAVE : FS_BOX_BOTTOM_OPEN;
     void* under = gfx_save_under_abs(FS_BOX_LEFT, FS_BOX_TOP, FS_BOX_RIGHT, bottom);
-    gfx_clear_box_abs(FS_BOX_LEFT, FS_BOX_TOP, FS_BOX_RIGHT, bottom, BOX_FRAME);
+    gfx_clear_box_abs(FS_BOX_LEFT, FS_BOX_TOP, FS_BOX_RIGHT, bottom, GFX_FRAME_TRIPLE);
     if (save != 0) draw_name_box();
     draw_title(title);
     gfx_full_port();

@@ -63,8 +63,6 @@ constexpr int16_t FS_NAME_Y = 288;
 constexpr int16_t FS_LIST_AGAIN = -1;  // the drive changed
 constexpr int16_t FS_NAME_ENTERED = -2;  // the save name was committed
 
-constexpr int16_t FS_TEXT_NORMAL = 0;
-constexpr int16_t FS_TEXT_INVERSE = 4;
 
 // The rows of a list, however they are kept: n rows, the padded text of
 // each (FS_TEXT_SIZE bytes with the zero) and its type.

@@ -14,9 +14,15 @@
 
 namespace somarik {
 
-// Frame styles: 0, 1, 6+ and negative an outline; 2 outline inset by 2, then
-// the outline; 3 insets 3 and 2, then the outline; 4 filled solid, then the
-// outline; 5 cleared, then the outline.
+/// Frame styles, the style argument of the frame and box operations. The box
+/// operations draw no frame at all for GFX_FRAME_NONE; the frame operations
+/// draw the outline for it, as for 6 and above and for negative styles.
+constexpr int16_t GFX_FRAME_NONE = 0;     ///< boxes: no frame; frames: the outline
+constexpr int16_t GFX_FRAME_SINGLE = 1;   ///< the outline, one pixel
+constexpr int16_t GFX_FRAME_DOUBLE = 2;   ///< the outline inset by 2, then the outline
+constexpr int16_t GFX_FRAME_TRIPLE = 3;   ///< the outlines inset by 3 and by 2, then the outline
+constexpr int16_t GFX_FRAME_FILLED = 4;   ///< the box filled solid in gfx_colour, then the outline
+constexpr int16_t GFX_FRAME_CLEARED = 5;  ///< the box cleared to colour 0, then the outline
 constexpr int16_t GFX_FILL_DESKTOP = 12;  ///< fill number that paints gfx_desktop_pattern
 
 // ---- device wrappers (absolute, unguarded)

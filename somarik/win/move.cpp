@@ -124,7 +124,7 @@ int16_t change_window(Window* w, Change change) {
 
 void win_outline(Rect r) {
     gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1),
-                  WIN_FRAME_SINGLE);
+                  GFX_FRAME_SINGLE);
 }
 
 int16_t win_move(Window* w) { return change_window(w, Change::Move); }

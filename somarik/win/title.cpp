@@ -11,7 +11,6 @@ namespace somarik {
 
 namespace {
 
-constexpr uint16_t STYLE_NORMAL = 0;
 constexpr int16_t TITLE_ROOM = 48;  // bar width kept free of title text
 constexpr int TITLE_CUT_KEEP = 4;
 constexpr char TITLE_CUT_MARK[] = "..";
@@ -44,7 +43,7 @@ int16_t win_title_text(const Window* w, char out[WIN_TITLE_MAX + 1]) {
 }
 
 void win_draw_title(const Window* w) {
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     char text[WIN_TITLE_MAX + 1];
     const int32_t width = static_cast<int32_t>(win_title_text(w, text)) * txt_char_w;
     const int32_t x = w->rect.left + floor_half(bar_span(w) - width);

@@ -92,10 +92,10 @@ int16_t track(const Axis& a, ScrollBar* sb) {
     End end = End::Done;
     for (;;) {
         const Rect outline = outline_at(a, sb->bar, p);
-        if (parts) gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
+        if (parts) gfx_frame_rect_abs(outline, GFX_FRAME_SINGLE);
         Event e;
         ev_get(&e, 1);
-        if (parts) gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
+        if (parts) gfx_frame_rect_abs(outline, GFX_FRAME_SINGLE);
         if (grab && is_mouse(e, MOUSE_HELD)) {
             grab = false;
             Rect o = outline;
