@@ -46,7 +46,6 @@ constexpr int16_t CAPTION_Y = 278;
 constexpr int16_t HINT_Y = 312;
 constexpr int16_t HINT_RIGHT = 560;
 
-
 struct Heading {
     int16_t x, y;
     const char* text;
@@ -85,11 +84,6 @@ constexpr char NAME_START[] = "Hello, SOMARIK    ";
 static_assert(sizeof NAME_START == NAME_CHARS + 1);
 char name_text[NAME_CHARS + 1] = {};
 
-bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
-bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
-bool is_release(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_RELEASE; }
-
 void fill_items() {
     for (size_t i = 0; i < ELEMENTS.size(); ++i) {
         std::snprintf(item_texts[i].data(), item_texts[i].size(), "%2zu  %-12s %s", i + 1, ELEMENTS[i].name,
@@ -110,7 +104,7 @@ void draw_hints(int16_t shown) {
 
 // The check box: a press toggles its mark and the line of key hints.
 int16_t toggle_hints(Event e, Button* b) {
-    if (!is_press(e)) return 0;
+    if (!ev_is_press(&e)) return 0;
     b->spare = b->spare != 0 ? 0 : 1;
     ctl_button_draw(b, b->spare);
     draw_hints(b->spare);
@@ -120,11 +114,11 @@ int16_t toggle_hints(Event e, Button* b) {
 // The picture button acts like a push button: pressed on it and released on
 // it. Its spare field holds the press until the release comes.
 int16_t picture_clicked(Event e, Button* b) {
-    if (is_press(e)) {
+    if (ev_is_press(&e)) {
         b->spare = 1;
         return 0;
     }
-    if (!is_release(e) || b->spare == 0) return 0;
+    if (!ev_is_mouse(&e, MOUSE_RELEASE) || b->spare == 0) return 0;
     b->spare = 0;
     ctl_button_flash(b);
     dlg_notice("Hello from the palmtop!");
@@ -267,7 +261,7 @@ void handle_key(GalleryControls& c, const Event& e) {
 bool pressed_on(const Event& e, const Button* b) {
     Rect r = b->rect;
     rect_to_abs(&r);
-    return is_press(e) && rect_contains(&r, e.x, e.y) != 0;
+    return ev_is_press(&e) && rect_contains(&r, e.x, e.y) != 0;
 }
 
 // Each control takes the mouse events it answers; they do not overlap, so the
@@ -279,7 +273,7 @@ const void* offer_mouse(GalleryControls& c, const Event& e) {
         if (ctl_value_event(e, f) != 0) return f;
     // A slider runs its loop until the next release: only a press starts one,
     // so a release that ends somewhere else never leaves a slider waiting.
-    if (is_press(e))
+    if (ev_is_press(&e))
         for (Slider* s : {c.volume, c.balance})
             if (ctl_slider_event(e, s) != 0) return s;
     if (ctl_list_event(&e, &c.elements) != 0) return &c.elements;
@@ -287,7 +281,7 @@ const void* offer_mouse(GalleryControls& c, const Event& e) {
     const void* taken = pressed_on(e, c.hints) ? c.hints : pressed_on(e, c.picture) ? c.picture : nullptr;
     ctl_button_event(e, c.hints);
     ctl_button_event(e, c.picture);
-    if (is_release(e)) c.picture->spare = 0;  // a release anywhere ends a press on the picture
+    if (ev_is_mouse(&e, MOUSE_RELEASE)) c.picture->spare = 0;  // a release anywhere ends a press on the picture
     return taken;
 }
 
@@ -303,18 +297,18 @@ int16_t gallery_controls_window(Event received) {
     Event e;
     ev_set(&e, EV_COMMAND, CMD_OPEN);
     for (;;) {
-        if (is_command(e, CMD_OPEN)) {
+        if (ev_is_command(&e, CMD_OPEN)) {
             if (win_open(c.window) == 0) return 1;  // the window table is full
             draw_content(c);
-        } else if (is_command(e, CMD_KEY_MOVE)) {
+        } else if (ev_is_command(&e, CMD_KEY_MOVE)) {
             win_move(c.window);
-        } else if (is_command(e, CMD_KEY_RESIZE)) {
+        } else if (ev_is_command(&e, CMD_KEY_RESIZE)) {
             win_resize(c.window);
-        } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+        } else if (ev_is_command(&e, CMD_LEAVE) || ev_is_key(&e, KEY_ESC)) {
             ctl_focus_hide(&c.focus);  // the mark shows in the active window only
             win_deactivate(c.window);
             return 1;
-        } else if (is_command(e, CMD_CLOSE) || is_key(e, KEY_BACKSPACE)) {
+        } else if (ev_is_command(&e, CMD_CLOSE) || ev_is_key(&e, KEY_BACKSPACE)) {
             win_close(c.window);
             return 1;
         } else if (e.kind == EV_KEY) {

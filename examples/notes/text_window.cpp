@@ -34,10 +34,6 @@ constexpr int16_t CELL_W = 8;
 constexpr int16_t FIT_ROOM = 2;  // a cell is drawn when it ends 2 pixels inside the clip rectangle
 constexpr size_t BAR_LIMIT = INT16_MAX;
 
-bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
-bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
-
 // ---- geometry: the text area in screen coordinates, in rows and columns
 
 struct Grid {
@@ -403,25 +399,25 @@ int16_t text_window_proc(Event received) {
     Event e;
     ev_set(&e, EV_COMMAND, CMD_OPEN);
     for (;;) {
-        if (is_command(e, CMD_OPEN)) {
+        if (ev_is_command(&e, CMD_OPEN)) {
             prepare(w);
             if (win_open(w) == 0) return 1;  // the window table is full
             draw_content(w);
-        } else if (is_command(e, CMD_KEY_MOVE)) {
+        } else if (ev_is_command(&e, CMD_KEY_MOVE)) {
             win_move(w);
-        } else if (is_command(e, CMD_KEY_RESIZE)) {
+        } else if (ev_is_command(&e, CMD_KEY_RESIZE)) {
             win_resize(w);
-        } else if (is_command(e, CMD_KEY_VSCROLL)) {
+        } else if (ev_is_command(&e, CMD_KEY_VSCROLL)) {
             if (win_track_vbar(&w->vbar) != 0) follow_bar(w);
-        } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+        } else if (ev_is_command(&e, CMD_LEAVE) || ev_is_key(&e, KEY_ESC)) {
             win_deactivate(w);
             return 1;
-        } else if (is_command(e, CMD_CLOSE) || is_key(e, KEY_BACKSPACE)) {
+        } else if (ev_is_command(&e, CMD_CLOSE) || ev_is_key(&e, KEY_BACKSPACE)) {
             win_close(w);
             return 1;
         } else if (e.kind == EV_KEY) {
             handle_key(w, e.code);
-        } else if (is_press(e)) {
+        } else if (ev_is_press(&e)) {
             handle_press(w, e);
         }
         win_next_event(&e, w, 0);

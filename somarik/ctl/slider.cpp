@@ -88,8 +88,6 @@ int16_t value_at(const Slider* s, long p) {
     return static_cast<int16_t>(v);
 }
 
-bool is_release(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_RELEASE; }
-
 }  // namespace
 
 Slider* ctl_slider_new(const char* label, int16_t x, int16_t y, uint16_t length, int16_t min, int16_t max,
@@ -174,7 +172,7 @@ void ctl_slider_repeat(Slider* s) {
         Event e;
         ev_get(&e, 1);
         gfx_to_local(&e.x, &e.y);
-        if (is_release(e)) {
+        if (ev_is_mouse(&e, MOUSE_RELEASE)) {
             ctl_slider_draw_value(s, 0);
             return;
         }

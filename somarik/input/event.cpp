@@ -109,6 +109,14 @@ int16_t ev_is(const Event* e, int16_t kind, int16_t code) {
     return e->kind == kind && (code == 0 || e->code == code) ? 1 : 0;
 }
 
+int16_t ev_is_command(const Event* e, int16_t code) { return ev_is(e, EV_COMMAND, code); }
+
+int16_t ev_is_key(const Event* e, int16_t code) { return ev_is(e, EV_KEY, code); }
+
+int16_t ev_is_mouse(const Event* e, int16_t code) { return ev_is(e, EV_MOUSE, code); }
+
+int16_t ev_is_press(const Event* e) { return ev_is(e, EV_MOUSE, MOUSE_PRESS); }
+
 Event* ev_set(Event* e, int16_t kind, int16_t code) {
     e->kind = kind;
     e->code = code;

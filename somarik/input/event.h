@@ -100,6 +100,14 @@ extern uint8_t mouse_press_echo;
 Event* ev_get(Event* out, int16_t wait);
 /// 1 when the event has this kind and, unless code is 0, this code; else 0.
 int16_t ev_is(const Event* e, int16_t kind, int16_t code);
+/// 1 when the event is the command code (EV_COMMAND; code 0: any command), else 0.
+int16_t ev_is_command(const Event* e, int16_t code);
+/// 1 when the event is the key code (EV_KEY; code 0: any key), else 0.
+int16_t ev_is_key(const Event* e, int16_t code);
+/// 1 when the event is the mouse code (EV_MOUSE, MOUSE_...; code 0: any mouse event), else 0.
+int16_t ev_is_mouse(const Event* e, int16_t code);
+/// 1 when the event is a press of the left button (EV_MOUSE, MOUSE_PRESS), else 0.
+int16_t ev_is_press(const Event* e);
 /// Writes kind and code into the event (x and y mean nothing afterwards); returns e.
 Event* ev_set(Event* e, int16_t kind, int16_t code);
 /// Queues an event behind those waiting. 1, or 0 when the queue is full
