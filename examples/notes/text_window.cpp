@@ -210,12 +210,11 @@ void go_to(Window* w, long long top, long long current) {
     show_bar(w, g, false);
 }
 
-// The title follows the document; the running window draws its frame again.
+// The title follows the document.
 void retitle(Window* w) {
     const std::string title = document_title(notes_doc);
     if (title == w->title) return;
-    std::snprintf(w->title, sizeof w->title, "%.*s", WIN_TITLE_MAX, title.c_str());
-    if (w->state == WIN_ACTIVE) win_redraw_active(w);
+    win_set_title(w, title.c_str());
 }
 
 void note_changed(Window* w) {

@@ -8,6 +8,7 @@
 #include <somarik/menu/menu.h>
 #include <somarik/win/geometry.h>
 #include <somarik/win/glyphs.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 
@@ -85,6 +86,19 @@ int16_t win_click_select(Event e, Window* except) {
         return 1;
     }
     return 0;
+}
+
+int16_t win_select(Window* w) {
+    if (!win_shown_with_proc(w)) return 0;
+    if (w == win_active && w->state == WIN_ACTIVE) return 1;  // running, or about to run
+    const bool running = win_active != nullptr && win_active->state == WIN_ACTIVE;
+    const int needed = running ? 2 : 1;
+    if (ev_queued() + needed > EV_QUEUE_SLOTS - 1) return 0;
+    if (running) ev_post_cmd(CMD_LEAVE);
+    ev_post_cmd(CMD_ENTER);
+    w->state = WIN_ACTIVE;
+    win_set_active(w);
+    return 1;
 }
 
 int16_t win_click_activate(Event e) {

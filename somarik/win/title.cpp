@@ -1,11 +1,12 @@
 // The title on the title bar: a copy of at most WIN_TITLE_MAX characters, cut
 // to its first four and ".." when it is wider than the bar allows, centred
-// over the bar with its top 18 rows above the body.
+// over the bar with its top 18 rows above the body; and a new title shown.
 #include <cstring>
 
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 #include <somarik/win/geometry.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 
@@ -51,6 +52,16 @@ void win_draw_title(const Window* w) {
     if (x < INT16_MIN || x + width > INT16_MAX) return;
     txt_goto_abs(static_cast<int16_t>(x), win_add(w->rect.top, -TITLE_TEXT_RISE));
     txt_draw_abs(text);
+}
+
+int16_t win_set_title(Window* w, const char* title) {
+    if (w == nullptr) return 0;
+    win_copy_title(w->title, title != nullptr ? title : "");
+    if (w->state == WIN_ACTIVE && win_in_stack(w))
+        win_draw_active_frame(w);
+    else if (w->state == WIN_INACTIVE)
+        win_redraw(w);
+    return 1;
 }
 
 }  // namespace somarik
