@@ -29,7 +29,6 @@ constexpr int16_t LIST_X = 4;
 constexpr int16_t LIST_Y = 4;
 constexpr int8_t LIST_ROWS = 3;
 constexpr int8_t LIST_WIDTH = static_cast<int8_t>(RECENT_ITEM_CHARS);
-constexpr int16_t LIST_ROWS_BELOW = 22;  // the first row starts this far below the box's top
 constexpr int16_t LINE_X = 236;
 constexpr int16_t LABEL_Y = 4;
 constexpr int16_t FIELD_Y = 24;
@@ -114,20 +113,11 @@ void handle_key(Tools& t, const Event& e) {
     if (e.code == KEY_ENTER && ctl_focus_is(&t.focus, &t.recent) != 0) open_selected(t);
 }
 
-// The item in the row of the list a press is on, or -1 (the title bar with
-// the arrows, a row below the last item, outside the list).
-int item_pressed(const ListBox& l, Event e) {
-    gfx_to_local(&e.x, &e.y);
-    if (rect_contains(&l.list_rect, e.x, e.y) == 0 || e.y < l.y + LIST_ROWS_BELOW) return -1;
-    const int item = l.top + (e.y - l.y - LIST_ROWS_BELOW) / txt_line_h;
-    return item < l.count ? item : -1;
-}
-
 // A press selects a file; a press on the selected one opens it. The control
 // the mouse worked takes the focus.
 void handle_press(Tools& t, const Event& e) {
     const int8_t before = t.recent.selected;
-    const int item = item_pressed(t.recent, e);
+    const int item = ctl_list_item_at(&t.recent, e.x, e.y);
     if (ctl_list_event(&e, &t.recent) != 0) {
         ctl_focus_set_control(&t.focus, &t.recent);
         if (item >= 0 && item == before) open_selected(t);

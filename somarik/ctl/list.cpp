@@ -203,6 +203,17 @@ int16_t ctl_list_select(ListBox* l, int16_t index) {
     return 1;
 }
 
+int16_t ctl_list_item_at(const ListBox* l, int16_t x, int16_t y) {
+    if (l == nullptr) return -1;
+    gfx_to_local(&x, &y);
+    if (rect_contains(&l->list_rect, x, y) == 0) return -1;
+    const int first_row_top = l->list_rect.top + ROW_PRESS_OFFSET + txt_line_h;
+    if (y < first_row_top) return -1;
+    const int row = (y - first_row_top) / txt_line_h;
+    const int item = l->top + row;
+    return row < rows_of(l) && item < l->count ? static_cast<int16_t>(item) : -1;
+}
+
 int16_t ctl_list_event(const Event* e, ListBox* l) {
     if (e == nullptr || l == nullptr) return 0;
     if (e->kind != EV_MOUSE || e->code != MOUSE_PRESS) return 0;
