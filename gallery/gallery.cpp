@@ -11,6 +11,7 @@
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
+#include "gallery/clock_window.h"
 #include "gallery/controls_window.h"
 #include "gallery/file_commands.h"
 
@@ -33,6 +34,7 @@ MenuItem file_items[] = {
 };
 MenuItem controls_items[] = {
     {" Controls window ", gallery_controls_window},
+    {" Clock window    ", gallery_clock_window},
     {nullptr, nullptr},
 };
 
@@ -114,6 +116,7 @@ void gallery_reset_state() {
     // The separator's empty command, filled in when the menu is counted.
     file_items[FILE_SEPARATOR_ITEM].handler = nullptr;
     gallery_controls_reset_state();
+    gallery_clock_reset_state();
     gallery_files_reset_state();
 }
 

@@ -24,6 +24,7 @@
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
+#include <somarik/input/timer.h>
 #include <somarik/menu/loop.h>
 #include <somarik/menu/menu.h>
 #include <somarik/menu/pull.h>

@@ -24,6 +24,7 @@ constexpr int16_t EV_NONE = 0;  ///< nothing happened (ev_get without waiting fo
 constexpr int16_t EV_COMMAND = 1;  ///< a command between parts of the system (CMD_...)
 constexpr int16_t EV_KEY = 2;  ///< a key press
 constexpr int16_t EV_MOUSE = 3;  ///< a mouse press, release, held report or double press
+constexpr int16_t EV_TIMER = 4;  ///< a timer is due; the code is its handle (<somarik/input/timer.h>)
 
 // ---- command codes
 constexpr int16_t CMD_CLOSE = 3;  ///< close the running window

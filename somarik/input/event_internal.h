@@ -11,4 +11,8 @@ namespace somarik {
 // the mouse: 1, or 0 (out untouched) when the queue is empty.
 int16_t ev_take_queued(Event* out);
 
+// Queues the event of every timer that is due and has room in the queue,
+// and tells the machine when the next one will be due (timer.cpp).
+void ev_timers_fire();
+
 }  // namespace somarik

@@ -25,6 +25,12 @@ constexpr uint8_t SHIFT_ALT = 0x08;
 void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h);
 void kbd_caret_off();
 
+// ---- clock
+// The window system's next timer is due in ms milliseconds (CLOCK_NO_WAKE:
+// none is running): a host that sleeps while it waits for input wakes by then.
+constexpr uint32_t CLOCK_NO_WAKE = UINT32_MAX;
+void clock_wake_after(uint32_t ms);
+
 // ---- mouse driver
 struct MouseReset {
     uint16_t ax;  // 0xFFFF when a driver is installed, 0 when not

@@ -216,6 +216,7 @@ void cpu_interrupts(bool enabled) {
 
 TimeOfDay clock_time_of_day() { return current().time_of_day(); }
 void clock_delay(uint16_t ms) { current().delay(ms); }
+void clock_wake_after(uint32_t ms) { current().wake_after(ms); }
 void snd_tone(uint16_t hz, uint16_t ms) { current().tone(hz, ms); }
 void stdout_write(const char* bytes, size_t n) { current().write_stdout(bytes, n); }
 

@@ -89,6 +89,9 @@ public:
     void set_text_caret(const TextCaret& caret);
 
     virtual TimeOfDay time_of_day() = 0;
+    // The window system's next timer is due in ms (CLOCK_NO_WAKE: none): a
+    // host that sleeps in idle() wakes by then. The headless host never sleeps.
+    virtual void wake_after(uint32_t ms) { (void)ms; }
     int16_t dos_open(const char* name, uint8_t access);
     uint16_t dos_ioctl_read(int16_t handle, void* buffer, uint16_t count);
     void dos_close(int16_t handle);

@@ -18,6 +18,7 @@
 #include <somarik/host/web/web_run.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
+#include <somarik/input/timer.h>
 #include <somarik/reset.h>
 #include <somarik/text/edit.h>
 #include <somarik/text/style.h>
@@ -152,6 +153,21 @@ TEST_F(WebMachineTest, AnIdleProgramPresentsThenWaitsForThePagesNextEvent) {
     EXPECT_EQ(page.now, before + 30) << "woken by the event, not by the timeout";
     EXPECT_EQ(kbd_read_key(), 0x1E61);
     EXPECT_EQ(page.presents.size(), 1u) << "nothing changed: nothing presented again";
+}
+
+TEST_F(WebMachineTest, AnIdleProgramWakesWhenItsTimerIsDue) {
+    open_screen();
+    const int16_t t = ev_timer_start(30, 0);
+    const double before = page.now;
+    Event e;
+    ev_get(&e, 1);
+    EXPECT_TRUE(ev_is(&e, EV_TIMER, t));
+    EXPECT_EQ(page.now, before + 30) << "woken at the deadline, not at the end of a full idle wait";
+    for (const Wait& w : page.waits) EXPECT_LE(w.timeout, 30u);
+    page.waits.clear();
+    EXPECT_FALSE(kbd_key_waiting());
+    ASSERT_FALSE(page.waits.empty());
+    EXPECT_EQ(page.waits.back().timeout, WebMachine::IDLE_WAIT_MS) << "no timer running: the usual wait";
 }
 
 TEST_F(WebMachineTest, NothingWaitsWhileInputIsPending) {
