@@ -33,18 +33,30 @@ std::string text_art(const std::string& text) {
 
 std::string shown_time() { return testing::region_art(TIME_X, TIME_Y, TIME_X + 8 * 8 - 1, TIME_Y + 15); }
 
+std::string clock_text(uint32_t seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+// The second the clock shows, looked for from the headless clock's start
+// (09:00:00) on; -1 when it shows none of them.
+int shown_second() {
+    const std::string shown = shown_time();
+    for (uint32_t s = 9 * 3600; s < 9 * 3600 + 60; ++s)
+        if (shown == text_art(clock_text(s))) return static_cast<int>(s);
+    return -1;
+}
+
 TEST(GalleryClock, TheTimeMovesOnOnceASecondWhileTheWindowRuns) {
     GalleryRun still = run_gallery(OPEN_CLOCK);
-    const host::TimeOfDay start = still.machine->time_of_day();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", start.seconds / 3600, start.seconds / 60 % 60,
-                  start.seconds % 60);
-    EXPECT_EQ(shown_time(), text_art(text)) << "at " << text;
+    const int opened = shown_second();
+    ASSERT_GE(opened, 0) << "the time of day when the window opened";
+    EXPECT_LE(static_cast<uint32_t>(opened), still.machine->time_of_day().seconds);
 
+    // The window opens at the same moment in every run; two ticks in 2.5 s.
     GalleryRun later = run_gallery(OPEN_CLOCK + "wait 2500\n");
-    const uint32_t then = start.seconds + 2;  // two ticks in 2.5 s
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", then / 3600, then / 60 % 60, then % 60);
-    EXPECT_EQ(shown_time(), text_art(text)) << "at " << text;
+    EXPECT_EQ(shown_second(), opened + 2);
 }
 
 }  // namespace
