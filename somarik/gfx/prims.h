@@ -4,8 +4,12 @@
 /// Names ending in _abs take absolute screen coordinates; the others take local
 /// coordinates, add the drawing origin and clamp to the clip rectangle.
 /// Guarded operations hide the pointer while they draw. After every call the
-/// device is left with fill SOLID_FILL in gfx_colour, a solid line of
-/// thickness 1 and colour gfx_colour.
+/// device is left with fill SOLID_FILL in gfx_colour and colour gfx_colour;
+/// the lines (gfx_line, gfx_line_dotted, gfx_line_styled, gfx_line_color)
+/// leave a solid line of thickness 1, while gfx_line_abs, the frames, the
+/// boxes' frames and gfx_shadow_abs draw in the caller's line style and keep
+/// it (a dotted outline is drawn by setting the style around them). The
+/// write mode is never changed.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +51,8 @@ void gfx_line_styled(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t pa
 void gfx_line_color(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t thick, int16_t colour);
 
 // ---- boxes and frames
-/// Guarded: a frame of a frame style on screen coordinates: 0, 1, 6 and
+/// Guarded: a frame of a frame style on screen coordinates, in the current
+/// line style, colour and write mode: 0, 1, 6 and
 /// above, and negative styles an outline; 2 an outline inset by 2, then the
 /// outline; 3 outlines inset by 3 and 2, then the outline; 4 filled solid,
 /// then the outline; 5 cleared, then the outline.
