@@ -75,6 +75,8 @@ int16_t gallery_clock_window(Event received) {
     }
 }
 
+const Window* gallery_clock_record() { return clock_window; }
+
 void gallery_clock_reset_state() { clock_window = nullptr; }
 
 }  // namespace somarik

@@ -5,10 +5,13 @@
 #include <cstdint>
 
 #include <somarik/input/event.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 
 int16_t gallery_clock_window(Event e);
+// The window's record, made on its first call (null before).
+const Window* gallery_clock_record();
 
 void gallery_clock_reset_state();
 

@@ -276,6 +276,6 @@ int16_t dos_file_close(int16_t handle) { return current().dos.file_close(handle)
 int16_t dos_file_abandon(int16_t handle) { return current().dos.file_abandon(handle); }
 int16_t dos_file_info(const char* path, DosFileInfo* info) { return current().dos.file_info(path, info); }
 
-void abort_program(const char* message) { throw ProgramAborted{message}; }
+void abort_program(const char* message) { end_run(ProgramAborted{message}); }
 
 }  // namespace somarik::host

@@ -135,7 +135,7 @@ ScriptReader::Step ScriptFile::read(InputTransition* out, std::string* error) {
 bool ScriptFile::next(InputTransition* out) {
     std::string error;
     ScriptReader::Step s = read(out, &error);
-    if (s == ScriptReader::Step::Failed) throw ScriptFailed{error};
+    if (s == ScriptReader::Step::Failed) end_run(ScriptFailed{error});
     return s == ScriptReader::Step::Transition;
 }
 

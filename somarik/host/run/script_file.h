@@ -33,7 +33,7 @@ public:
     // The next transition into *out; on Failed, *error reads as open's do.
     ScriptReader::Step read(InputTransition* out, std::string* error);
     // The next transition; a fault found at its line ends the run
-    // (throws ScriptFailed, host/run/run_end.h).
+    // (ends the run with ScriptFailed, host/run/run_end.h).
     bool next(InputTransition* out) override;
 
 private:

@@ -69,7 +69,7 @@ void SdlMachine::pump(uint32_t wait_ms) {
 void SdlMachine::carry_out(HostAction action) {
     switch (action) {
     case HostAction::None: break;
-    case HostAction::Close: throw WindowClosed{};
+    case HostAction::Close: end_run(WindowClosed{});
     case HostAction::Redraw: {
         // The window changed: later events are mapped through its new shape.
         FrameView f = device_frame();
