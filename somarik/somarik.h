@@ -29,6 +29,7 @@
 #include <somarik/menu/menu.h>
 #include <somarik/menu/pull.h>
 #include <somarik/reset.h>
+#include <somarik/text/clipboard.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/edit.h>
 #include <somarik/text/font.h>

@@ -10,6 +10,7 @@
 #include <somarik/text/style.h>
 #include <somarik/win/window.h>
 
+#include "notes/clip_commands.h"
 #include "notes/document.h"
 #include "notes/file_commands.h"
 #include "notes/recent.h"
@@ -35,6 +36,8 @@ MenuItem file_items[] = {
 MenuItem edit_items[] = {
     {" Clear    ", notes_clear},
     {" Add line ", notes_add_line},
+    {" Copy     ", notes_copy_line},
+    {" Paste    ", notes_paste_lines},
     {nullptr, nullptr},
 };
 

@@ -217,6 +217,8 @@ void cpu_interrupts(bool enabled) {
 TimeOfDay clock_time_of_day() { return current().time_of_day(); }
 void clock_delay(uint16_t ms) { current().delay(ms); }
 void clock_wake_after(uint32_t ms) { current().wake_after(ms); }
+bool clipboard_put_text(std::string_view utf8) { return current().clipboard_put(utf8); }
+bool clipboard_get_text(std::string* utf8) { return current().clipboard_get(utf8); }
 void snd_tone(uint16_t hz, uint16_t ms) { current().tone(hz, ms); }
 void stdout_write(const char* bytes, size_t n) { current().write_stdout(bytes, n); }
 

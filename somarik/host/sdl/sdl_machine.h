@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/machine/wake_time.h>
@@ -36,6 +37,9 @@ public:
 
     TimeOfDay time_of_day() override { return clock_.time_of_day(); }
     void wake_after(uint32_t ms) override;
+    // The desktop's clipboard (sdl_clipboard.cpp).
+    bool clipboard_put(std::string_view utf8) override;
+    bool clipboard_get(std::string* utf8) override;
 
 protected:
     void idle() override;

@@ -33,6 +33,9 @@ public:
 
     TimeOfDay time_of_day() override;
     void wake_after(uint32_t ms) override { next_timer_.set(now_ms(), ms); }
+    // The page's clipboard, when the page gives one (web_clipboard.cpp).
+    bool clipboard_put(std::string_view utf8) override;
+    bool clipboard_get(std::string* utf8) override;
 
 protected:
     void idle() override;
