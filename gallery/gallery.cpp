@@ -14,6 +14,7 @@
 #include "gallery/clock_window.h"
 #include "gallery/controls_window.h"
 #include "gallery/file_commands.h"
+#include "gallery/greeting_dialog.h"
 
 namespace somarik {
 
@@ -34,6 +35,7 @@ MenuItem file_items[] = {
 };
 MenuItem controls_items[] = {
     {" Controls window ", gallery_controls_window},
+    {" Greeting...     ", gallery_greeting},
     {" Clock window    ", gallery_clock_window},
     {nullptr, nullptr},
 };
@@ -118,6 +120,7 @@ void gallery_reset_state() {
     gallery_controls_reset_state();
     gallery_clock_reset_state();
     gallery_files_reset_state();
+    gallery_greeting_reset_state();
 }
 
 }  // namespace somarik

@@ -26,9 +26,10 @@ constexpr Rect WINDOW_RECT = {8, 298, 631, 391};
 
 // ---- the layout, relative to the content's top-left corner
 constexpr int16_t LIST_X = 4;
-constexpr int16_t LIST_Y = 4;
-constexpr int8_t LIST_ROWS = 3;
-constexpr int8_t LIST_WIDTH = static_cast<int8_t>(RECENT_ITEM_CHARS);
+constexpr int16_t LIST_Y = 22;  // under its label
+constexpr int16_t LIST_ROWS = 3;
+constexpr int16_t LIST_WIDTH = static_cast<int16_t>(RECENT_ITEM_CHARS);
+constexpr const char* LIST_LABEL = "Recent files";
 constexpr int16_t LINE_X = 236;
 constexpr int16_t LABEL_Y = 4;
 constexpr int16_t FIELD_Y = 24;
@@ -36,19 +37,25 @@ constexpr int16_t HINT_Y = 56;
 constexpr const char* LABEL = "Add a line:";
 constexpr const char* HINT = "Enter: add   Tab: next   Esc: leave";
 
+// A row of the list: the recent file's item text.
+void recent_row(int32_t index, char* text, int16_t size, void* user) {
+    (void)user;
+    std::snprintf(text, static_cast<size_t>(size), "%s", recent_item(static_cast<size_t>(index)).c_str());
+}
+
 void clear_line(Tools& t) { std::snprintf(t.line_text, sizeof t.line_text, "%-*s", TOOLS_LINE_CHARS, ""); }
 
 bool create_records(Tools& t) {
     t.window = win_new_at(" Recent files and a new line ", WINDOW_RECT, 0);
     if (t.window == nullptr) return false;
     t.window->proc = tools_window_proc;
-    t.recent = ListBox{};
+    t.recent = ListView{};
     t.recent.x = LIST_X;
     t.recent.y = LIST_Y;
-    t.recent.title = "Recent files";
-    t.recent.items = recent_items();
     t.recent.rows = LIST_ROWS;
     t.recent.width = LIST_WIDTH;
+    t.recent.count = static_cast<int32_t>(recent_count());
+    t.recent.row_text = recent_row;
     clear_line(t);
     t.line = TextField{};
     t.line.text = t.line_text;
@@ -56,7 +63,7 @@ bool create_records(Tools& t) {
     t.line.y = FIELD_Y;
     t.line.max_len = TOOLS_LINE_CHARS;
     ctl_focus_init(&t.focus);
-    ctl_focus_add_list(&t.focus, &t.recent);
+    ctl_focus_add_view(&t.focus, &t.recent);
     ctl_focus_add_text(&t.focus, &t.line);
     ctl_focus_set_control(&t.focus, &t.line);
     return true;
@@ -71,7 +78,9 @@ bool have_records(Tools& t) {
 void draw_content(Tools& t) {
     win_content_clip(t.window);
     win_clear_content(t.window);
-    ctl_list_draw(&t.recent);
+    txt_goto(LIST_X, LABEL_Y);
+    txt_draw(LIST_LABEL);
+    ctl_view_draw(&t.recent);
     txt_goto(LINE_X, LABEL_Y);
     txt_draw(LABEL);
     ctl_text_draw(&t.line);
@@ -94,6 +103,7 @@ void add_line(Tools& t) {
 }
 
 void open_selected(Tools& t) {
+    if (t.recent.selected < 0) return;
     const std::string path = recent_path(static_cast<size_t>(t.recent.selected));
     if (!path.empty()) notes_open_path(path);
 }
@@ -113,14 +123,12 @@ void handle_key(Tools& t, const Event& e) {
     if (e.code == KEY_ENTER && ctl_focus_is(&t.focus, &t.recent) != 0) open_selected(t);
 }
 
-// A press selects a file; a press on the selected one opens it. The control
-// the mouse worked takes the focus.
-void handle_press(Tools& t, const Event& e) {
-    const int8_t before = t.recent.selected;
-    const int item = ctl_list_item_at(&t.recent, e.x, e.y);
-    if (ctl_list_event(&e, &t.recent) != 0) {
+// A press selects a file, a double press opens it; the bar scrolls the list.
+// The control the mouse worked takes the focus.
+void handle_mouse(Tools& t, const Event& e) {
+    if (const int16_t taken = ctl_view_event(&e, &t.recent)) {
         ctl_focus_set_control(&t.focus, &t.recent);
-        if (item >= 0 && item == before) open_selected(t);
+        if (taken == CTL_VIEW_CHOSEN) open_selected(t);
         return;
     }
     t.line.end_key = 0;
@@ -164,9 +172,9 @@ int16_t tools_window_proc(Event received) {
         } else if (e.kind == EV_KEY) {
             win_content_clip(t.window);
             handle_key(t, e);
-        } else if (ev_is_press(&e)) {
+        } else if (e.kind == EV_MOUSE) {
             win_content_clip(t.window);
-            handle_press(t, e);
+            handle_mouse(t, e);
         }
         win_next_event(&e, t.window, 0);
     }
@@ -183,12 +191,12 @@ int16_t notes_add_line(Event e) {
 void tools_window_recent_changed() {
     Tools& t = notes_tools;
     if (t.window == nullptr) return;
-    t.recent.items = recent_items();
+    t.recent.count = static_cast<int32_t>(recent_count());
     t.recent.selected = 0;
     t.recent.top = 0;
     if (t.running) {
         win_content_clip(t.window);
-        ctl_list_draw(&t.recent);  // inside the focus mark, which stays
+        ctl_view_draw(&t.recent);  // inside the focus mark, which stays
     } else if (t.window->state != WIN_HIDDEN) {
         win_redraw(t.window);
     }

@@ -15,4 +15,8 @@ int16_t ev_take_queued(Event* out);
 // and tells the machine when the next one will be due (timer.cpp).
 void ev_timers_fire();
 
+// Puts an event back at the head of the queue, to be taken next: 1, or 0
+// (dropped and counted) when the queue is full.
+int16_t ev_put_back(const Event& e);
+
 }  // namespace somarik
