@@ -10,6 +10,7 @@
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/menu/pull.h>
 #include <somarik/win/window.h>
 

@@ -10,6 +10,9 @@
 
 namespace somarik {
 
+// The name box's working copy.
+extern char fs_name_edit[FS_NAME_SIZE];  // the name box's working copy
+
 // ---- the dialog's building blocks
 // Takes drive, drive count and directory from DOS, once.
 void dlg_file_init();

@@ -6,6 +6,7 @@
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/gfx/screen_internal.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/glyph.h>

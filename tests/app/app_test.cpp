@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <somarik/input/event_internal.h>
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>

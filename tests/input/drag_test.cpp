@@ -10,6 +10,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 

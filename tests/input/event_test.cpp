@@ -7,6 +7,7 @@
 
 #include <somarik/host/run/feed.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 
 #include "tests/support/system_test.h"

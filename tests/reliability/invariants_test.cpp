@@ -9,6 +9,7 @@
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/menu/pull.h>
 #include <somarik/win/window.h>
 #include <somarik/win/window_internal.h>

@@ -13,6 +13,7 @@
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/font.h>
