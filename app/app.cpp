@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include <somarik/dlg/dialog.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/save.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>

@@ -161,12 +161,12 @@ bool shift_rows(const Grid& g, long long d) {
     const auto from_top = static_cast<int16_t>(d > 0 ? t.top + shift : t.top);
     const auto to_top = static_cast<int16_t>(d > 0 ? t.top : t.top + shift);
     const auto from_bottom = static_cast<int16_t>(from_top + moved * ROW_H - 1);
-    const bool on_screen = t.left >= 0 && t.top >= 0 && t.right <= getmaxx() &&
-                           t.top + g.rows * ROW_H - 1 <= getmaxy();
-    const bool full_viewport = gfx_viewport.left == 0 && gfx_viewport.top == 0 && gfx_viewport.right == getmaxx() &&
-                               gfx_viewport.bottom == getmaxy();
+    const bool on_screen = t.left >= 0 && t.top >= 0 && t.right <= device::getmaxx() &&
+                           t.top + g.rows * ROW_H - 1 <= device::getmaxy();
+    const bool full_viewport = gfx_viewport.left == 0 && gfx_viewport.top == 0 &&
+                               gfx_viewport.right == device::getmaxx() && gfx_viewport.bottom == device::getmaxy();
     if (moved <= 0 || !on_screen || !full_viewport) return false;
-    void* picture = host::heap_alloc(imagesize(t.left, from_top, t.right, from_bottom));
+    void* picture = host::heap_alloc(device::imagesize(t.left, from_top, t.right, from_bottom));
     if (picture == nullptr) return false;
     ptr_guard(0);
     const bool grabbed = gfx_grab_abs(t.left, from_top, t.right, from_bottom, picture) != 0;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include <somarik/ctl/glyphs_internal.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/glyph.h>

@@ -8,7 +8,7 @@
 #include <new>
 
 #include <somarik/ctl/glyphs_internal.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/drag.h>

@@ -10,7 +10,7 @@
 
 #include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>

@@ -1,7 +1,7 @@
 // Following the pointer while the mouse button is held.
 #include <somarik/input/drag.h>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>

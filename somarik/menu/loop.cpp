@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>

@@ -2,7 +2,7 @@
 // their two looks. The active look has the arrows, a track of close dots and
 // the thumb; the inactive vertical bar keeps its arrows over an empty track,
 // the inactive horizontal bar is an empty framed box.
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/win/geometry_internal.h>
 #include <somarik/win/glyphs_internal.h>

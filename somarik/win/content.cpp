@@ -1,6 +1,6 @@
 // The content area that a window procedure draws in: clearing or filling it,
 // clearing only what a hide uncovered, and the port set to it.
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/win/geometry_internal.h>

@@ -3,7 +3,7 @@
 // key or the release confirms, Escape cancels. The title bar is kept where it
 // can be reached, then the window is hidden at its old place and its
 // procedure is told to open it at the new one.
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/drag.h>

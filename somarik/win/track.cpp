@@ -3,7 +3,7 @@
 // another key or a release in the bar ends the tracking, Escape or a release
 // outside the bar cancels it. Only the outline is drawn; the caller redraws
 // the bar and its content when the value changed.
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>

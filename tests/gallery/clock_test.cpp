@@ -14,8 +14,8 @@
 namespace somarik::gallerytest {
 namespace {
 
-// From the controls window: " Controls " > " Clock window ".
-const std::string OPEN_CLOCK = "key Esc\nkey Right\nkey Right\nkey Down\nkey Down\nkey Down\nkey Enter\n";
+// From the controls window: " Controls " > " Clock window " (its third entry).
+const std::string OPEN_CLOCK = "key Esc\nkey Right\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n";
 constexpr int TIME_X = 420 + 2 + 56;  // the clock's text area, then the time's place in it
 constexpr int TIME_Y = 60 + 2 + 12;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/event.h>

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/run/run_end.h>

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/picture/screenshot.h>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/headless/headless.h>
 #include <somarik/host/machine/message_name.h>
 #include <somarik/host/picture/image_file.h>

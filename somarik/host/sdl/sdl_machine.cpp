@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/run/run_end.h>
 #include <somarik/host/sdl/sdl_shots.h>
 

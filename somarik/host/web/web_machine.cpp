@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 
 namespace somarik::host {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/run/run_end.h>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/web/web_machine.h>
