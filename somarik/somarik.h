@@ -36,6 +36,7 @@
 #include <somarik/text/edit.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>
+#include <somarik/text/kept_text.h>
 #include <somarik/text/sjis.h>
 #include <somarik/text/style.h>
 #include <somarik/text/unicode.h>
