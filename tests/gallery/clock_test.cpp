@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include <somarik/text/font.h>
-#include <somarik/text/glyph.h>
-
 #include "tests/gallery/gallery_run.h"
 #include "tests/support/system_test.h"
 
@@ -18,18 +15,6 @@ namespace {
 const std::string OPEN_CLOCK = "key Esc\nkey Right\nkey Right\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n";
 constexpr int TIME_X = 420 + 2 + 56;  // the clock's text area, then the time's place in it
 constexpr int TIME_Y = 60 + 2 + 12;
-
-// The built-in font's picture of a text in the normal style.
-std::string text_art(const std::string& text) {
-    std::string out;
-    for (int r = 0; r < 16; ++r) {
-        for (unsigned char ch : text)
-            for (int c = 0; c < 8; ++c)
-                out += (txt_font.glyphs[ch][GLYPH_HEADER_BYTES + r] >> (7 - c) & 1) != 0 ? '#' : '.';
-        out += '\n';
-    }
-    return out;
-}
 
 std::string shown_time() { return testing::region_art(TIME_X, TIME_Y, TIME_X + 8 * 8 - 1, TIME_Y + 15); }
 
@@ -44,7 +29,7 @@ std::string clock_text(uint32_t seconds) {
 int shown_second() {
     const std::string shown = shown_time();
     for (uint32_t s = 9 * 3600; s < 9 * 3600 + 60; ++s)
-        if (shown == text_art(clock_text(s))) return static_cast<int>(s);
+        if (shown == testing::font_text_art(clock_text(s))) return static_cast<int>(s);
     return -1;
 }
 
