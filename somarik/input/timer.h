@@ -1,7 +1,8 @@
 /// @file
 /// Timers: a program asks for an event after a delay or at an interval (a
-/// clock in a window, a blinking mark, an autosave) and stops it again. A
-/// timer is no interrupt: ev_get, on every pass, queues an EV_TIMER event
+/// clock in a window, a blinking mark, an autosave) and stops it again. The
+/// system stays one thread with no timers but the ones a program asks for,
+/// and a timer is no interrupt: ev_get, on every pass, queues an EV_TIMER event
 /// (code: the timer's handle) for each timer that is due, so that its event
 /// comes from the loop that is waiting, in order with the other events. The
 /// clock is the machine's time of day (on the headless host it moves only by

@@ -24,11 +24,13 @@
 #include <somarik/host/run/run_end.h>
 #include <somarik/host/run/runner.h>
 #include <somarik/host/run/script.h>
+#include <somarik/host/sdl/sdl_handles.h>
 #include <somarik/host/sdl/sdl_machine.h>
 #include <somarik/host/sdl/sdl_present.h>
 #include <somarik/host/sdl/sdl_window.h>
 #include <somarik/input/event.h>
 #include <somarik/input/timer.h>
+#include <somarik/text/clipboard.h>
 #include <somarik/reset.h>
 
 #include "tests/support/temp_folder.h"
@@ -401,6 +403,17 @@ TEST_F(SdlMachineTest, AnIdleProgramSleepsNoLongerThanItsNextTimer) {
     EXPECT_GE(ms_since(start), 30u);
     EXPECT_LT(ms_since(start), 95u) << "woken for the timer, not after a full idle sleep";
     EXPECT_EQ(machine().idle_wait_ms(0), SdlMachine::IDLE_WAIT_MS) << "no timer running";
+}
+
+TEST_F(SdlMachineTest, CopyAndPasteUseSdlsClipboard) {
+    ASSERT_EQ(txt_clipboard_put("Tel \x88\x9f"), 1);
+    SdlText text(SDL_GetClipboardText());
+    ASSERT_TRUE(text);
+    EXPECT_STREQ(text.get(), "Tel \xe4\xba\x9c") << "the desktop's clipboard holds UTF-8";
+    ASSERT_EQ(SDL_SetClipboardText("from the desktop\r\n"), 0);
+    char out[32];
+    EXPECT_EQ(txt_clipboard_get(out, sizeof out), 1);
+    EXPECT_STREQ(out, "from the desktop\n");
 }
 
 TEST_F(SdlMachineTest, WithoutAudioATonePassesSilently) {
