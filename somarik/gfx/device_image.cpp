@@ -67,18 +67,23 @@ void read_rows(uint8_t* out, int n, int w, int rows, int y0, int x) {
     const int on0 = std::clamp(y0, 0, int{d.height}), on1 = std::clamp(y0 + rows, 0, int{d.height});
     const uint8_t* frame_end = d.frame.data() + d.frame.size();
     const bool across = x >= 0 && x + w <= d.width && on0 < on1 && device_row(on1 - 1) + b0 + n + (s ? 1 : 0) <= frame_end;
-    for (int j = 0; j < rows; ++j) {
-        uint8_t* row_out = out + static_cast<ptrdiff_t>(j) * n;
-        const int y = y0 + j;
-        if (y < 0 || y >= d.height) {
-            std::memset(row_out, 0, static_cast<size_t>(n));
-        } else if (!across) {
+    if (!across) {
+        for (int j = 0; j < rows; ++j) {
+            uint8_t* row_out = out + static_cast<ptrdiff_t>(j) * n;
+            const int y = y0 + j;
+            if (y < 0 || y >= d.height) {
+                std::memset(row_out, 0, static_cast<size_t>(n));
+                continue;
+            }
             const uint8_t* row = device_row(y);
             for (int k = 0; k < n; ++k) row_out[k] = bits_at(row, DEVICE_STRIDE, 8 * (b0 + k) + s);
             row_out[n - 1] = static_cast<uint8_t>(row_out[n - 1] & last);
         }
+        return;
     }
-    if (!across) return;
+    // The rows above and below the screen read as 0.
+    std::memset(out, 0, static_cast<size_t>(on0 - y0) * static_cast<size_t>(n));
+    std::memset(out + static_cast<ptrdiff_t>(on1 - y0) * n, 0, static_cast<size_t>(y0 + rows - on1) * static_cast<size_t>(n));
     uint8_t* first_out = out + static_cast<ptrdiff_t>(on0 - y0) * n;
     const uint8_t* first_in = device_row(on0) + b0;
     if (s == 0) {
