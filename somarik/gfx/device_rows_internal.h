@@ -3,8 +3,9 @@
 // gfx/device_*.cpp.
 //
 // A run of n bytes takes its bytes in chunks of 16 (32 for runs of 32 or
-// more on an x86-64 processor with AVX2, chosen at run time; 8 for runs
-// shorter than 16, single bytes below 8): the first chunk at the run's start, the last
+// more on an x86-64 processor with AVX2, chosen at run time, with AVX-512's
+// instructions where it has them; 8 for runs shorter than 16, single bytes
+// below 8): the first chunk at the run's start, the last
 // one ending at the run's end, overlapping the one before it when n is not a
 // multiple of the chunk. The last chunk reads what it combines with before
 // any chunk of the run is stored, so that the bytes it shares with the chunk
@@ -187,12 +188,16 @@ struct PatternRows {
     struct Reader {
         const std::array<uint8_t, 8>* rows;
         int y;
-        [[gnu::always_inline]] V at(int) const { return splat<V>((*rows)[static_cast<size_t>(y & 7)]); }
-        [[gnu::always_inline]] void next_row() { ++y; }
+        V value;  // the current row's byte in every place
+        [[gnu::always_inline]] V at(int) const { return value; }
+        [[gnu::always_inline]] void next_row() {
+            ++y;
+            value = splat<V>((*rows)[static_cast<size_t>(y & 7)]);
+        }
     };
     template <class V>
     [[gnu::always_inline]] Reader<V> chunks() const {
-        return {rows, y};
+        return {rows, y, splat<V>((*rows)[static_cast<size_t>(y & 7)])};
     }
 };
 
@@ -324,6 +329,23 @@ template <RowOp op, class Source>
                                                              uint8_t last, const Source& src) {
     combine_rows_of<op, Bytes32>(dst, stride, rows, n, first, last, src);
 }
+
+// Whether they may use AVX-512's instructions on 32-byte registers as well
+// (AVX512VL and AVX512BW: one instruction for the three of a masked
+// combine), read once; the tests turn it off too.
+inline bool rows_use_avx512vl = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+}();
+
+// The same runs compiled for AVX-512 on 32-byte registers. (A row in one
+// masked 64-byte load and store measured slower than two of 32 bytes.)
+template <RowOp op, class Source>
+[[gnu::target("avx2,avx512f,avx512vl,avx512bw"), gnu::noinline]] void combine_rows_avx512vl(uint8_t* dst, ptrdiff_t stride, int rows,
+                                                                                           int n, uint8_t first, uint8_t last,
+                                                                                           const Source& src) {
+    combine_rows_of<op, Bytes32>(dst, stride, rows, n, first, last, src);
+}
 #endif
 
 // `rows` runs of n >= 1 bytes, each `stride` bytes after the one before.
@@ -332,7 +354,11 @@ template <RowOp op, class Source>
                                                 uint8_t last, const Source& src) {
 #if defined(__x86_64__)
     if (n >= 32 && rows_use_avx2) {
-        combine_rows_avx2<op>(dst, stride, rows, n, first, last, src);
+        if (rows_use_avx512vl) {
+            combine_rows_avx512vl<op>(dst, stride, rows, n, first, last, src);
+        } else {
+            combine_rows_avx2<op>(dst, stride, rows, n, first, last, src);
+        }
         return;
     }
 #endif

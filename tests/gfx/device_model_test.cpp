@@ -88,30 +88,34 @@ void scribble(Lcg& rng, Model& m) {
         }
 }
 
-// A screen, and whether long runs may take the processor's widest path
-// (where it has one; the 16-byte path otherwise).
+// A screen, and the widest path long runs may take (the processor's own
+// where it has no wider one).
+enum class Widest { Processor, Avx2, Bytes16 };
 struct ModelCase {
     int16_t screen;
-    bool widest;
+    Widest widest;
 };
 
 class DeviceModel : public DeviceTest, public ::testing::WithParamInterface<ModelCase> {
 protected:
     void SetUp() override {
 #if defined(__x86_64__)
-        saved_ = rows_use_avx2;
-        rows_use_avx2 = saved_ && GetParam().widest;
+        saved_avx2_ = rows_use_avx2;
+        saved_avx512vl_ = rows_use_avx512vl;
+        rows_use_avx2 = saved_avx2_ && GetParam().widest != Widest::Bytes16;
+        rows_use_avx512vl = saved_avx512vl_ && GetParam().widest == Widest::Processor;
 #endif
         start(GetParam().screen);
     }
     void TearDown() override {
 #if defined(__x86_64__)
-        rows_use_avx2 = saved_;
+        rows_use_avx2 = saved_avx2_;
+        rows_use_avx512vl = saved_avx512vl_;
 #endif
     }
 
 private:
-    bool saved_ = false;
+    bool saved_avx2_ = false, saved_avx512vl_ = false;
 };
 
 // The fill patterns as the device defines them, looked up by a bar over the
@@ -268,12 +272,16 @@ TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
     }
 }
 
+std::string case_name(const ::testing::TestParamInfo<ModelCase>& info) {
+    static constexpr std::array<const char*, 3> WIDEST = {"", "_avx2_runs", "_16_byte_runs"};
+    return std::string(info.param.screen == CGA ? "cga" : "att") + WIDEST[static_cast<size_t>(info.param.widest)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DeviceModel,
-                         ::testing::Values(ModelCase{CGA, true}, ModelCase{ATT400, true}, ModelCase{CGA, false},
-                                           ModelCase{ATT400, false}),
-                         [](const ::testing::TestParamInfo<ModelCase>& i) {
-                             return std::string(i.param.screen == CGA ? "cga" : "att") + (i.param.widest ? "" : "_16_byte_runs");
-                         });
+                         ::testing::Values(ModelCase{CGA, Widest::Processor}, ModelCase{ATT400, Widest::Processor},
+                                           ModelCase{CGA, Widest::Avx2}, ModelCase{CGA, Widest::Bytes16},
+                                           ModelCase{ATT400, Widest::Bytes16}),
+                         case_name);
 
 }  // namespace
 }  // namespace somarik
