@@ -112,7 +112,7 @@ void put_small_quarter(int sx, int sy, int cx, int cy, int r) {
 // Whether the 32-bit writes of a small circle's quarters stay inside the
 // frame: the last one it could pass the end with is on its lowest row.
 bool small_circle_fits(int cx, int cy, int r) {
-    const uint8_t* end = device_state.frame.data() + device_state.frame.size();
+    const uint8_t* end = device_frame_buffer.data() + device_frame_buffer.size();
     return end - (device_row(cy + r) + (cx >> 3)) >= static_cast<ptrdiff_t>(sizeof(uint32_t));
 }
 
