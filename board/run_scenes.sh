@@ -34,7 +34,10 @@ cmake -S "$source_dir/board" -B "$board_build" -DCMAKE_TOOLCHAIN_FILE="$source_d
       -DSOMARIK_BOARD_FONT="$font" -DSOMARIK_BOARD_DRIVE="$source_dir/board/drive" >"$work/configure.log" \
   || { cat "$work/configure.log"; exit 1; }
 cmake --build "$board_build" -j"${JOBS:-4}" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-grep -E "^somarik-(demo|gallery): flash" "$work/build.log"
+for program in somarik-demo:256:128 somarik-gallery:320:192; do
+  IFS=: read -r name flash_kb ram_kb <<<"$program"
+  cmake -DELF="$board_build/$name.elf" -DFLASH_KB="$flash_kb" -DRAM_KB="$ram_kb" -P "$source_dir/board/report_size.cmake"
+done
 
 failures=0
 exceptions="$source_dir/board/scene_exceptions.txt"

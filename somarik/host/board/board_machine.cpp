@@ -185,6 +185,27 @@ void mouse_hide() {
     if (mouse.installed) mouse.hide();
 }
 
+namespace {
+
+// The driver keeps the pointer inside the screen (the text screen has 200 lines).
+void pointer_position(int16_t* x, int16_t* y) {
+    const FrameView frame = device_frame();
+    *x = static_cast<int16_t>(std::clamp<int>(feed.mouse_x, 0, frame.width - 1));
+    *y = static_cast<int16_t>(std::clamp<int>(feed.mouse_y, 0, (frame.graphics ? frame.height : 200) - 1));
+}
+
+}  // namespace
+
+BoardPointer board_pointer() {
+    BoardPointer p{};
+    pointer_position(&p.x, &p.y);
+    p.visible = mouse.visible();
+    p.hot_x = mouse.hot_x;
+    p.hot_y = mouse.hot_y;
+    p.masks = mouse.custom_shape ? mouse.masks.data() : nullptr;
+    return p;
+}
+
 MouseStatus mouse_status() {
     run_instant_records();
     if (mouse.installed && head_ready(BoardInputKind::Mouse)) {
@@ -193,10 +214,8 @@ MouseStatus mouse_status() {
     } else {
         note_empty_poll();
     }
-    // The driver keeps the pointer inside the screen (the text screen has 200 lines).
-    const FrameView frame = device_frame();
-    const auto x = static_cast<int16_t>(std::clamp<int>(feed.mouse_x, 0, frame.width - 1));
-    const auto y = static_cast<int16_t>(std::clamp<int>(feed.mouse_y, 0, (frame.graphics ? frame.height : 200) - 1));
+    int16_t x = 0, y = 0;
+    pointer_position(&x, &y);
     if (mouse.variant == 1)
         return {static_cast<uint16_t>((feed.buttons & 1) ? 0xFFFF : 0), static_cast<uint16_t>((feed.buttons & 2) ? 1 : 0),
                 x, y};

@@ -31,6 +31,16 @@ bool board_write_screenshot(const char* name);
 // Puts the machine (input, mouse driver, heap) in its power-on state.
 void board_machine_reset();
 
+// Where the mouse driver has the pointer and how it looks, for a board whose
+// board_present draws it over the frame (the frame never holds it).
+struct BoardPointer {
+    int16_t x, y;  // inside the screen
+    bool visible;  // the driver's counter is at 0
+    int16_t hot_x, hot_y;  // the shape's hot spot
+    const uint16_t* masks;  // 16 words of screen mask, 16 of pointer mask; null: the default arrow
+};
+BoardPointer board_pointer();
+
 // Writes text to the console.
 void board_say(const char* text);
 
