@@ -18,3 +18,28 @@ if(SOMARIK_TESTS)
                    $<TARGET_FILE:somarik-board-font>)
   set_tests_properties(board_scenes PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS board)
 endif()
+
+# The board machine's own pieces, built for the build machine and tested
+# there: its heap, its input feed and its drive (an image of board/drive).
+# They define the machine's services themselves, so the test links them in
+# place of the desktop library's machine.
+if(SOMARIK_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  set(test_drive_cpp ${CMAKE_CURRENT_BINARY_DIR}/generated/test_drive_image.cpp)
+  file(GLOB_RECURSE test_drive_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/drive/*)
+  add_custom_command(OUTPUT ${test_drive_cpp}
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_LIST_DIR}/drive -DOUT=${test_drive_cpp}
+            -P ${CMAKE_CURRENT_LIST_DIR}/drive_image.cmake
+    DEPENDS ${test_drive_files} ${CMAKE_CURRENT_LIST_DIR}/drive_image.cmake)
+  file(GLOB board_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/*.cpp)
+  set(machine ${PROJECT_SOURCE_DIR}/somarik/host/machine)
+  set(board ${PROJECT_SOURCE_DIR}/somarik/host/board)
+  add_executable(test_board ${board_test_sources} ${test_drive_cpp} ${board}/board_heap.cpp ${board}/board_feed.cpp
+                 ${board}/board_drive.cpp ${machine}/dos_names.cpp ${machine}/dos_paths.cpp)
+  target_include_directories(test_board PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(test_board PRIVATE SOMARIK_BOARD_HEAP_BYTES=16384)
+  target_compile_options(test_board PRIVATE ${SOMARIK_WARNINGS})
+  target_link_libraries(test_board PRIVATE GTest::gtest_main)
+  gtest_discover_tests(test_board DISCOVERY_TIMEOUT 60 PROPERTIES LABELS board)
+endif()

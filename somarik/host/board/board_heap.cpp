@@ -76,8 +76,7 @@ BoardHeapFigures board_heap_figures() { return {SOMARIK_BOARD_HEAP_BYTES, used, 
 
 void board_heap_reset() {
     lay_out();
-    used = 0;
-    refused_frees = 0;
+    used = peak_used = peak_reach = refused_frees = 0;
 }
 
 }  // namespace somarik::host
