@@ -74,8 +74,9 @@ constexpr SmallQuarters make_small_quarters() {
     SmallQuarters q;
     for (int r = 1; r <= SMALL_RADIUS; ++r) {
         walk_quadrant(r, r, [&](int64_t x, int64_t y) {
-            q.right[r][y] = static_cast<uint16_t>(q.right[r][y] | 0x8000u >> x);
-            q.left[r][y] = static_cast<uint16_t>(q.left[r][y] | 0x8000u >> (r - x));
+            const auto row = static_cast<size_t>(y);
+            q.right[r][row] = static_cast<uint16_t>(q.right[r][row] | 0x8000u >> x);
+            q.left[r][row] = static_cast<uint16_t>(q.left[r][row] | 0x8000u >> (r - x));
         });
     }
     return q;
