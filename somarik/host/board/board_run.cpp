@@ -25,12 +25,6 @@ void pbm_row(const FrameView& f, int y, uint8_t* out) {
     if (f.width % 8 != 0) out[bytes - 1] = static_cast<uint8_t>(out[bytes - 1] & (0xFF00 >> (f.width % 8)));
 }
 
-void say_status(const char* what, int status) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s: %s %d\n", board_run_state.program, what, status);
-    board_say(text);
-}
-
 // The final screenshot and the failed shots decide a clean run's status.
 [[noreturn]] void finish(int status) {
     bool written = board_run_state.screenshot == nullptr || board_write_screenshot(board_run_state.screenshot);
@@ -38,7 +32,12 @@ void say_status(const char* what, int status) {
         board_say(board_run_state.program);
         board_say(": the final screenshot could not be written\n");
     }
-    if (board_run_state.failed_shots != 0) say_status("shots that could not be written:", static_cast<int>(board_run_state.failed_shots));
+    if (board_run_state.failed_shots != 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s: %lu shot(s) could not be written\n", board_run_state.program,
+                      static_cast<unsigned long>(board_run_state.failed_shots));
+        board_say(text);
+    }
     if ((!written || board_run_state.failed_shots != 0) && status == 0) status = 1;
     board_exit(status);
 }
@@ -66,7 +65,10 @@ bool board_write_screenshot(const char* name) {
 
 void board_end_run(bool stuck, uint32_t line) {
     if (stuck) {
-        say_status("input script stuck at line", static_cast<int>(line));
+        char text[128];
+        std::snprintf(text, sizeof text, "%s: input script stuck at line %lu: the program does not read that input\n",
+                      board_run_state.program, static_cast<unsigned long>(line));
+        board_say(text);
         finish(1);
     }
     board_say("input script ended\n");
@@ -79,9 +81,15 @@ void board_run_program(ProgramEntry entry, const char* program, const char* scre
     board_machine_reset();
     somarik_reset();
     const int status = entry();
-    say_status("program exited with code", status);
-    board_say(board_run_state.text_mode_restored && !device_frame().graphics ? "display given back in text mode\n"
-                                                                              : "display left in graphics mode\n");
+    // A normal end (status 0, the screen given back) says nothing; anything
+    // else says how the program ended, as the desktop hosts do.
+    const bool screen_closed = board_run_state.text_mode_restored && !device_frame().graphics;
+    if (status != 0 || !screen_closed) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s: the program ended with exit status %d%s\n", board_run_state.program, status,
+                      screen_closed ? "" : " and left its screen in graphics mode");
+        board_say(text);
+    }
     finish(status);
 }
 
