@@ -69,14 +69,16 @@ run_scene() {
   out_board="$work/$name/$scene/board" out_host="$work/$name/$scene/headless"
   rm -rf "$out_board" "$out_host"
   mkdir -p "$out_board" "$out_host"
+  # QEMU runs in the scene's folder and the board is given names relative to
+  # it: its command line is split at spaces, whatever the build folder's path.
   feed="$work/$name/$scene/input.feed"
-  "$feed_tool" "$script" "$feed" "$out_board"
+  "$feed_tool" "$script" "$feed" board
 
   start=$(date +%s%N)
   status_board=0
-  timeout 300 qemu-system-arm -M mps2-an385 -nographic -monitor none -serial none \
-    -semihosting-config "enable=on,target=native,arg=$name,arg=$feed,arg=$out_board/final.pbm" \
-    -kernel "$board_build/$name.elf" >"$out_board/console.txt" 2>&1 || status_board=$?
+  (cd "$work/$name/$scene" && timeout 300 qemu-system-arm -M mps2-an385 -nographic -monitor none -serial none \
+    -semihosting-config "enable=on,target=native,arg=$name,arg=input.feed,arg=board/final.pbm" \
+    -kernel "$board_build/$name.elf") >"$out_board/console.txt" 2>&1 || status_board=$?
   end=$(date +%s%N)
 
   # The same script on the headless host, its shots turned into PBM files in its own folder.
