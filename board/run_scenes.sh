@@ -12,11 +12,6 @@ set -euo pipefail
 export LC_ALL=C
 
 [ $# -eq 6 ] || { echo "usage: $0 SOURCE_DIR WORK_DIR DEMO GALLERY FEED_TOOL FONT_TOOL" >&2; exit 2; }
-source_dir=$(realpath "$1") demo=$(realpath "$3") gallery=$(realpath "$4")
-feed_tool=$(realpath "$5") font_tool=$(realpath "$6")
-mkdir -p "$2"
-work=$(realpath "$2")
-
 for tool in arm-none-eabi-gcc arm-none-eabi-size qemu-system-arm; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "board: skipped: $tool is not installed (scripts/deps.sh test installs the board's packages:" \
@@ -24,6 +19,17 @@ for tool in arm-none-eabi-gcc arm-none-eabi-size qemu-system-arm; do
     exit 77
   fi
 done
+for part in /usr/lib/picolibc/arm-none-eabi/picolibc.specs:picolibc-arm-none-eabi \
+            /usr/include/newlib/c++:libstdc++-arm-none-eabi-dev; do
+  if [ ! -e "${part%%:*}" ]; then
+    echo "board: skipped: ${part##*:} is not installed (scripts/deps.sh test installs it)"
+    exit 77
+  fi
+done
+source_dir=$(realpath "$1") demo=$(realpath "$3") gallery=$(realpath "$4")
+feed_tool=$(realpath "$5") font_tool=$(realpath "$6")
+mkdir -p "$2"
+work=$(realpath "$2")
 
 font="$work/dbcs_font.bin"
 "$font_tool" "$font"
