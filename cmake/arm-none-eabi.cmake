@@ -18,9 +18,18 @@ endif()
 set(SOMARIK_BOARD_CPU ${SOMARIK_BOARD_CPU} CACHE STRING "The Cortex-M core the board build is for")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SOMARIK_BOARD_CPU)
 
-# The C++ headers are installed for newlib; their multilib folder for the core
-# holds its bits/c++config.h.
-set(SOMARIK_ARM_CXX_HEADERS /usr/include/newlib/c++/12.2.1)
+# The C++ headers are installed for newlib, by the compiler's version; their
+# multilib folder for the core holds its bits/c++config.h.
+execute_process(COMMAND arm-none-eabi-gcc -dumpversion OUTPUT_VARIABLE arm_gcc_version
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE arm_gcc_missing)
+if(arm_gcc_missing)
+  message(FATAL_ERROR "arm-none-eabi-gcc is not installed (Debian's gcc-arm-none-eabi; scripts/deps.sh board installs it)")
+endif()
+set(SOMARIK_ARM_CXX_HEADERS /usr/include/newlib/c++/${arm_gcc_version})
+if(NOT IS_DIRECTORY ${SOMARIK_ARM_CXX_HEADERS})
+  message(FATAL_ERROR "the C++ headers for arm-none-eabi-gcc ${arm_gcc_version} are not in ${SOMARIK_ARM_CXX_HEADERS} "
+                      "(Debian's libstdc++-arm-none-eabi-dev; scripts/deps.sh board installs it)")
+endif()
 if(SOMARIK_BOARD_CPU MATCHES "cortex-m0|cortex-m1")
   set(multilib thumb/v6-m/nofp)
 elseif(SOMARIK_BOARD_CPU MATCHES "cortex-m4|cortex-m7")
