@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <somarik/gfx/device.h>
+#include <somarik/host/board/board_drive.h>
 #include <somarik/host/board/board_heap.h>
 #include <somarik/host/board/board_port.h>
 #include <somarik/host/machine/devices.h>
@@ -260,6 +261,7 @@ void board_machine_reset() {
     feed = Feed{};
     mouse = MouseDriver{};
     board_heap_reset();
+    board_drive_reset();
     board_run_state.failed_shots = 0;
     board_run_state.text_mode_restored = false;
 }

@@ -28,7 +28,7 @@ bool board_write_screenshot(const char* name);
 // exits with its status (1 as well when a screenshot could not be written).
 [[noreturn]] void board_run_program(ProgramEntry entry, const char* program, const char* screenshot);
 
-// Puts the machine (input, mouse driver, heap) in its power-on state.
+// Puts the machine (input, mouse driver, heap, drive) in its power-on state.
 void board_machine_reset();
 
 // Where the mouse driver has the pointer and how it looks, for a board whose
