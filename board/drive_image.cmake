@@ -2,7 +2,8 @@
 # source, from a folder:
 #   cmake -DDIR=<folder or empty> -DOUT=<file.cpp> -P drive_image.cmake
 # Every name in the folder must be a DOS 8.3 name (the board has no aliases);
-# names are made upper case; names starting with a dot are left out (an
+# names are made upper case (two that differ only in case are refused); names
+# starting with a dot are left out (an
 # empty folder holds one, for git). Files are marked as ordinary (archive) files:
 # the drive refuses every write, whatever the attribute says.
 cmake_minimum_required(VERSION 3.20)
@@ -16,6 +17,7 @@ function(add_folder folder parent)
   file(GLOB names RELATIVE ${folder} ${folder}/*)
   list(SORT names)
   set(subfolders)
+  set(seen)
   foreach(name ${names})
     if(name MATCHES "^\\.")
       continue()  # hidden: a folder's placeholder for git, never listed
@@ -31,6 +33,10 @@ function(add_folder folder parent)
     if(base_length GREATER 8 OR ext_length GREATER 4)
       message(FATAL_ERROR "drive image: ${folder}/${name}: not an 8.3 name")
     endif()
+    if(dos IN_LIST seen)
+      message(FATAL_ERROR "drive image: ${folder}/${name}: a second name that differs only in case")
+    endif()
+    list(APPEND seen "${dos}")
     if(IS_DIRECTORY ${folder}/${name})
       string(APPEND entries "    {\"${dos}\", 0x10, ${parent}, 0, 0},\n")
       list(APPEND subfolders "${count}:${name}")
