@@ -2,10 +2,10 @@
 # source, from a folder:
 #   cmake -DDIR=<folder or empty> -DOUT=<file.cpp> -P drive_image.cmake
 # Every name in the folder must be a DOS 8.3 name (the board has no aliases);
-# names are made upper case (two that differ only in case are refused); names
-# starting with a dot are left out (an
-# empty folder holds one, for git). Files are marked as ordinary (archive) files:
-# the drive refuses every write, whatever the attribute says.
+# names are made upper case (two that differ only in case are refused), and
+# names starting with a dot are left out (an empty folder holds one, for git).
+# Files are marked as ordinary (archive) files: the drive refuses every write,
+# whatever the attribute says.
 cmake_minimum_required(VERSION 3.20)
 
 set(entries "    {\"\", 0x10, 0xFFFF, 0, 0},\n")
