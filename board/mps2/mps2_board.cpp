@@ -95,7 +95,8 @@ uint32_t stack_peak_bytes() {
 }
 
 [[noreturn]] void fail_feed(const char* why) {
-    board_say("board: the input feed ");
+    board_say(board_run_state.program);
+    board_say(": the input feed ");
     board_say(why);
     board_say("\n");
     board_exit(2);
