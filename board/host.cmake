@@ -43,3 +43,9 @@ if(SOMARIK_TESTS)
   target_link_libraries(test_board PRIVATE GTest::gtest_main)
   gtest_discover_tests(test_board DISCOVERY_TIMEOUT 60 PROPERTIES LABELS board)
 endif()
+
+# The board's pacing, tested against the headless machine's in the machine's
+# own tests (tests/host/board/).
+if(TARGET test_host_board)
+  target_sources(test_host_board PRIVATE ${PROJECT_SOURCE_DIR}/somarik/host/board/board_pacing.cpp)
+endif()

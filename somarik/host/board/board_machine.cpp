@@ -1,10 +1,7 @@
 // The board machine's keyboard, mouse driver, clock, speaker, console, heap
 // and video switches (host/machine/machine.h and devices.h), on top of the
-// board's port (host/board/board_port.h). Input is handed out as the
-// headless host hands out its script: a record goes only to the read of its
-// kind, a record marked after_wait only once the program has been seen
-// waiting for a key, and waits and shots take effect as soon as they reach
-// the head; so a script gives the same screens on both.
+// board's port (host/board/board_port.h). The input records are handed out
+// as the headless host hands out its script (host/board/board_pacing.h).
 #include <somarik/host/board/board_machine.h>
 
 #include <algorithm>
@@ -12,6 +9,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/host/board/board_drive.h>
 #include <somarik/host/board/board_heap.h>
+#include <somarik/host/board/board_pacing.h>
 #include <somarik/host/board/board_port.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
@@ -24,70 +22,6 @@ BoardRunState board_run_state;
 namespace {
 
 constexpr uint64_t MS_PER_DAY = 24ull * 3600ull * 1000ull;
-// Polls in a row that got nothing new before the board is told it is starved.
-constexpr uint32_t STARVED_POLLS = 1000;
-// A record marked after_wait waits until the program has asked for a key and
-// found none this many times in a row.
-constexpr uint32_t SETTLED_POLLS = 2;
-
-// The feed's head record, and the state the records handed out have made.
-struct Feed {
-    BoardInput head;
-    bool has_head = false;
-    uint8_t shift = 0;
-    int16_t mouse_x = 0, mouse_y = 0;
-    uint8_t buttons = 0;
-    uint32_t empty_polls = 0;
-    uint32_t waiting_polls = 0;
-};
-Feed feed;
-MouseDriver mouse;
-
-const BoardInput* head() {
-    if (!feed.has_head) feed.has_head = board_next_input(&feed.head);
-    return feed.has_head ? &feed.head : nullptr;
-}
-
-// Takes one of the head's repeats (the head itself when it is the last).
-BoardInput pop() {
-    head();
-    BoardInput one = feed.head;
-    one.repeat = 1;
-    if (feed.head.repeat > 1) {
-        --feed.head.repeat;
-        feed.head.after_wait = false;
-    } else {
-        feed.has_head = false;
-    }
-    return one;
-}
-
-void apply(const BoardInput& t) {
-    switch (t.kind) {
-    case BoardInputKind::AltDown: feed.shift = static_cast<uint8_t>(feed.shift | SHIFT_ALT); break;
-    case BoardInputKind::AltUp: feed.shift = static_cast<uint8_t>(feed.shift & ~SHIFT_ALT); break;
-    case BoardInputKind::Mouse:
-        feed.mouse_x = t.x;
-        feed.mouse_y = t.y;
-        feed.buttons = t.buttons;
-        break;
-    default: break;
-    }
-}
-
-bool seen_waiting() { return feed.waiting_polls >= SETTLED_POLLS; }
-void note_delivery() {
-    feed.empty_polls = 0;
-    feed.waiting_polls = 0;
-}
-void note_empty_poll() {
-    if (++feed.empty_polls >= STARVED_POLLS) board_starved(head());
-}
-
-bool head_ready(BoardInputKind kind) {
-    const BoardInput* h = head();
-    return h != nullptr && h->kind == kind && (!h->after_wait || seen_waiting());
-}
 
 void take_shot(const BoardInput& t) {
     if (board_write_screenshot(t.shot)) return;
@@ -98,75 +32,22 @@ void take_shot(const BoardInput& t) {
     board_say("\n");
 }
 
-// Waits and shots at the head take effect as soon as they may.
-void run_instant_records() {
-    while (const BoardInput* h = head()) {
-        if (h->kind == BoardInputKind::Mouse && !mouse.installed) {
-            pop();  // no driver: the mouse moves nothing
-            continue;
-        }
-        if (h->kind != BoardInputKind::Wait && h->kind != BoardInputKind::Shot) return;
-        if (h->after_wait && !seen_waiting()) return;
-        const BoardInput t = pop();
-        note_delivery();
-        if (t.kind == BoardInputKind::Wait)
-            board_clock_advance(t.ms);
-        else
-            take_shot(t);
-    }
-}
-
 // Nothing for the program: the board may show the frame and sleep.
 void idle() {
     board_present();
     board_idle();
 }
 
+constexpr BoardPacingHooks HOOKS = {board_next_input, idle, board_starved, board_clock_advance, take_shot};
+BoardPacer pacer(HOOKS);
+MouseDriver mouse;
+
 }  // namespace
 
 // ---- keyboard
-bool kbd_key_waiting() {
-    run_instant_records();
-    if (head_ready(BoardInputKind::Key)) return true;
-    if (head() == nullptr) {
-        idle();
-        run_instant_records();
-        if (head_ready(BoardInputKind::Key)) return true;
-    }
-    ++feed.waiting_polls;
-    run_instant_records();
-    note_empty_poll();
-    return false;
-}
-
-uint16_t kbd_read_key() {
-    for (;;) {
-        run_instant_records();
-        if (head_ready(BoardInputKind::Key)) {
-            note_delivery();
-            return pop().key;
-        }
-        const BoardInput* h = head();
-        if (h != nullptr && (!h->after_wait || seen_waiting()) && h->kind != BoardInputKind::Key) {
-            apply(pop());  // blocked in the key read: what else happens meanwhile takes effect
-            note_delivery();
-            continue;
-        }
-        if (h == nullptr) idle();
-        ++feed.waiting_polls;
-        note_empty_poll();
-    }
-}
-
-uint8_t kbd_shift_state() {
-    if (head_ready(BoardInputKind::AltDown) || head_ready(BoardInputKind::AltUp)) {
-        apply(pop());
-        note_delivery();
-    } else {
-        note_empty_poll();
-    }
-    return feed.shift;
-}
+bool kbd_key_waiting() { return pacer.key_waiting(); }
+uint16_t kbd_read_key() { return pacer.read_key(); }
+uint8_t kbd_shift_state() { return pacer.shift_state(); }
 
 // A board has no input method to show the caret to.
 void kbd_caret(int16_t, int16_t, int16_t, int16_t) {}
@@ -191,8 +72,8 @@ namespace {
 // The driver keeps the pointer inside the screen (the text screen has 200 lines).
 void pointer_position(int16_t* x, int16_t* y) {
     const FrameView frame = device_frame();
-    *x = static_cast<int16_t>(std::clamp<int>(feed.mouse_x, 0, frame.width - 1));
-    *y = static_cast<int16_t>(std::clamp<int>(feed.mouse_y, 0, (frame.graphics ? frame.height : 200) - 1));
+    *x = static_cast<int16_t>(std::clamp<int>(pacer.mouse_x(), 0, frame.width - 1));
+    *y = static_cast<int16_t>(std::clamp<int>(pacer.mouse_y(), 0, (frame.graphics ? frame.height : 200) - 1));
 }
 
 }  // namespace
@@ -208,19 +89,13 @@ BoardPointer board_pointer() {
 }
 
 MouseStatus mouse_status() {
-    run_instant_records();
-    if (mouse.installed && head_ready(BoardInputKind::Mouse)) {
-        apply(pop());
-        note_delivery();
-    } else {
-        note_empty_poll();
-    }
+    pacer.mouse_sample();
     int16_t x = 0, y = 0;
     pointer_position(&x, &y);
     if (mouse.variant == 1)
-        return {static_cast<uint16_t>((feed.buttons & 1) ? 0xFFFF : 0), static_cast<uint16_t>((feed.buttons & 2) ? 1 : 0),
-                x, y};
-    return {0, feed.buttons, x, y};
+        return {static_cast<uint16_t>((pacer.buttons() & 1) ? 0xFFFF : 0),
+                static_cast<uint16_t>((pacer.buttons() & 2) ? 1 : 0), x, y};
+    return {0, pacer.buttons(), x, y};
 }
 
 void mouse_set_shape(int16_t hot_x, int16_t hot_y, const uint16_t* masks) {
@@ -258,7 +133,7 @@ uint32_t heap_free_bytes() { return board_heap_free_bytes(); }
 
 // Puts the machine in its power-on state for a new run.
 void board_machine_reset() {
-    feed = Feed{};
+    pacer = BoardPacer(HOOKS);
     mouse = MouseDriver{};
     board_heap_reset();
     board_drive_reset();
