@@ -3,7 +3,7 @@
 // of its kind, a record marked after_wait only once the program has been
 // seen waiting for a key (SETTLED_POLLS empty key polls in a row), and waits
 // and shots take effect as soon as they reach the head. So one script gives
-// the same screens on both (tests/host/... and the QEMU runs check it).
+// the same screens on both (tests/host/board/ and the QEMU scene runs check it).
 #pragma once
 
 #include <cstdint>
