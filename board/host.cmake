@@ -41,7 +41,7 @@ if(SOMARIK_TESTS)
   target_compile_definitions(test_board PRIVATE SOMARIK_BOARD_HEAP_BYTES=16384)
   target_compile_options(test_board PRIVATE ${SOMARIK_WARNINGS})
   target_link_libraries(test_board PRIVATE GTest::gtest_main)
-  gtest_discover_tests(test_board DISCOVERY_TIMEOUT 60 PROPERTIES LABELS board)
+  gtest_discover_tests(test_board DISCOVERY_TIMEOUT 60 PROPERTIES LABELS board TIMEOUT ${SOMARIK_TEST_TIMEOUT})
 endif()
 
 # The board's pacing, tested against the headless machine's in the machine's
