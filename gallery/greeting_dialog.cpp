@@ -1,7 +1,7 @@
 #include "gallery/greeting_dialog.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include <somarik/dlg/dialog.h>
 #include <somarik/dlg/runner.h>
@@ -55,23 +55,22 @@ int16_t toggle_shout(Event e, Button* b) {
     return 1;
 }
 
-// "Hello, NAME!" with the name's padding left out or, shouted, in capitals;
-// made in place, so that the gallery takes no memory behind the machine's heap.
-constexpr size_t GREETING_BYTES = sizeof "Hello, " - 1 + NAME_CHARS + sizeof "!";
-void greeting(char (&text)[GREETING_BYTES]) {
-    size_t n = std::strlen(name_text);
-    while (n > 0 && name_text[n - 1] == ' ') --n;
-    std::snprintf(text, sizeof text, "Hello, %.*s!", static_cast<int>(n), name_text);
-    if (shout == 0) return;
+// The name without its padding; "Hello, NAME!" or, shouted, in capitals.
+std::string greeting() {
+    std::string name = name_text;
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::string text = "Hello, " + name + "!";
+    if (shout == 0) return text;
     // ASCII letters only: a double-byte character (whose second byte may be
     // a letter's) is stepped over whole.
-    for (size_t i = 0; text[i] != '\0'; ++i) {
+    for (size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<uint8_t>(text[i]);
-        if (txt_is_lead_byte(byte) && text[i + 1] != '\0')
+        if (txt_is_lead_byte(byte) && i + 1 < text.size())
             ++i;
         else if (byte >= 'a' && byte <= 'z')
             text[i] = static_cast<char>(byte - 'a' + 'A');
     }
+    return text;
 }
 
 }  // namespace
@@ -102,9 +101,7 @@ int16_t gallery_greeting(Event e) {
     if (dlg_run(&d) != DLG_OK) return 1;
     std::snprintf(name_text, sizeof name_text, "%s", edited);
     shout = check.spare;
-    char text[GREETING_BYTES];
-    greeting(text);
-    dlg_notice(text);
+    dlg_notice(greeting().c_str());
     return 1;
 }
 
