@@ -131,6 +131,8 @@ void board_starved(const BoardInput* head) { board_end_run(head != nullptr, head
 uint64_t board_clock_ms() { return clock_ms; }
 void board_clock_advance(uint32_t ms) { clock_ms += ms; }
 void board_delay(uint16_t ms) { clock_ms += ms; }
+// The virtual clock stands still while the program waits: no timer can come due meanwhile.
+void board_wake_after(uint32_t) {}
 
 // ---- output
 void board_present() {}  // no display: the screenshots show the frame

@@ -1,10 +1,12 @@
-// The board machine's keyboard, mouse driver, clock, speaker, console, heap
-// and video switches (host/machine/machine.h and devices.h), on top of the
+// The board machine's keyboard, mouse driver, clock and its timers' wake-up,
+// speaker, console, clipboard, heap and video switches (host/machine/machine.h and devices.h), on top of the
 // board's port (host/board/board_port.h). The input records are handed out
 // as the headless host hands out its script (host/board/board_pacing.h).
 #include <somarik/host/board/board_machine.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <somarik/gfx/device.h>
 #include <somarik/host/board/board_drive.h>
@@ -127,6 +129,29 @@ void clock_delay(uint16_t ms) { board_delay(ms); }
 void snd_tone(uint16_t hz, uint16_t ms) { board_tone(hz, ms); }
 void stdout_write(const char* bytes, size_t n) { board_console(bytes, n); }
 
+// ---- timers and the clipboard
+void clock_wake_after(uint32_t ms) { board_wake_after(ms); }
+
+namespace {
+// The clipboard: one in the machine's memory (a board runs no other program
+// to share it with), at most CLIPBOARD_BYTES of UTF-8.
+constexpr size_t CLIPBOARD_BYTES = 1024;
+char clipboard[CLIPBOARD_BYTES];
+size_t clipboard_bytes = 0;
+}  // namespace
+
+bool clipboard_put_text(std::string_view utf8) {
+    if (utf8.size() > CLIPBOARD_BYTES) return false;  // refused: the clipboard keeps what it had
+    std::copy(utf8.begin(), utf8.end(), clipboard);
+    clipboard_bytes = utf8.size();
+    return true;
+}
+
+bool clipboard_get_text(std::string* utf8) {
+    utf8->assign(clipboard, clipboard_bytes);  // from the machine's heap (host/board/board_runtime.cpp)
+    return clipboard_bytes != 0;
+}
+
 void* heap_alloc(size_t bytes) { return board_heap_alloc(bytes); }
 void heap_free(void* block) { board_heap_free(block); }
 uint32_t heap_free_bytes() { return board_heap_free_bytes(); }
@@ -137,6 +162,7 @@ void board_machine_reset() {
     mouse = MouseDriver{};
     board_heap_reset();
     board_drive_reset();
+    clipboard_bytes = 0;
     board_run_state.failed_shots = 0;
     board_run_state.text_mode_restored = false;
 }

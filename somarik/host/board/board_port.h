@@ -42,6 +42,11 @@ uint64_t board_clock_ms();
 void board_clock_advance(uint32_t ms);
 // The program's own delay: waits ms milliseconds.
 void board_delay(uint16_t ms);
+// The window system's next timer is due in ms milliseconds (CLOCK_NO_WAKE of
+// host/machine/devices.h: none runs): a board that sleeps in board_idle sets
+// its wake-up timer so; the emulated board, whose clock stands still while it
+// waits, has nothing to do.
+void board_wake_after(uint32_t ms);
 
 // ---- output
 // The frame buffer changed (the machine calls it once a read finds no input):
