@@ -72,6 +72,31 @@ DosError read_names(UniqueFd folder, std::vector<std::string>* names) {
     return result;
 }
 
+// Sorts names in byte order. A large folder's names are sorted by their
+// first eight bytes as one number (the full names only where those are the
+// same), moving each name once, not at every step of the sort.
+void sort_names(std::vector<std::string>* names) {
+    struct Key {
+        uint64_t prefix;  // the first 8 bytes, the first most significant, 0 past the end
+        uint32_t index;
+    };
+    std::vector<Key> keys(names->size());
+    for (size_t i = 0; i < names->size(); ++i) {
+        const std::string& name = (*names)[i];
+        uint64_t prefix = 0;
+        for (size_t k = 0; k < 8; ++k) prefix = prefix << 8 | (k < name.size() ? static_cast<uint8_t>(name[k]) : 0u);
+        keys[i] = {prefix, static_cast<uint32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [names](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return (*names)[a.index] < (*names)[b.index];
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names->size());
+    for (const Key& key : keys) sorted.push_back(std::move((*names)[key.index]));
+    names->swap(sorted);
+}
+
 // A folder the user may enter: looking up "." in it needs its search permission.
 bool can_enter(int folder) {
     UniqueFd self(::openat(folder, ".", A_FOLDER | O_CLOEXEC));
@@ -238,7 +263,7 @@ DosError DosFiles::list(int drive, const HostPath& path, std::vector<DosName>* o
     std::vector<std::string> names;
     DosError result = read_names(std::move(readable), &names);
     if (result != DosError::None) return result;
-    std::sort(names.begin(), names.end());
+    sort_names(&names);
     *out = names_of(drive, path).name(names);
     return DosError::None;
 }
