@@ -223,6 +223,7 @@ NameForm pattern_form(std::string_view pattern) {
 }
 
 bool matches(const NameForm& pattern, std::string_view dos) {
+    if (std::all_of(pattern.begin(), pattern.end(), [](char c) { return c == '?'; })) return true;  // "*.*": every name
     NameForm name = name_form(dos);
     for (size_t i = 0; i < name.size(); ++i)
         if (pattern[i] != '?' && pattern[i] != name[i]) return false;
