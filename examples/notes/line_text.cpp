@@ -178,6 +178,17 @@ ShownLine shown_cut(std::string_view shown, size_t max_columns) {
     return line;
 }
 
+std::string shown_stand_ins_moved(std::string_view shown, size_t by) {
+    std::string out;
+    for (size_t i = 0; i < shown.size();) {
+        size_t size = 0;
+        const uint16_t code = shown_code_at(shown, i, &size);
+        i += size;
+        append_code(&out, size == 2 && is_stand_in(code) ? stand_in_code(stand_in_number(code) + by) : code);
+    }
+    return out;
+}
+
 size_t shown_columns(std::string_view shown) { return shown_cut(shown, SIZE_MAX).columns; }
 
 std::string without_trailing_blanks(std::string_view text) {

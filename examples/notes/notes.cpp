@@ -13,6 +13,7 @@
 #include "notes/document.h"
 #include "notes/file_commands.h"
 #include "notes/recent.h"
+#include "notes/recovery.h"
 #include "notes/text_window.h"
 #include "notes/tools_window.h"
 
@@ -84,8 +85,11 @@ int notes_main() {
     notes_menu_bar[1] = &notes_menu_edit;
     notes_menu_bar[2] = nullptr;
     menu_bar_init(notes_menu_bar, 1);
-    show_windows();
+    menu_set_quit(notes_quit);  // closing the window asks, as Quit does
+    ev_set_rescue(recovery_write);  // nobody to ask: what is not saved goes to a recovery file
     ptr_init();
+    recovery_offer("");  // an untitled note's, from a run that had to end
+    show_windows();
     menu_loop(notes_menu_bar);
     ptr_guard(0);
     gfx_close();
@@ -99,6 +103,7 @@ void notes_reset_state() {
     file_items[FILE_SEPARATOR_ITEM].handler = nullptr;
     document_reset_state();
     recent_reset_state();
+    recovery_reset_state();
     text_window_reset_state();
     tools_window_reset_state();
 }

@@ -89,7 +89,11 @@ void draw_content(Tools& t) {
 
 // The field's line goes at the end of the note, and the field is empty again.
 void add_line(Tools& t) {
-    note_insert(&notes_doc.note, notes_doc.note.lines.size(), without_trailing_blanks(t.line_text));
+    const NoteEdit result = note_add(&notes_doc.note, notes_doc.note.lines.size(), without_trailing_blanks(t.line_text));
+    if (result != NoteEdit::DONE) {
+        dlg_notice(note_edit_text(result));  // the line stays in the field
+        return;
+    }
     notes_doc.changed = true;
     text_window_show_end();
     text_window_refresh();

@@ -24,7 +24,9 @@ struct ProgramAborted {
     std::string message;
 };
 
-// The user closed the window.
-struct WindowClosed {};
+// SIGTERM or SIGHUP ended the run (signal is its number).
+struct RunSignalled {
+    int signal = 0;
+};
 
 }  // namespace somarik::host

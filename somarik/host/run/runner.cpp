@@ -9,12 +9,16 @@
 #include <somarik/host/headless/headless.h>
 #include <somarik/host/picture/image_file.h>
 #include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/end_signals.h>
 #include <somarik/host/run/run_end.h>
 #include <somarik/reset.h>
 
 namespace somarik::host {
 
 namespace {
+
+// A run ended by a signal exits as a shell reports a process it killed.
+constexpr int SIGNALLED_STATUS_BASE = 128;
 
 // The graphics kernel gave the display back (on the 640x400 path the video
 // switches of the shut-down follow that event).
@@ -82,6 +86,7 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
     somarik_reset();
     int status = 0;
     bool shot_written = true;
+    EndSignals signals;
     try {
         status = entry();
         shot_written = write_final_screenshot(options, program);
@@ -104,10 +109,10 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
     } catch (const ProgramAborted& abort) {
         std::fprintf(stderr, "%s: %s\n", program, abort.message.c_str());
         status = 1;
-    } catch (const WindowClosed&) {
+    } catch (const RunSignalled& ended) {
         shot_written = write_final_screenshot(options, program);
-        std::fprintf(stderr, "%s: window closed\n", program);
-        status = 0;
+        std::fprintf(stderr, "%s: ended by %s\n", program, end_signal_name(ended.signal));
+        status = SIGNALLED_STATUS_BASE + ended.signal;
     }
     set_current(nullptr);
     report_failed_shots(machine, program);
