@@ -15,6 +15,7 @@
 #include "notes/note.h"
 #include "notes/notes.h"
 #include "notes/recent.h"
+#include "notes/text_window.h"
 #include "tests/notes/notes_run.h"
 #include "tests/support/unprivileged.h"
 
@@ -29,14 +30,15 @@ const std::string E_ACUTE = "\xC3\xA9";  // é: the screen has no such character
 // cannot show and a tab.
 const std::string NOTES = "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line";
 
-// In the text window: the current line (from the first) edited, the caret
-// moved right `right` characters, the text typed over what is there.
+// In the text window: the caret `line` lines down and `right` characters
+// from the line's start, the text typed over what is there (Ins, then Ins
+// again to type in once more).
 std::string edit_line(int line, int right, const std::string& typed) {
     std::string s;
     for (int i = 0; i < line; ++i) s += "key Down\n";
-    s += "key Enter\n";
+    s += "key Home\n";
     for (int i = 0; i < right; ++i) s += "key Right\n";
-    return s + "type " + typed + "\nkey Enter\n";
+    return s + "key Ins\ntype " + typed + "\nkey Ins\n";
 }
 
 TEST(NotesFiles, SaveWritesTheEditedLineAndKeepsTheRestOfTheFileAsItWas) {
@@ -63,36 +65,23 @@ TEST(NotesFiles, AnEditedLineKeepsWhatTheScreenCouldNotShow) {
 TEST(NotesFiles, LinesPutInAndTakenOutAreSavedWithTheFilesLineEnds) {
     Drive c;
     c.write("NOTES.TXT", NOTES);
-    // Ins after the first line, Del on the third of the lines then.
-    NotesRun run = run_notes(open_row(0) + "key Ins\ntype New\nkey Enter\nkey Down\nkey Del\n" + file_command(SAVE),
-                             c.options());
+    // Enter at the first line's end puts a line in; "Line 2" emptied and
+    // joined to the line above is taken out.
+    std::string script = open_row(0) + "key End\nkey Enter\ntype New\nkey Down\nkey End\n";
+    for (int i = 0; i < 7; ++i) script += "key Backspace\n";
+    NotesRun run = run_notes(script + file_command(SAVE), c.options());
     EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nNew\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
 }
 
-TEST(NotesFiles, AnInsertedLineGivenUpWithEscapeGoesAgain) {
+// Escape leaves the window and keeps what was typed.
+TEST(NotesFiles, EscapeLeavesTheWindowWithTheTypingKept) {
     Drive c;
     c.write("NOTES.TXT", NOTES);
-    NotesRun run = run_notes(open_row(0) + "key Ins\ntype New\nkey Esc\n", c.options());
+    NotesRun run = run_notes(open_row(0) + "type New\nkey Space\nkey Esc\n", c.options());
     EXPECT_EQ(notes::notes_doc.note.lines.size(), 5u);
-    EXPECT_FALSE(notes::notes_doc.changed);
-}
-
-// A line wider than the window shows its beginning; the editor, which takes
-// one row, refuses it rather than cut it, and the line stays as it was.
-TEST(NotesFiles, ALineWiderThanTheWindowIsNotEditedInPlace) {
-    Drive c;
-    const std::string wide(200, 'w');
-    c.write("WIDE.TXT", wide + "\nshort\n");
-    {
-        NotesRun run = run_notes(open_row(0) + "key Enter\n", c.options());
-        EXPECT_TRUE(notice_shows(run, "Line too long to edit here"));
-    }
-    {
-        NotesRun run = run_notes(open_row(0) + "key Enter\nkey Space\nkey Down\n" + edit_line(0, 5, "!"), c.options());
-        ASSERT_EQ(shown_lines().size(), 2u);
-        EXPECT_EQ(shown_lines()[0], wide);
-        EXPECT_EQ(shown_lines()[1], "short!");
-    }
+    EXPECT_EQ(shown_lines()[0], "New Line 1");
+    EXPECT_TRUE(notes::notes_doc.changed);
+    EXPECT_FALSE(notes::notes_view.running);
 }
 
 TEST(NotesFiles, SaveAsWritesTheChosenFileAndLeavesTheOneItCameFrom) {
