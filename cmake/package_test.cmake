@@ -98,8 +98,8 @@ if(STEP STREQUAL "install")
     include/somarik/somarik.h include/somarik/reset.h include/somarik/win/window.h
     include/somarik/gfx/device.h include/somarik/host/main.h include/somarik/dlg/dialog.h)
   # Only the public headers: none of the library's insides.
-  foreach(internal reset_parts.h somarik/reset.h win/window_internal.h win/geometry.h gfx/device_internal.h
-          gfx/screen_internal.h text/writer_internal.h input/event_internal.h ctl/glyphs.h dlg/filesel_internal.h
+  foreach(internal reset_parts_internal.h somarik/reset.h win/window_internal.h win/geometry_internal.h gfx/device_internal.h
+          gfx/screen_internal.h text/writer_internal.h input/event_internal.h ctl/glyphs_internal.h dlg/filesel_internal.h
           host/run/feed.h host/run/runner.h host/machine/machine_core.h host/machine/devices.h
           host/machine/dbcs_services.h host/sdl/sdl_host.h)
     if(EXISTS ${PREFIX}/include/somarik/${internal})

@@ -5,7 +5,7 @@
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 
