@@ -255,8 +255,8 @@ NoteEdit note_join(Note* note, size_t line) {
 
 const char* note_edit_text(NoteEdit result) {
     switch (result) {
-    case NoteEdit::TOO_MANY_LINES: return "The note is full: 1,000,000 lines";
-    case NoteEdit::TOO_LARGE: return "The note is full: 16 MB";
+    case NoteEdit::TOO_MANY_LINES: return "Note full: 1,000,000 lines";
+    case NoteEdit::TOO_LARGE: return "Note full: 16 MB";
     case NoteEdit::CANNOT_JOIN: return "Can't join these lines";
     default: return "";
     }

@@ -94,8 +94,7 @@ void recovery_offer(const std::string& note_path) {
     if (!found) return;
     Document named;
     named.path = note_path;
-    const std::string question = note_path.empty() ? std::string("Restore the unsaved untitled note ?")
-                                                   : "Restore unsaved changes to " + document_name(named) + " ?";
+    const std::string question = "Restore unsaved " + document_name(named) + " ?";
     if (dlg_confirm(question.c_str()) == 0) {
         host::dos_file_delete(path.c_str());
         return;

@@ -18,7 +18,7 @@ namespace notes {
 void recovery_write();
 
 // The note at path ("" for an untitled one) has a recovery file: asks
-// whether to restore it. Yes puts its text in the note, changed, and keeps
+// "Restore unsaved NAME ?". Yes puts its text in the note, changed, and keeps
 // the file until the note is saved; no removes it.
 void recovery_offer(const std::string& note_path);
 

@@ -290,6 +290,28 @@ TEST(NotesFiles, SaysWhenAFileIsTooLargeForANote) {
     EXPECT_TRUE(notes::notes_doc.path.empty());
 }
 
+// A note at the most lines takes no line more, from the keys or the tools
+// window: what it saves, it opens again.
+TEST(NotesFiles, NoEditMakesANoteTooLargeToOpenAgain) {
+    Drive c;
+    c.write("FULL.TXT", std::string(notes::NOTE_LINES_MAX, '\n'));
+    {
+        NotesRun run = run_notes(open_row(0) + "key CtrlEnd\nkey Enter\n", c.options());
+        EXPECT_TRUE(notice_shows(run, "Note full: 1,000,000 lines"));
+        EXPECT_EQ(notes::notes_doc.note.lines.size(), notes::NOTE_LINES_MAX);
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + edit_command(ADD_LINE) + "type more\nkey Enter\n", c.options());
+        EXPECT_TRUE(notice_shows(run, "Note full: 1,000,000 lines"));
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + "type x\n" + file_command(SAVE) + open_row(0), c.options());
+        EXPECT_TRUE(c.bytes("FULL.TXT") == "x" + std::string(notes::NOTE_LINES_MAX, '\n')) << "saved";
+        EXPECT_EQ(notes::notes_doc.note.lines.size(), notes::NOTE_LINES_MAX) << "opened again";
+        EXPECT_TRUE(no_message_box());
+    }
+}
+
 // A read-only file: Save says it is not allowed, the file keeps its bytes
 // and the note its changes. Run without privileges: root may write it.
 TEST(NotesFiles, SaysWhyAFileCannotBeSaved) {
