@@ -389,10 +389,11 @@ TEST_F(WindowTest, SigtermEndsTheRunWithoutAskingAndWritesItsScreenshot) {
 }
 
 // A close request in the window host is answered by the program's own Quit:
-// the demonstration asks "Quit OK ?" and ends once it is answered.
+// the demonstration asks "Quit OK ?" and ends once it is answered (the
+// script pauses first, so that the window is found before it ends).
 TEST_F(WindowTest, ACloseRequestAsksAsQuitDoes) {
     std::string folder = temp_folder("window_close");
-    const std::string script = write_file(folder, "close.script", "key Enter\nclose\nshot asked.png\nkey Enter\n");
+    const std::string script = write_file(folder, "close.script", "wait 2000\nkey Enter\nclose\nshot asked.png\nkey Enter\n");
     start_demo(folder, {"--script", script});
     if (HasFatalFailure()) return;
     WindowRun run = finish();
