@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <somarik/host/main.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/run/keys.h>
 #include <somarik/host/sdl/sdl_layout.h>
@@ -321,7 +322,10 @@ protected:
         ASSERT_TRUE(w.status.has_value()) << "the window run did not end\n" << w.err;
         if (path.program_ends) {
             EXPECT_EQ(*w.status, 0) << w.err;
-            EXPECT_NE(w.err.find("program exited with code 0"), std::string::npos) << w.err;
+            // It quit by itself, and a normal end says nothing.
+            EXPECT_TRUE(w.err.find("ended by") == std::string::npos &&
+                        w.err.find("the program ended") == std::string::npos)
+                << w.err;
         } else {
             EXPECT_EQ(*w.status, SIGTERM_STATUS) << w.err;
             EXPECT_NE(w.err.find("ended by SIGTERM"), std::string::npos) << w.err;
@@ -399,7 +403,7 @@ TEST_F(WindowTest, ACloseRequestAsksAsQuitDoes) {
     WindowRun run = finish();
     ASSERT_TRUE(run.status.has_value()) << run.err;
     EXPECT_EQ(*run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("program exited with code 0"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("input script ended"), std::string::npos) << run.err;  // it quit by itself
     EXPECT_TRUE(matches_golden(folder + "/asked.png", "scenes/close/asked.png"));
 }
 
@@ -418,7 +422,7 @@ TEST_F(WindowTest, TheNotesKeyboardTourInAWindowSavesTheNoteAndEnds) {
     WindowRun run = finish();
     ASSERT_TRUE(run.status.has_value()) << run.err;
     EXPECT_EQ(*run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("program exited with code 0"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("input script ended"), std::string::npos) << run.err;  // it quit by itself
     EXPECT_EQ(testing::file_bytes(drive / "LIST.TXT"),
               "Shopping list\n"
               "\xE7\x89\x9B\xE4\xB9\xB3\xE3\x81\xA8\xE3\x83\x91\xE3\x83\xB3\xE3\x82\x92\xE8\xB2\xB7\xE3\x81\x86\n"
@@ -437,7 +441,7 @@ TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     // Asked for X where there is none.
     ProcessResult x = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
                                           "ASAN_OPTIONS=detect_leaks=0", kDemo});
-    EXPECT_EQ(x.status, 1) << x.err;
+    EXPECT_EQ(x.status, host::EXIT_NO_DISPLAY) << x.err;
     EXPECT_NE(x.err.find("no display"), std::string::npos) << x.err;
     EXPECT_NE(x.err.find("--headless"), std::string::npos) << x.err;
     // Nothing asked for, and no Wayland either (no XDG_RUNTIME_DIR): SDL's
@@ -446,7 +450,7 @@ TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine may have a console display";
     ProcessResult any = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
                                             "XDG_RUNTIME_DIR", "ASAN_OPTIONS=detect_leaks=0", "timeout", "30", kDemo});
-    EXPECT_EQ(any.status, 1) << any.err;
+    EXPECT_EQ(any.status, host::EXIT_NO_DISPLAY) << any.err;
     std::vector<std::string> said = lines_of(any.err);
     ASSERT_EQ(said.size(), 3u) << any.err;
     EXPECT_EQ(said[0].rfind("somarik-demo: no display to open a window on", 0), 0u) << any.err;
