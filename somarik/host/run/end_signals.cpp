@@ -23,7 +23,7 @@ EndSignals::EndSignals() {
     struct sigaction a {};
     a.sa_handler = note_end_signal;
     sigemptyset(&a.sa_mask);
-    a.sa_flags = SA_RESTART;  // a read that waits goes on waiting; the poll after it answers
+    a.sa_flags = 0;  // a read of a script pipe that waits is cut short (script_file.cpp)
     for (size_t i = 0; i < sizeof WATCHED / sizeof WATCHED[0]; ++i) sigaction(WATCHED[i], &a, &previous[i]);
 }
 

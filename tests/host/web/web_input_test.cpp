@@ -175,5 +175,11 @@ TEST_F(WebInputTest, WithoutAMouseDriverTheMouseFeedsNothing) {
     EXPECT_FALSE(input.pointer_over_screen());
 }
 
+// The page's close button is a close request, in order with what came before.
+TEST_F(WebInputTest, TheCloseButtonIsACloseRequest) {
+    events({down("a", "KeyA"), simple(WebEventKind::Close)});
+    EXPECT_EQ(fed(), "key 1E61 close");
+}
+
 }  // namespace
 }  // namespace somarik::host
