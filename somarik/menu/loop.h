@@ -20,7 +20,12 @@ extern MenuCommand menu_quit;  ///< run on CMD_CLOSE_REQUEST; null: the request 
 /// again), places the titles, rounds the corners, empties the input.
 int16_t menu_bar_init(Menu** list, int16_t append);
 /// Runs until a quit is pending; returns 1. A close request
-/// (CMD_CLOSE_REQUEST) runs the program's quit command (menu_set_quit).
+/// (CMD_CLOSE_REQUEST) runs the program's quit command (menu_set_quit). After
+/// a pass whose command showed a modal box (a menu entry, the help function,
+/// CMD_MENU_RUN), the keyboard goes back to the window the bar was reached
+/// from, when that window is still on top (win_take_keys_back): the window is
+/// entered again at once, its focused control kept, instead of the bar taking
+/// the keys.
 int16_t menu_loop(Menu** list);
 /// Makes f the help function the main loop runs on CMD_HELP; returns 1.
 int16_t menu_set_help(MenuCommand f);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -193,6 +194,7 @@ protected:
         setup.env = {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                      "ASAN_OPTIONS=detect_leaks=0"};
         setup.folder = folder;
+        setup.keep_fd = keep_fd_;
         setup.out_file = folder + "/stdout.txt";
         setup.err_file = folder + "/stderr.txt";
         err_file_ = setup.err_file;
@@ -335,6 +337,8 @@ protected:
         EXPECT_TRUE(same_pixels(window_shot, headless_shot));
     }
 
+    int keep_fd_ = -1;  // a descriptor the program keeps (a script's pipe)
+
 private:
     VirtualDisplay display_;
     const Program* program_ = &kDemoProgram;
@@ -427,6 +431,24 @@ TEST_F(WindowTest, TheNotesKeyboardTourInAWindowSavesTheNoteAndEnds) {
               "Shopping list\n"
               "\xE7\x89\x9B\xE4\xB9\xB3\xE3\x81\xA8\xE3\x83\x91\xE3\x83\xB3\xE3\x82\x92\xE8\xB2\xB7\xE3\x81\x86\n"
               "2 eggs\ncoffee\n");
+}
+
+// A script from a pipe that stops sending: the window stays alive while it
+// waits, and SIGTERM ends the run at once, the pipe still open.
+TEST_F(WindowTest, AStalledScriptPipeLeavesTheWindowClosable) {
+    std::string folder = temp_folder("window_stalled_script");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "key Enter\n", 10), 10);  // closes the About box, then nothing more
+    keep_fd_ = fds[0];
+    start_demo(folder, {"--script", "/dev/fd/" + std::to_string(fds[0])});
+    close(fds[0]);
+    if (HasFatalFailure()) return;
+    WindowRun run = quit_when_idle();
+    close(fds[1]);
+    ASSERT_TRUE(run.status.has_value()) << "the window could not be closed while the script waited\n" << run.err;
+    EXPECT_EQ(*run.status, SIGTERM_STATUS) << run.err;
+    EXPECT_NE(run.err.find("ended by SIGTERM"), std::string::npos) << run.err;
 }
 
 // The lines of a text, without their ends.
