@@ -26,8 +26,9 @@ namespace {
 
 using namespace somarik;
 
-// The window's body on the 640x400 screen; its title bar lies above it.
-constexpr Rect WINDOW_RECT = {8, 42, 631, 262};
+// The window's body on the 640x200 screen, as high as the screen takes; its
+// title bar lies above it.
+constexpr Rect WINDOW_RECT = {8, 42, 631, 193};
 
 constexpr int16_t MARGIN = 4;  // left of the text in every row
 constexpr int16_t ROW_H = 16;

@@ -21,21 +21,23 @@ namespace {
 
 using namespace somarik;
 
-// The window's body on the 640x400 screen, below the text window.
-constexpr Rect WINDOW_RECT = {8, 298, 631, 391};
+// The window's body on the 640x200 screen, over the text window's lower
+// rows: it comes to the front when it is chosen.
+constexpr Rect WINDOW_RECT = {8, 118, 631, 193};
 
 // ---- the layout, relative to the content's top-left corner
 constexpr int16_t LIST_X = 4;
 constexpr int16_t LIST_Y = 22;  // under its label
-constexpr int16_t LIST_ROWS = 3;
+constexpr int16_t LIST_ROWS = 2;
 constexpr int16_t LIST_WIDTH = static_cast<int16_t>(RECENT_ITEM_CHARS);
 constexpr const char* LIST_LABEL = "Recent files";
 constexpr int16_t LINE_X = 236;
 constexpr int16_t LABEL_Y = 4;
 constexpr int16_t FIELD_Y = 24;
-constexpr int16_t HINT_Y = 56;
+constexpr int16_t HINT_X = 344;  // on the label's row, right of it
+constexpr int16_t HINT_Y = LABEL_Y;
 constexpr const char* LABEL = "Add a line:";
-constexpr const char* HINT = "Enter: add   Tab: next   Esc: leave";
+constexpr const char* HINT = "Enter: add  Tab: next  Esc: leave";
 
 bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
 bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
@@ -87,7 +89,7 @@ void draw_content(Tools& t) {
     txt_goto(LINE_X, LABEL_Y);
     txt_draw(LABEL);
     ctl_text_draw(&t.line);
-    txt_goto(LINE_X, HINT_Y);
+    txt_goto(HINT_X, HINT_Y);
     txt_draw(HINT);
     ctl_focus_draw(&t.focus);
 }

@@ -176,30 +176,30 @@ TEST(NotesFiles, ASavedNoteOpensAgainAsItWasSaved) {
 // active, a press on a file selects it, a double press on a file opens it;
 // a slow second press, or presses below the last file, open nothing.
 TEST(NotesFiles, ADoublePressOnARecentFileOpensIt) {
-    // The list's rows start at y 324 on the screen, 16 pixels each.
-    const std::string first_row = "press 60 333\nrelease 60 333\nwait 400\n";
-    const std::string second_row = "press 60 349\nrelease 60 349\nwait 400\n";
-    const std::string second_double = "press 60 349\nrelease 60 349\nwait 100\npress 60 349\nrelease 60 349\n";
-    const std::string empty_double = "press 60 365\nrelease 60 365\nwait 100\npress 60 365\nrelease 60 365\n";
+    // The tools window comes to the front from the Window menu; the list's
+    // rows start at y 144 on the screen, 16 pixels each.
+    const std::string tools = window_command(TOOLS_WINDOW);
+    const std::string second_row = "press 60 169\nrelease 60 169\nwait 400\n";
+    const std::string second_double = "press 60 169\nrelease 60 169\nwait 100\npress 60 169\nrelease 60 169\n";
+    const std::string both = open_row(0) + open_row(1);  // the recent files: OTHER.TXT, then NOTES.TXT
     struct MouseCase {
         const char* what;
-        std::string presses;
+        std::string script;
         const char* opened;
         int selected;
     };
     const MouseCase cases[] = {
-        {"a press selects", first_row + second_row, "C:\\OTHER.TXT", 1},
-        {"a double press opens", first_row + second_double, "C:\\NOTES.TXT", 0},
-        {"a slow second press only selects", first_row + second_row + second_row, "C:\\OTHER.TXT", 1},
-        {"below the last file", first_row + empty_double, "C:\\OTHER.TXT", 0},
+        {"a press selects", both + tools + second_row, "C:\\OTHER.TXT", 1},
+        {"a double press opens", both + tools + second_double, "C:\\NOTES.TXT", 0},
+        {"a slow second press only selects", both + tools + second_row + second_row, "C:\\OTHER.TXT", 1},
+        {"below the last file", open_row(0) + tools + second_double, "C:\\NOTES.TXT", 0},
     };
     for (const MouseCase& mc : cases) {
         SCOPED_TRACE(mc.what);
         Drive c;
         c.write("NOTES.TXT", NOTES);
         c.write("OTHER.TXT", "other\n");
-        // The recent files: OTHER.TXT, then NOTES.TXT.
-        NotesRun run = run_notes(open_row(0) + open_row(1) + mc.presses, c.options());
+        NotesRun run = run_notes(mc.script, c.options());
         EXPECT_EQ(notes::notes_doc.path, mc.opened);
         EXPECT_EQ(notes::notes_tools.recent.selected, mc.selected);  // an opened file is listed first
     }

@@ -20,7 +20,7 @@ namespace somarik::notestest {
 namespace {
 
 constexpr int LINES = 10000;
-constexpr int ROWS = 13;  // rows the text window shows
+constexpr int ROWS = 9;  // rows the text window shows
 constexpr int PAGE = ROWS - 1;  // a page keeps one line of the one before in view
 constexpr size_t LAST_TOP = LINES - ROWS;
 constexpr int ROW_H = 16;
@@ -46,8 +46,8 @@ struct MoveCase {
 TEST(NotesScroll, TheKeysMoveTheCurrentLineAndTheViewFollows) {
     const MoveCase cases[] = {
         {"nothing", "", 0, 0},
-        {"Down in the view", keys("Down", 12), 0, 12},
-        {"Down past the last row", keys("Down", 13), 1, 13},
+        {"Down in the view", keys("Down", ROWS - 1), 0, ROWS - 1},
+        {"Down past the last row", keys("Down", ROWS), 1, ROWS},
         {"Up at the top", "key Up\n", 0, 0},
         {"Ctrl+End", "key CtrlEnd\n", LAST_TOP, LINES - 1},
         {"Down at the end", "key CtrlEnd\nkey Down\n", LAST_TOP, LINES - 1},
@@ -153,7 +153,7 @@ TEST(NotesScroll, ANoteOfFortyThousandLinesScrollsAllTheWayWithTheBar) {
 constexpr uint32_t MARK_MS = 9u * 3600u * 1000u + 50000u;
 constexpr int MARK_ROW = 5;
 // Enough for the windows and the file selector, too little for the picture
-// of twelve rows of the text window (about 15,000 bytes).
+// of the rows of the text window that move (about 10,000 bytes).
 constexpr uint32_t SMALL_HEAP = 12000;
 bool marked = false;
 

@@ -82,7 +82,11 @@ public:
     uint8_t mouse_buttons() const { return buttons_; }
     // Applies a handed-out transition to the state above.
     void apply(const InputTransition& t);
-    // A close request handed out and not yet taken: true once, then false.
+    // The user asks now to close the program: a close request at once, not
+    // behind what waits in the feed (a script that stalls cannot hold it up).
+    void request_close() { close_pending_ = true; }
+    // A close request (a script's, handed out, or the user's) not yet taken:
+    // true once, then false.
     bool take_close_request() {
         const bool pending = close_pending_;
         close_pending_ = false;

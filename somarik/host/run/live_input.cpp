@@ -77,12 +77,7 @@ void LiveInput::focus_gained(bool left_alt_down, bool right_alt_down, uint32_t m
     alt_.focus_gained(left_alt_down, right_alt_down, ms);
 }
 
-void LiveInput::close_request() {
-    settle();
-    InputTransition t;
-    t.kind = InputKind::Close;
-    push(std::move(t));
-}
+void LiveInput::close_request() { feed_.request_close(); }
 
 void LiveInput::focus_lost() {
     alt_.focus_lost();

@@ -86,9 +86,7 @@ void SdlMachine::ask_to_close() {
     // The window's close and the quit that follows it come in one batch: one request.
     if (close_asked_) return;
     close_asked_ = true;
-    InputTransition t;
-    t.kind = InputKind::Close;
-    feed.push(std::move(t));
+    feed.request_close();
 }
 
 void SdlMachine::save_screenshot() {

@@ -52,7 +52,7 @@ private:
     void paste_clipboard();
     void report_dropped_text();  // on standard error, once per batch of events
     void save_screenshot();
-    // A close request for the program, in the feed behind what is there.
+    // A close request for the program, at once.
     void ask_to_close();
     void update_system_cursor();
 

@@ -356,7 +356,8 @@ TEST_F(SdlMachineTest, AStalledScriptPipeLeavesTheWindowAlive) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     push_event(e);
-    EXPECT_THROW(key_within_polls(100), WindowClosed) << "the window closes while the script waits";
+    EXPECT_FALSE(key_within_polls(20));
+    EXPECT_TRUE(close_requested()) << "the window's close comes through while the script waits";
     close(pipe_ends[1]);
 }
 

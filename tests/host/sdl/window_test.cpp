@@ -43,7 +43,7 @@ struct Program {
 };
 const Program kDemoProgram = {kDemo, 640, 200};
 const Program kGalleryProgram = {SOMARIK_GALLERY_PATH, 640, 400};
-const Program kNotesProgram = {SOMARIK_NOTES_PATH, 640, 400};
+const Program kNotesProgram = {SOMARIK_NOTES_PATH, 640, 200};
 constexpr int WINDOW_APPEARS_MS = 30000;
 constexpr int RUN_ENDS_MS = 60000;  // the sanitizer build starts slowly
 constexpr int FOCUS_SETTLES_MS = 300;
