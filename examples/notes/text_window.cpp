@@ -202,9 +202,11 @@ bool set_bar(Window* w, const Grid& g) {
     return changed;
 }
 
-// The bar drawn again when it changed (or always, with force).
-void show_bar(Window* w, const Grid& g, bool force) {
-    if ((set_bar(w, g) || force) && w->state == WIN_ACTIVE) win_draw_bars(w);
+// The bar drawn again when it changed (or always, with force); true when drawn.
+bool show_bar(Window* w, const Grid& g, bool force) {
+    if (!(set_bar(w, g) || force) || w->state != WIN_ACTIVE) return false;
+    win_draw_bars(w);
+    return true;
 }
 
 void draw_content(Window* w) {
@@ -248,13 +250,16 @@ bool shift_rows(const Grid& g, long long d) {
 // Goes to a new place (the caret at column of line current, snapped to a
 // character's start), drawing only what changes: the rows that come into
 // view (the others are moved), the rows the caret leaves and enters, and
-// the bar. A view moved sideways draws every row.
-void go_to(Window* w, long long top, long long current, size_t column) {
+// the bar. A view moved sideways draws every row. True when it drew the bar.
+bool go_to(Window* w, long long top, long long current, size_t column) {
     const Grid g = grid_of(w);
     const Place to = held_in_view(top, current, g);
     const size_t to_column = snapped(to.current, column);
     const size_t to_left = left_for(to_column, notes_view.left, g);
     const Place from = {notes_view.top, notes_view.current};
+    if (to.top == from.top && to.current == from.current && to_column == notes_view.column &&
+        to_left == notes_view.left)
+        return false;
     win_content_clip(w);
     notes_view.top = to.top;
     notes_view.current = to.current;
@@ -262,8 +267,7 @@ void go_to(Window* w, long long top, long long current, size_t column) {
     if (to_left != notes_view.left) {
         notes_view.left = to_left;
         draw_rows(g, 0, g.rows);
-        show_bar(w, g, false);
-        return;
+        return show_bar(w, g, false);
     }
     const long long d = static_cast<long long>(to.top) - static_cast<long long>(from.top);
     int16_t fresh_from = 0, fresh_to = 0;  // the rows drawn anew
@@ -283,7 +287,7 @@ void go_to(Window* w, long long top, long long current, size_t column) {
         const int16_t row = row_of(line);
         if (row < fresh_from || row >= fresh_to) draw_row(g, row);
     }
-    show_bar(w, g, false);
+    return show_bar(w, g, false);
 }
 
 void go_to_column(Window* w, size_t column) {
@@ -510,8 +514,9 @@ void follow_bar(Window* w) {
     const size_t top = text_top_for_bar(value, top_max(g));
     const size_t rows = static_cast<size_t>(std::max<int16_t>(g.rows, 1));
     size_t current = std::clamp(notes_view.current, top, top + rows - 1);
-    go_to(w, static_cast<long long>(top), static_cast<long long>(current), notes_view.column);
-    show_bar(w, g, true);  // the thumb where the view is
+    // The thumb where the view is, drawn once: by the move, or here when the move drew no bar.
+    if (!go_to(w, static_cast<long long>(top), static_cast<long long>(current), notes_view.column))
+        show_bar(w, g, true);
 }
 
 // The window leaves: drawn without its caret.

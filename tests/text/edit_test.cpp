@@ -215,7 +215,9 @@ TEST_F(EditTest, TheModelessEditEndsOnAPressOutsideAndLeavesItQueued) {
         EXPECT_EQ(b.text(), c.expected);
         Event e{};
         EXPECT_EQ(ev_peek(&e) == 1 && e.kind == EV_MOUSE && e.code == MOUSE_PRESS, c.press_queued);
-        if (c.press_queued) EXPECT_EQ(e.x, 300);
+        if (c.press_queued) {
+            EXPECT_EQ(e.x, 300);
+        }
     }
     // A quit command ends it and stays queued; without a keep area the line is the area.
     ev_flush();
