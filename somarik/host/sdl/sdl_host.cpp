@@ -64,9 +64,6 @@ void say_no_window(const char* program, const std::string& error) {
 
 int run_sdl(const HostOptions& options, TransitionSource* script, ProgramEntry entry, const char* program) {
     SdlLibrary sdl;
-    // SIGTERM and SIGHUP end the run without asking (the runner's own
-    // handlers): SDL's would make them a close request.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SdlWindow window;
     std::string error;
     if (!window.open(options.scale, &error)) {
