@@ -35,8 +35,6 @@ constexpr int16_t ROW_H = 16;
 constexpr int16_t CELL_W = 8;
 constexpr int16_t FIT_ROOM = 2;  // a cell is drawn when it ends 2 pixels inside the clip rectangle
 constexpr int16_t CARET_W = 2;  // the insert caret's bar, left of its cell
-constexpr uint16_t STYLE_NORMAL = 0;
-constexpr int16_t FRAME_NONE = 0;
 constexpr uint8_t FIRST_PRINTABLE = 0x20;
 constexpr uint8_t DELETE_CHAR = 0x7F;
 constexpr uint8_t HALF_KANA_FIRST = 0xA1;  // half-width katakana: one byte each
@@ -45,10 +43,6 @@ constexpr int16_t KEY_CTRL_HOME = 0x7700;
 constexpr int16_t KEY_CTRL_END = 0x7500;
 constexpr const char* OVERTYPE_MARK = "Overtype ";
 constexpr size_t BAR_LIMIT = INT16_MAX;
-
-bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
-bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
 
 // ---- geometry: the text area in screen coordinates, in rows and columns
 
@@ -166,10 +160,10 @@ std::string from_column(const std::string& text, size_t left) {
 void draw_row(const Grid& g, int16_t row) {
     const size_t line = notes_view.top + static_cast<size_t>(row);
     const auto y = static_cast<int16_t>(row * ROW_H);
-    gfx_clear_box(0, y, static_cast<int16_t>(g.width - 1), static_cast<int16_t>(y + ROW_H - 1), FRAME_NONE);
+    gfx_clear_box(0, y, static_cast<int16_t>(g.width - 1), static_cast<int16_t>(y + ROW_H - 1), GFX_FRAME_NONE);
     if (line >= line_count() && !(line == 0 && caret_shown(line))) return;
     const std::string text = line_text(line, notes_view.left + static_cast<size_t>(g.columns));
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     txt_goto(MARGIN, y);
     txt_draw(from_column(text, notes_view.left).c_str());
     if (caret_shown(line)) draw_caret(g, y);
@@ -229,12 +223,12 @@ bool shift_rows(const Grid& g, long long d) {
     const auto from_top = static_cast<int16_t>(d > 0 ? t.top + shift : t.top);
     const auto to_top = static_cast<int16_t>(d > 0 ? t.top : t.top + shift);
     const auto from_bottom = static_cast<int16_t>(from_top + moved * ROW_H - 1);
-    const bool on_screen = t.left >= 0 && t.top >= 0 && t.right <= getmaxx() &&
-                           t.top + g.rows * ROW_H - 1 <= getmaxy();
-    const bool full_viewport = gfx_viewport.left == 0 && gfx_viewport.top == 0 && gfx_viewport.right == getmaxx() &&
-                               gfx_viewport.bottom == getmaxy();
+    const bool on_screen = t.left >= 0 && t.top >= 0 && t.right <= device::getmaxx() &&
+                           t.top + g.rows * ROW_H - 1 <= device::getmaxy();
+    const bool full_viewport = gfx_viewport.left == 0 && gfx_viewport.top == 0 &&
+                               gfx_viewport.right == device::getmaxx() && gfx_viewport.bottom == device::getmaxy();
     if (moved <= 0 || !on_screen || !full_viewport) return false;
-    void* picture = host::heap_alloc(imagesize(t.left, from_top, t.right, from_bottom));
+    void* picture = host::heap_alloc(device::imagesize(t.left, from_top, t.right, from_bottom));
     if (picture == nullptr) return false;
     ptr_guard(0);
     const bool grabbed = gfx_grab_abs(t.left, from_top, t.right, from_bottom, picture) != 0;
@@ -294,15 +288,13 @@ void go_to_column(Window* w, size_t column) {
     go_to(w, static_cast<long long>(notes_view.top), static_cast<long long>(notes_view.current), column);
 }
 
-// The title follows the document and the typing mode; the running window
-// draws its frame again.
+// The title follows the document and the typing mode.
 std::string title_text() { return document_title(notes_doc) + (notes_view.overtype ? OVERTYPE_MARK : ""); }
 
 void retitle(Window* w) {
     const std::string title = title_text();
     if (title == w->title) return;
-    std::snprintf(w->title, sizeof w->title, "%.*s", WIN_TITLE_MAX, title.c_str());
-    if (w->state == WIN_ACTIVE) win_redraw_active(w);
+    win_set_title(w, title.c_str());
 }
 
 void note_changed(Window* w) {
@@ -570,28 +562,28 @@ int16_t text_window_proc(Event received) {
     Event e;
     ev_set(&e, EV_COMMAND, CMD_OPEN);
     for (;;) {
-        if (is_command(e, CMD_OPEN)) {
+        if (ev_is_command(&e, CMD_OPEN)) {
             prepare(w);
             if (win_open(w) == 0) return 1;  // the window table is full
             notes_view.running = true;
             draw_content(w);
-        } else if (is_command(e, CMD_KEY_MOVE)) {
+        } else if (ev_is_command(&e, CMD_KEY_MOVE)) {
             win_move(w);
-        } else if (is_command(e, CMD_KEY_RESIZE)) {
+        } else if (ev_is_command(&e, CMD_KEY_RESIZE)) {
             win_resize(w);
-        } else if (is_command(e, CMD_KEY_VSCROLL)) {
+        } else if (ev_is_command(&e, CMD_KEY_VSCROLL)) {
             if (win_track_vbar(&w->vbar) != 0) follow_bar(w);
-        } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+        } else if (ev_is_command(&e, CMD_LEAVE) || ev_is_key(&e, KEY_ESC)) {
             stop_running(w);
             win_deactivate(w);
             return 1;
-        } else if (is_command(e, CMD_CLOSE)) {
+        } else if (ev_is_command(&e, CMD_CLOSE)) {
             stop_running(w);
             win_close(w);
             return 1;
         } else if (e.kind == EV_KEY) {
             handle_key(w, e.code);
-        } else if (is_press(e)) {
+        } else if (ev_is_press(&e)) {
             handle_press(w, e);
         }
         win_next_event(&e, w, 0);

@@ -74,6 +74,21 @@ TEST(NotesFiles, LinesPutInAndTakenOutAreSavedWithTheFilesLineEnds) {
     EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nNew\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
 }
 
+// Edit > Copy puts the current line on the clipboard, Edit > Paste puts the
+// clipboard's text in after the current line, one line for each of its lines.
+TEST(NotesFiles, CopyAndPasteGoThroughTheClipboard) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + "key Down\n" + edit_command(COPY) + "key Down\nkey Down\n" +
+                                 edit_command(PASTE) + file_command(SAVE),
+                             c.options());
+    std::string copied;
+    ASSERT_TRUE(run.machine->clipboard_get(&copied));
+    EXPECT_EQ(copied, "Line 2");
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLine 2\r\nLast line");
+    EXPECT_EQ(notes::notes_view.current, 4u) << "the line pasted is the current one";
+}
+
 // Escape leaves the window and keeps what was typed.
 TEST(NotesFiles, EscapeLeavesTheWindowWithTheTypingKept) {
     Drive c;

@@ -21,7 +21,7 @@ constexpr int TEXT_Y = BOX_TOP + 24;
 constexpr int CELL_H = 16;
 // Where the reference text is drawn: the last text row of the screen, below
 // the box on either screen.
-int scratch_y() { return getmaxy() + 1 - CELL_H; }
+int scratch_y() { return device::getmaxy() + 1 - CELL_H; }
 
 }  // namespace
 

@@ -36,6 +36,6 @@ const char* end_signal_name(int signal) { return signal == SIGHUP ? "SIGHUP" : s
 
 int end_signal() { return caught; }
 
-void end_run_for_signal(int signal) { throw RunSignalled{signal}; }
+void end_run_for_signal(int signal) { end_run(RunSignalled{signal}); }
 
 }  // namespace somarik::host
