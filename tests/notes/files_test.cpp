@@ -324,6 +324,15 @@ TEST(NotesFiles, NoEditMakesANoteTooLargeToOpenAgain) {
         EXPECT_TRUE(notice_shows(run, "Note full: 1,000,000 lines"));
     }
     {
+        // A line copied, then pasted.
+        Drive full;
+        full.write("FULL.TXT", "x" + std::string(notes::NOTE_LINES_MAX, '\n'));
+        NotesRun run = run_notes(open_row(0) + edit_command(COPY) + edit_command(PASTE), full.options());
+        EXPECT_TRUE(notice_shows(run, "Note full: 1,000,000 lines"));
+        EXPECT_EQ(notes::notes_doc.note.lines.size(), notes::NOTE_LINES_MAX);
+        EXPECT_FALSE(notes::notes_doc.changed);
+    }
+    {
         NotesRun run = run_notes(open_row(0) + "type x\n" + file_command(SAVE) + open_row(0), c.options());
         EXPECT_TRUE(c.bytes("FULL.TXT") == "x" + std::string(notes::NOTE_LINES_MAX, '\n')) << "saved";
         EXPECT_EQ(notes::notes_doc.note.lines.size(), notes::NOTE_LINES_MAX) << "opened again";
