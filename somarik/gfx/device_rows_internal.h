@@ -318,7 +318,7 @@ template <RowOp op, class V, class Source>
 // processor has AVX2 (its 32-byte registers), read once. The kernel's tests
 // turn it off to check the 16-byte path as well.
 inline bool rows_use_avx2 = [] {
-    __builtin_cpu_init();  // may run before the C library's own start-up has done it
+    __builtin_cpu_init();  // may run before the run-time library's own constructor has done it
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
