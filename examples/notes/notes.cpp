@@ -67,7 +67,7 @@ somarik::Menu notes_menu_edit = {" Edit ", edit_items, 0, 0, 0};
 
 int notes_main() {
     notes_reset_state();
-    gfx_platform = 0;  // the 640x400 screen: the file selector needs its height
+    gfx_platform = 0;  // the 640x400 screen: room for the note with the tools window below it
     menu_round_off = 0;
     host::dos_set_critical_error_handler(fail_quietly);
     mouse_set_press_echo(0);  // the bar shows no press positions
