@@ -2,7 +2,10 @@
 // whole after every key, with an exclusive-or caret under the current
 // character. It edits characters: a Shift-JIS double-byte character takes two
 // cells and is stepped over, typed over and deleted as one, and it arrives as
-// two keys, its lead byte and then its trail byte.
+// two keys, its lead byte and then its trail byte. A text typed at once (what
+// an input method commits, a paste) keeps its leading characters that fit:
+// once one of them has reached the field's end the rest is left out, with
+// one beep, instead of each overwriting the last character.
 #include <somarik/text/edit.h>
 
 #include <somarik/gfx/context.h>
@@ -33,6 +36,9 @@ struct EditLine {
     int16_t p;  // caret position, always the first cell of a character
     bool first_key;
     uint8_t lead;  // a lead byte typed, waiting for its trail byte; 0 when none
+    uint32_t run;  // the text run of the last typed key (0: a key by itself)
+    bool run_full;  // a character of that run reached the field's end
+    bool run_beeped;  // ... and the beep for what it left out has sounded
 };
 
 uint8_t byte_at(const EditLine& e, int16_t i) { return static_cast<uint8_t>(e.text[i]); }
@@ -118,8 +124,10 @@ void open_gap(EditLine* e) {
 void type_over(EditLine* e, const char* bytes, int16_t n) {
     if (e->p + n > e->len) {
         host::stdout_write(&BEL, 1);
+        e->run_full = e->run_beeped = true;
         return;
     }
+    if (e->p + n == e->len) e->run_full = true;
     const int16_t last = start_of(*e, static_cast<int16_t>(e->p + n - 1));
     if (last + width_at(*e, last) > e->p + n) e->text[e->p + n] = BLANK;
     for (int16_t i = 0; i < n; ++i) e->text[e->p + i] = bytes[i];
@@ -147,9 +155,24 @@ bool type_key(EditLine* e, int16_t key) {
     return true;
 }
 
-void apply_key(EditLine* e, int16_t key) {
+// A typed key of the text run that has filled the field: left out, the
+// first one with a beep. A key of another run, or one by itself, starts afresh.
+bool left_out(EditLine* e, uint32_t run) {
+    if (run == 0 || run != e->run) {
+        e->run = run;
+        e->run_full = e->run_beeped = false;
+        return false;
+    }
+    if (!e->run_full) return false;
+    if (!e->run_beeped) host::stdout_write(&BEL, 1);
+    e->run_beeped = true;
+    return true;
+}
+
+void apply_key(EditLine* e, int16_t key, uint32_t run) {
     const bool typed = key >= 0x20 && key <= 0xFF;
     if (!typed) e->lead = 0;  // a lead byte with no trail byte after it
+    if (left_out(e, typed ? run : 0)) return;
     if (key == KEY_BACKSPACE && e->p > 0) {
         e->p = previous_start(*e, e->p);
         key = KEY_DEL;
@@ -172,7 +195,8 @@ void apply_key(EditLine* e, int16_t key) {
 
 int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len) {
     if (buffer == nullptr || len < 1) return 0;
-    EditLine e = {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, 0};
+    EditLine e = {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, 0, 0, false,
+                  false};
     for (;;) {
         draw_text(e);
         toggle_caret(e);
@@ -182,7 +206,7 @@ int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len) {
             host::kbd_caret_off();
             return key == KEY_ESC ? 0 : key;
         }
-        apply_key(&e, key);
+        apply_key(&e, key, host::kbd_key_run());
     }
 }
 

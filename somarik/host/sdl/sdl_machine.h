@@ -14,7 +14,9 @@
 #include <somarik/host/sdl/sdl_clock.h>
 #include <somarik/host/sdl/sdl_input.h>
 #include <somarik/host/sdl/sdl_present.h>
+#include <somarik/host/picture/composition.h>
 #include <somarik/host/sdl/sdl_sound.h>
+#include <somarik/host/sdl/sdl_title.h>
 #include <somarik/host/sdl/sdl_window.h>
 
 namespace somarik::host {
@@ -41,8 +43,10 @@ protected:
     void advance_clock(uint32_t ms) override { wait_real(ms); }
     void program_delay(uint16_t ms) override { wait_real(ms); }
     void sound(uint16_t hz, uint16_t ms) override { speaker_.play(hz, ms, now_ms()); }
-    // The input method shows what it composes at the line editor's caret.
+    // The input method's candidates go to the caret, and what it composes
+    // is shown there.
     void caret_moved() override;
+    void bell() override { sound_bell(); }
 
 private:
     uint64_t now_ms() const { return clock_.elapsed_ms(); }
@@ -50,7 +54,9 @@ private:
     void pump(uint32_t wait_ms);
     void carry_out(HostAction action);
     void paste_clipboard();
-    void report_dropped_text();  // on standard error, once per batch of events
+    // On standard error and in the window's title, once per batch of events.
+    void report_dropped_text();
+    void show_composition();
     void save_screenshot();
     void update_system_cursor();
 
@@ -67,6 +73,8 @@ private:
     Presenter presenter_;
     SdlInput input_;
     Speaker speaker_;
+    TitleNotice title_;
+    CompositionState composition_;
     int cursor_shown_ = -1;  // what SDL_ShowCursor was last told
     uint32_t handled_at_polls_ = 0;  // empty_polls() when starved() last acted
 };

@@ -60,15 +60,16 @@ void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
         e = WebEvent{};
     }
     input_.end_batch();
+    composition_.compose(input_.composition());
     if (size_t dropped = input_.take_dropped())
         std::fprintf(stderr, "%s: %s\n", program_name.c_str(), dropped_text_message(dropped).c_str());
     update_system_cursor();
 }
 
 void WebMachine::caret_moved() {
-    if (bridge_.text_caret == nullptr) return;
     const TextCaret& c = text_caret();
-    bridge_.text_caret(c.shown, c.x, c.y, c.w, c.h);
+    if (c.shown) composition_.caret_at(c.x, c.y);  // what is composed shows there from the next present on
+    if (bridge_.text_caret != nullptr) bridge_.text_caret(c.shown, c.x, c.y, c.w, c.h);
 }
 
 void WebMachine::update_system_cursor() {
@@ -86,7 +87,9 @@ uint32_t WebMachine::present_if_due() {
                          f.height != shown_h_;
     PointerPatch patch = pointer_patch(f, pointer());
     bool patch_changed = !patch_shown_ || !(patch == shown_patch_);
-    if (!frame_changed && !patch_changed) return 0;
+    CompositionCanvas composing = composition_canvas(f, composition_.patch(f.width, f.height));
+    bool composition_changed = !(composing == shown_composition_);
+    if (!frame_changed && !patch_changed && !composition_changed) return 0;
     uint64_t now = now_ms();
     if (has_presented_ && now < last_present_ms_ + REFRESH_MS)
         return static_cast<uint32_t>(last_present_ms_ + REFRESH_MS - now);
@@ -100,6 +103,10 @@ uint32_t WebMachine::present_if_due() {
         shown_generation_ = f.generation;
         shown_w_ = f.width;
         shown_h_ = f.height;
+    }
+    if (composition_changed) {
+        if (bridge_.show_composition != nullptr) bridge_.show_composition(composing);
+        shown_composition_ = std::move(composing);
     }
     if (patch_changed) {
         bridge_.show_pointer(patch);

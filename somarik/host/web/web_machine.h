@@ -39,6 +39,7 @@ protected:
     void program_delay(uint16_t ms) override { wait_real(ms); }
     void sound(uint16_t hz, uint16_t ms) override { bridge_.tone(hz, ms); }
     void caret_moved() override;
+    void bell() override { sound_bell(); }
 
 private:
     uint64_t now_ms() const;
@@ -65,6 +66,8 @@ private:
     int shown_w_ = 0, shown_h_ = 0;
     bool patch_shown_ = false;
     PointerPatch shown_patch_;
+    CompositionState composition_;
+    CompositionCanvas shown_composition_;
     bool has_presented_ = false;
     uint64_t last_present_ms_ = 0;
 
