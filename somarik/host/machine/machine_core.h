@@ -37,6 +37,11 @@ struct PointerPosition {
 
 struct PointerLook;  // host/picture/pointer_look.h
 
+// The console's beep for a BEL on standard output.
+constexpr uint16_t BELL_HZ = 800;
+constexpr uint16_t BELL_MS = 100;
+constexpr uint16_t BELL_GAP_MS = 40;  // silence after it, so that two beeps are heard as two
+
 // The caret (the line editor's or a program's own) as kbd_caret reported it.
 struct TextCaret {
     bool shown = false;
@@ -117,10 +122,6 @@ protected:
     // console's beep (sound_bell).
     virtual void bell() {}
     void sound_bell();
-
-    static constexpr uint16_t BELL_HZ = 800;  // the console's beep
-    static constexpr uint16_t BELL_MS = 100;
-    static constexpr uint16_t BELL_GAP_MS = 40;  // silence after it, so that two beeps are heard as two
 
     static constexpr uint32_t STARVED_POLLS = 1000;
 

@@ -245,6 +245,68 @@ async function checkTextInput(page) {
   return problems.length ? `text input: ${problems.join('; ')}` : null;
 }
 
+// The layer over the screen that shows what the input method composes: the
+// box its opaque pixels fill, and their colours (1 white) inside it.
+async function readComposition(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('composition');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let box = null;
+    for (let i = 0; i < data.length / 4; i++) {
+      if (data[i * 4 + 3] === 0) continue;
+      const x = i % canvas.width;
+      const y = Math.floor(i / canvas.width);
+      box = box ? { l: Math.min(box.l, x), t: Math.min(box.t, y), r: Math.max(box.r, x), b: Math.max(box.b, y) }
+        : { l: x, t: y, r: x, b: y };
+    }
+    if (!box) return null;
+    const white = (x, y) => (data[(y * canvas.width + x) * 4] >= 128 ? 1 : 0);
+    const rows = [];
+    for (let y = box.t; y <= box.b; y++) {
+      let row = '';
+      for (let x = box.l; x <= box.r; x++) row += white(x, y) ? '.' : '#';
+      rows.push(row);
+    }
+    return { ...box, rows };
+  });
+}
+
+// What the input method composes shows at the caret (the demo shows none:
+// at the bottom left) on its own layer, in the system's font, underlined,
+// the segment being converted inverted; the screen's canvas is untouched,
+// and once the composition is given up the layer is empty and nothing was
+// typed.
+async function checkComposition(page) {
+  const problems = [];
+  const before = await readCanvas(page);
+  await page.evaluate(() => document.getElementById('screen').focus());
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: '\u304b\u3093\u3058', selectionStart: 1, selectionEnd: 2 });
+  await waitSettled(page);
+  const shown = await readComposition(page);
+  if (!shown) {
+    problems.push('nothing is shown while composing');
+  } else {
+    const [w, h] = [shown.r - shown.l + 1, shown.b - shown.t + 1];
+    if (shown.l !== 0 || shown.t !== 200 - 18 || w !== 48 || h !== 18)
+      problems.push(`shown at (${shown.l},${shown.t}), ${w}x${h}, not at (0,182), 48x18`);
+    const underline = shown.rows[h - 1];
+    if (underline !== '#'.repeat(w)) problems.push(`the underline is ${underline}`);
+    const top = shown.rows[0];
+    if (top !== `${'.'.repeat(16)}${'#'.repeat(16)}${'.'.repeat(16)}`)
+      problems.push(`the top row is ${top}: not the second character alone inverted`);
+    const inked = shown.rows.slice(0, 16).join('').split('#').length - 1;
+    if (inked < 16 * 16 + 40) problems.push(`only ${inked} pixels of ink: no text`);
+  }
+  const during = await readCanvas(page);
+  if (during.pixels.some((v, i) => v !== before.pixels[i])) problems.push('the screen canvas changed while composing');
+  await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+  await waitSettled(page);
+  if (await readComposition(page)) problems.push('the composition is still shown after it was given up');
+  await cdp.detach();
+  return problems.length ? `composition: ${problems.join('; ')}` : null;
+}
+
 async function main() {
   const a = args();
   const { actions, expectQuit } = readScript(a.script);
@@ -258,6 +320,8 @@ async function main() {
     await waitSettled(page);
     const shotProblem = await checkScreenshotKey(page);  // the program sees the press as no key
     if (shotProblem) failures.push(shotProblem);
+    const compositionProblem = await checkComposition(page);  // types nothing: the path plays on as scripted
+    if (compositionProblem) failures.push(compositionProblem);
     for (const action of actions) {
       if (!(await waitSettled(page).then(() => true, () => false))) {
         const seen = await page.evaluate(() => ({ state: window.somarik.state, queued: window.somarik.queued() }));
