@@ -463,5 +463,6 @@
     // The program waits for input, nothing is queued, and what it drew is shown.
     settled: () => state.started && state.waiting === 'idle' && queue.length === 0 && state.idleWaits >= 2,
     queued: () => queue.length,
+    queuedChars: () => queue.filter((e) => e.kind === 'char').length,  // typed characters among them
   };
 })();

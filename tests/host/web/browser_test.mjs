@@ -223,7 +223,7 @@ async function checkPaste(page) {
 // character is queued once, and nothing is queued while composing.
 async function checkTextInput(page) {
   const problems = [];
-  const queued = () => page.evaluate(() => window.somarik.queued());
+  const queued = () => page.evaluate(() => window.somarik.queuedChars());
   await page.evaluate(() => document.getElementById('screen').focus());
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   if (focused !== 'typing') problems.push(`the screen's focus went to ${focused}, not its text box`);
@@ -235,7 +235,7 @@ async function checkTextInput(page) {
   before = await queued();
   await cdp.send('Input.imeSetComposition', { text: '\u304b\u3093\u3058', selectionStart: 3, selectionEnd: 3 });
   got = (await queued()) - before;
-  if (got !== 0) problems.push(`composing queued ${got} events`);
+  if (got !== 0) problems.push(`composing queued ${got} characters`);
   await cdp.send('Input.insertText', { text: '\u611f\u5b57' });
   got = (await queued()) - before;
   if (got !== 2) problems.push(`committing 2 characters queued ${got} events`);
@@ -292,11 +292,12 @@ async function checkComposition(page) {
       problems.push(`shown at (${shown.l},${shown.t}), ${w}x${h}, not at (0,182), 48x18`);
     const underline = shown.rows[h - 1];
     if (underline !== '#'.repeat(w)) problems.push(`the underline is ${underline}`);
-    const top = shown.rows[0];
-    if (top !== `${'.'.repeat(16)}${'#'.repeat(16)}${'.'.repeat(16)}`)
-      problems.push(`the top row is ${top}: not the second character alone inverted`);
-    const inked = shown.rows.slice(0, 16).join('').split('#').length - 1;
-    if (inked < 16 * 16 + 40) problems.push(`only ${inked} pixels of ink: no text`);
+    const gap = shown.rows[16];  // the row between the text and the underline
+    if (gap !== `${'.'.repeat(16)}${'#'.repeat(16)}${'.'.repeat(16)}`)
+      problems.push(`the row above the underline is ${gap}: not the second character alone inverted`);
+    const ink = (from, to) => shown.rows.slice(0, 16).map((r) => r.slice(from, to)).join('').split('#').length - 1;
+    if (ink(0, 16) < 20 || ink(32, 48) < 20) problems.push('the first and last characters show no text');
+    if (256 - ink(16, 32) < 20) problems.push('the converting character shows no text');
   }
   const during = await readCanvas(page);
   if (during.pixels.some((v, i) => v !== before.pixels[i])) problems.push('the screen canvas changed while composing');
