@@ -38,18 +38,23 @@ build: deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_TESTS=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
+# A program that finds no display says so, gives the command that runs it
+# without a window, and ends with exit status 3 (EXIT_NO_DISPLAY): for make
+# that message is the whole answer, not a failure.
+NO_DISPLAY_IS_ANSWER = || [ $$? -eq 3 ]
+
 # Runs the demonstration (pass host options with ARGS="...").
 run: build
-	./$(BUILD)/somarik-demo $(ARGS)
+	./$(BUILD)/somarik-demo $(ARGS) $(NO_DISPLAY_IS_ANSWER)
 
 # Runs the gallery of controls on the 640x400 screen (host options with ARGS="...").
 gallery: build
-	./$(BUILD)/gallery/somarik-gallery $(ARGS)
+	./$(BUILD)/gallery/somarik-gallery $(ARGS) $(NO_DISPLAY_IS_ANSWER)
 
-# Runs the notes editor on the 640x400 screen (host options with ARGS="...",
-# for instance ARGS="--drive C=$$HOME/notes").
+# Runs the notes editor (host options with ARGS="...", for instance
+# ARGS="--drive C=$$HOME/notes").
 notes: build
-	./$(BUILD)/examples/notes/somarik-notes $(ARGS)
+	./$(BUILD)/examples/notes/somarik-notes $(ARGS) $(NO_DISPLAY_IS_ANSWER)
 
 # Installs the library, its headers and its CMake package under PREFIX.
 install: build

@@ -12,6 +12,9 @@ set(SOMARIK_DOCS_INPUT)
 foreach(header ${SOMARIK_PUBLIC_HEADERS})
   string(APPEND SOMARIK_DOCS_INPUT " ${PROJECT_SOURCE_DIR}/${header}")
 endforeach()
+# The front page: what the library is, its headers by subsystem, the way in.
+configure_file(${PROJECT_SOURCE_DIR}/docs/api/mainpage.md.in ${SOMARIK_DOCS_OUT}/mainpage.md @ONLY)
+string(APPEND SOMARIK_DOCS_INPUT " ${SOMARIK_DOCS_OUT}/mainpage.md")
 configure_file(${PROJECT_SOURCE_DIR}/docs/api/Doxyfile.in ${SOMARIK_DOCS_OUT}/Doxyfile @ONLY)
 # One run of doxygen over it, for the target and the suite's test alike.
 set(SOMARIK_DOCS_RUN ${CMAKE_COMMAND} -DDOXYGEN=${SOMARIK_DOXYGEN} -DDOXYFILE=${SOMARIK_DOCS_OUT}/Doxyfile

@@ -58,20 +58,29 @@ if(SOMARIK_SANITIZE)
   target_link_options(somarik INTERFACE $<INSTALL_INTERFACE:-fsanitize=address,undefined>)
 endif()
 
-# ---- the headers: the public ones alone, each in its folder. Everything else
-# (reset_parts.h, window_internal.h, the machine's insides, the input feed,
-# the hosts' own headers) stays in the tree.
-set(SOMARIK_PUBLIC_HEADERS
-  somarik.h reset.h
-  gfx/context.h gfx/device.h gfx/prims.h gfx/save.h gfx/screen.h
-  text/dbcs.h text/edit.h text/font.h text/glyph.h text/sjis.h text/style.h text/unicode.h text/writer.h
-  input/drag.h input/event.h input/pointer.h
-  menu/loop.h menu/menu.h menu/pull.h
-  win/window.h
-  ctl/button.h ctl/focus.h ctl/list.h ctl/slider.h ctl/textfield.h ctl/value.h
-  dlg/dialog.h dlg/filesel.h
-  host/main.h host/machine/machine.h host/machine/dos_services.h host/machine/file_services.h)
-list(TRANSFORM SOMARIK_PUBLIC_HEADERS PREPEND somarik/)
+# ---- the headers: the public ones alone, each in its folder. The rule: a
+# header is public when the umbrella <somarik/somarik.h> includes it, and a
+# header of the library that is not public carries the _internal suffix (the
+# hosts' own rooms, host/run, host/sdl ..., are internal as a whole, bar the
+# machine's services the umbrella names). Configure fails when the two
+# disagree, so the installed set never needs a list of its own.
+file(STRINGS ${PROJECT_SOURCE_DIR}/somarik/somarik.h umbrella_includes REGEX "^#include <somarik/.+>")
+set(SOMARIK_PUBLIC_HEADERS somarik/somarik.h)
+foreach(line ${umbrella_includes})
+  string(REGEX REPLACE "^#include <(somarik/[^>]+)>.*" "\\1" header "${line}")
+  if(header MATCHES "_internal\\.h$")
+    message(FATAL_ERROR "somarik/somarik.h includes the internal header ${header}")
+  endif()
+  list(APPEND SOMARIK_PUBLIC_HEADERS ${header})
+endforeach()
+file(GLOB_RECURSE library_headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/somarik/*.h)
+foreach(header ${library_headers})
+  if(header MATCHES "_internal\\.h$" OR header MATCHES "^somarik/host/" OR header IN_LIST SOMARIK_PUBLIC_HEADERS)
+    continue()
+  endif()
+  message(FATAL_ERROR "${header} is neither included by somarik/somarik.h nor named *_internal.h: "
+                      "a public header belongs in the umbrella, an internal one carries the suffix")
+endforeach()
 foreach(header ${SOMARIK_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder})

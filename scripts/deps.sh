@@ -5,6 +5,8 @@
 #
 #   scripts/deps.sh [GROUP...]     one group per make target (below); all
 #                                  (the default) is every group
+#   scripts/deps.sh --list GROUP   the group's own packages, one a line ("node"
+#                                  for Debian's nodejs and npm), installing nothing
 set -euo pipefail
 
 # What each target needs on top of "run" (every target builds the system).
@@ -112,6 +114,12 @@ install_size() {
 # "1.3 GB" or "160 MB".
 size_text() { if [ "$1" -ge 1000 ]; then awk -v mb="$1" 'BEGIN { printf "%.1f GB", mb / 1000 }'; else echo "$1 MB"; fi; }
 
+if [ "${1:-}" = --list ]; then
+  [ $# -eq 2 ] && [ -n "${group_packages[$2]+set}" ] || usage
+  tr ' ' '\n' <<<"${group_packages[$2]}"
+  exit 0
+fi
+
 [ $# -gt 0 ] || set -- all
 groups=()
 for g in "$@"; do
@@ -128,10 +136,14 @@ what="make ${groups[*]}"
 [ $# -eq 1 ] && [ "$1" = all ] && what="SOMARIK"
 
 missing=()
-while read -r p; do
-  installed "$p" || missing+=("$p")
-done < <(wanted_packages "${groups[@]}")
+find_missing() {
+  missing=()
+  while read -r p; do
+    installed "$p" || missing+=("$p")
+  done < <(wanted_packages "${groups[@]}")
+}
 
+find_missing
 if [ ${#missing[@]} -eq 0 ]; then
   echo "deps: every package $what needs is installed"
   exit 0
@@ -157,6 +169,12 @@ start=$SECONDS
 echo "deps: $what needs these Debian packages, not installed yet: ${missing[*]}"
 echo "deps: reading Debian's package lists (apt-get update, up to a minute)${sudo:+; sudo may ask for your password}"
 apt update -qq || failed
+# Another package manager may have installed some of them while we waited.
+find_missing
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "deps: every package $what needs is installed now (another package manager installed them)"
+  exit 0
+fi
 read -r count download disk < <(install_size "${missing[@]}")
 # On a fast link unpacking dominates: about a minute, and one more a GB on disk.
 minutes=$((1 + disk / 1000))

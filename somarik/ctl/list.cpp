@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <somarik/ctl/glyphs.h>
+#include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/pointer.h>

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include <somarik/ctl/glyphs.h>
+#include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <new>
 
-#include <somarik/ctl/glyphs.h>
+#include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

@@ -6,7 +6,7 @@
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

@@ -4,7 +4,7 @@
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

@@ -15,7 +15,7 @@
 // 90 has both its axis points and no gap. The angle of a pixel (dx, dy) is
 // the ellipse's own parameter, atan2(dy * rx, dx * ry).
 //
-// All of it is integer work (gfx/device_arc_walk.h). Arcs made of whole
+// All of it is integer work (gfx/device_arc_walk_internal.h). Arcs made of whole
 // quadrants (the screen's rounded corners, round boxes, whole circles) that
 // lie inside the clip rectangle are drawn here: every point of each
 // quadrant's walk is drawn, so no angle is looked at. A quarter of a circle
@@ -30,7 +30,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <somarik/gfx/device_arc_walk.h>
+#include <somarik/gfx/device_arc_walk_internal.h>
 #include <somarik/gfx/device_internal.h>
 
 namespace somarik {

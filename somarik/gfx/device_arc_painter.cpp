@@ -1,4 +1,4 @@
-// Arcs of any sweep: the walk of the first quadrant (gfx/device_arc_walk.h)
+// Arcs of any sweep: the walk of the first quadrant (gfx/device_arc_walk_internal.h)
 // mirrored into the other three, each mirrored point drawn when its angle
 // lies within the sweep. Along the walk the angle only falls (from 90 to 0),
 // and the sweep's ends are whole degrees, so each quadrant's share of the
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include <somarik/gfx/device_arc_walk.h>
+#include <somarik/gfx/device_arc_walk_internal.h>
 #include <somarik/gfx/device_internal.h>
 
 namespace somarik {

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device_internal.h>
-#include <somarik/gfx/device_rows.h>
+#include <somarik/gfx/device_rows_internal.h>
 
 namespace somarik {
 

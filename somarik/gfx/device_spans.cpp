@@ -4,7 +4,7 @@
 #include <bit>
 
 #include <somarik/gfx/device_internal.h>
-#include <somarik/gfx/device_rows.h>
+#include <somarik/gfx/device_rows_internal.h>
 
 namespace somarik {
 

@@ -5,7 +5,7 @@
 
 #include <somarik/gfx/device_internal.h>
 #include <somarik/host/machine/devices.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

@@ -9,7 +9,7 @@
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

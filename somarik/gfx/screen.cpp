@@ -4,7 +4,7 @@
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/host/machine/devices.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

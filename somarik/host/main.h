@@ -11,6 +11,12 @@
 
 namespace somarik::host {
 
+/// The exit status of a run that wanted a window and found no display to open
+/// it on (the message before it gives the command that runs the program
+/// without one): a status of its own, so that a caller can tell it from a
+/// failed run.
+constexpr int EXIT_NO_DISPLAY = 3;
+
 /// The program's own entry: it takes no arguments (the host options are the
 /// host's) and returns the exit status.
 using ProgramEntry = int (*)();
@@ -28,7 +34,8 @@ int run_program_with_window(int argc, char** argv, ProgramEntry entry);
 /// A program's main: parses the host options, sets up the machine and
 /// runs entry in a window when the window host is linked (unless
 /// --headless), else headless. A bad option ends with status 2 before entry
-/// runs; otherwise entry's status, or 1 when the run could not finish.
+/// runs, no display for the window with EXIT_NO_DISPLAY; otherwise entry's
+/// status, or 1 when the run could not finish.
 inline int somarik_main(int argc, char** argv, ProgramEntry entry) {
 #ifdef SOMARIK_HAVE_SDL
     return run_program_with_window(argc, argv, entry);

@@ -5,7 +5,7 @@
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

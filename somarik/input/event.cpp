@@ -4,7 +4,7 @@
 
 #include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

@@ -1,7 +1,7 @@
 #include <somarik/input/pointer.h>
 
 #include <somarik/host/machine/devices.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

@@ -2,7 +2,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/menu/menu.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

@@ -7,7 +7,7 @@
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
 #include <somarik/menu/pull.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/win/window.h>
 

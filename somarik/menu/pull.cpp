@@ -8,7 +8,7 @@
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

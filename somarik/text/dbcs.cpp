@@ -7,7 +7,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/devices.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

@@ -7,7 +7,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/font.h>
 
 namespace somarik {

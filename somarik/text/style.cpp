@@ -1,6 +1,6 @@
 #include <somarik/text/style.h>
 
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 

@@ -4,8 +4,8 @@
 // the inactive horizontal bar is an empty framed box.
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
-#include <somarik/win/geometry.h>
-#include <somarik/win/glyphs.h>
+#include <somarik/win/geometry_internal.h>
+#include <somarik/win/glyphs_internal.h>
 
 namespace somarik {
 

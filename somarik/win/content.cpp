@@ -3,7 +3,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 
 namespace somarik {
 

@@ -6,8 +6,8 @@
 
 #include <somarik/input/event.h>
 #include <somarik/menu/menu.h>
-#include <somarik/win/geometry.h>
-#include <somarik/win/glyphs.h>
+#include <somarik/win/geometry_internal.h>
+#include <somarik/win/glyphs_internal.h>
 
 namespace somarik {
 

@@ -1,6 +1,6 @@
 // The rectangles a window's body gives, and the scroll bar arithmetic that
 // the drawing and the tracking of a bar share.
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 
 #include <somarik/gfx/device.h>
 #include <somarik/input/pointer.h>

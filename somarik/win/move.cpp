@@ -11,7 +11,7 @@
 #include <somarik/input/pointer.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/style.h>
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 #include <somarik/win/window_internal.h>
 
 namespace somarik {

@@ -4,7 +4,7 @@
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 #include <somarik/win/window_internal.h>
 
 namespace somarik {

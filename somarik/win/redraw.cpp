@@ -9,7 +9,7 @@
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 #include <somarik/win/window_internal.h>
 
 namespace somarik {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/win/window.h>
 #include <somarik/win/window_internal.h>
 

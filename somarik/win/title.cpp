@@ -5,7 +5,7 @@
 
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 
 namespace somarik {
 

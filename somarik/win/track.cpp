@@ -8,7 +8,7 @@
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
 #include <somarik/input/pointer.h>
-#include <somarik/win/geometry.h>
+#include <somarik/win/geometry_internal.h>
 
 namespace somarik {
 

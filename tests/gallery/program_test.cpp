@@ -21,7 +21,8 @@ TEST(GalleryProgram, QuitsWithStatusZeroAndShowsA640x400Screen) {
     testing::ProcessResult r = testing::run_process(
         SOMARIK_GALLERY_PATH, {"--headless", "--drive", "C=" + tree, "--script", script, "--screenshot", shot});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("program exited with code 0"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("input script ended"), std::string::npos) << r.err;  // it quit by itself
+    EXPECT_EQ(r.err.find("the program ended"), std::string::npos) << r.err;  // and a normal end says nothing
     host::Screen screen;
     std::string error;
     ASSERT_TRUE(host::read_image(shot, &screen, &error)) << error;

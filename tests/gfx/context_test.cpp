@@ -8,7 +8,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 
 #include "tests/support/system_test.h"

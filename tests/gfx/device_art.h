@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <somarik/gfx/device.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik::device_test {
 

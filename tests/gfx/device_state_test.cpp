@@ -8,7 +8,7 @@
 
 #include "tests/gfx/device_art.h"
 
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 namespace {

@@ -21,7 +21,8 @@ TEST(NotesProgram, OpensANoteFromTheDriveItIsGivenAndQuitsWithStatusZero) {
     testing::ProcessResult r = testing::run_process(
         SOMARIK_NOTES_PATH, {"--headless", "--drive", "C=" + c.folder.str(), "--script", script, "--screenshot", shot});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("program exited with code 0"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("input script ended"), std::string::npos) << r.err;  // it quit by itself
+    EXPECT_EQ(r.err.find("the program ended"), std::string::npos) << r.err;  // and a normal end says nothing
     host::Screen screen;
     std::string error;
     ASSERT_TRUE(host::read_image(shot, &screen, &error)) << error;

@@ -35,7 +35,7 @@ std::vector<std::string> programs() {
 std::string name_of(const std::string& path) { return fs::path(path).filename().string(); }
 
 bool program_ran(const ProcessResult& r) {
-    return r.err.find("input script ended") != std::string::npos || r.err.find("program exited") != std::string::npos;
+    return r.err.find("input script ended") != std::string::npos || r.err.find("the program ended with exit status") != std::string::npos;
 }
 
 TEST(BadOptions, EveryOptionWithAWrongValueStopsBeforeTheProgramStarts) {
@@ -65,9 +65,10 @@ TEST(BadOptions, EveryOptionWithAWrongValueStopsBeforeTheProgramStarts) {
         {{"--font", ""}, "--font needs a file name"},
         {{"--clock"}, "--clock needs a value"},
         {{"--clock", "9:00"}, "--clock 9:00: expected HH:MM:SS"},
-        {{"--clock", "24:00:00"}, "--clock 24:00:00: expected HH:MM:SS"},
-        {{"--clock", "12:60:00"}, "--clock 12:60:00"},
-        {{"--clock", "12:00:60"}, "--clock 12:00:60"},
+        {{"--clock", "24:00:00"}, "--clock 24:00:00: the hour is out of range (00 to 23)"},
+        {{"--clock", "25:00:00"}, "--clock 25:00:00: the hour is out of range"},
+        {{"--clock", "12:60:00"}, "--clock 12:60:00: the minute is out of range (00 to 59)"},
+        {{"--clock", "12:00:60"}, "--clock 12:00:60: the second is out of range (00 to 59)"},
         {{"--clock", "ab:cd:ef"}, "--clock ab:cd:ef"},
         {{"--clock", "12:00:00x"}, "--clock 12:00:00x"},
         {{"--clock", "-1:00:00"}, "--clock -1:00:00"},

@@ -113,12 +113,13 @@ TEST(BadFonts, EachBrokenFontIsNamedOnceAndDrawsThePlaceholderAsWithoutAFont) {
     }
     for (const auto& [font, says] : runs) {
         const FontRun r = show_kanji(dir, "case", {"--font", font});
-        const std::string line = "somarik: double-byte font " + font + ": ";
+        const std::string line = "somarik-demo: double-byte font " + font + ": ";
         EXPECT_EQ(r.result.status, 0) << font << "\n" << r.result.err;
         EXPECT_EQ(count_of(r.result.err, line), 1u) << font << "\n" << r.result.err;
         EXPECT_NE(r.result.err.find(says), std::string::npos) << font << "\n" << r.result.err;
         EXPECT_NE(r.result.err.find("; drawing a placeholder box instead"), std::string::npos) << font;
-        EXPECT_NE(r.result.err.find("program exited with code 0"), std::string::npos) << font << "\n" << r.result.err;
+        // The program ended by itself (the script quits it), with nothing more to say.
+        EXPECT_EQ(r.result.err.find("input script ended"), std::string::npos) << font << "\n" << r.result.err;
         EXPECT_TRUE(r.shot == without.shot) << font << ": the screen differs from the one without a font";
     }
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 bool has(const ProcessResult& r, const std::string& text) { return r.err.find(text) != std::string::npos; }
 
 bool program_ran(const ProcessResult& r) {
-    return has(r, "input script ended") || has(r, "program exited") || has(r, "the run is stopped");
+    return has(r, "input script ended") || has(r, "the program ended with exit status") || has(r, "the run is stopped");
 }
 
 // The demonstration with its script on standard input from `producer`, a

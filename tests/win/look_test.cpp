@@ -8,8 +8,8 @@
 #include <string>
 
 #include <somarik/gfx/device.h>
-#include <somarik/reset_parts.h>
-#include <somarik/win/geometry.h>
+#include <somarik/reset_parts_internal.h>
+#include <somarik/win/geometry_internal.h>
 
 #include "tests/win/win_fixture.h"
 

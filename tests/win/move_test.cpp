@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <somarik/gfx/device.h>
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/win/window_internal.h>
 
 #include "tests/win/win_fixture.h"

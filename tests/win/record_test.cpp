@@ -7,7 +7,7 @@
 
 #include "tests/win/win_fixture.h"
 
-#include <somarik/reset_parts.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik::wintest {
 namespace {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include <somarik/host/fonts/unifont_hex.h>
+#include <somarik/host/machine/message_name.h>
 #include <somarik/text/sjis.h>
 
 namespace somarik::host {
@@ -144,7 +145,7 @@ bool starts_like_a_font(const std::string& path) {
 }
 
 std::string placeholder_message(const std::string& path, const std::string& reason) {
-    return "somarik: double-byte font " + path + ": " + reason + "; drawing a placeholder box instead";
+    return std::string(message_name()) + ": double-byte font " + path + ": " + reason + "; drawing a placeholder box instead";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <somarik/host/machine/message_name.h>
+
 namespace somarik::host {
 
 namespace {
@@ -130,7 +132,7 @@ bool DosFiles::configure(DosFilesSettings settings) {
     reset();
     set_process_dir(settings_.process_dir);
     if (settings_.report)
-        for (const std::string& p : problems_) std::fprintf(stderr, "somarik: %s\n", p.c_str());
+        for (const std::string& p : problems_) std::fprintf(stderr, "%s: %s\n", message_name(), p.c_str());
     return problems_.empty();
 }
 
@@ -319,8 +321,8 @@ DosError DosFiles::on_drive(int drive, Op op) {
 int16_t DosFiles::consult_handler(int drive, int16_t code) {
     if (handler_ != nullptr) return handler_(code);
     if (!warned_ && settings_.report)
-        std::fprintf(stderr, "somarik: %s drive %c: and no critical-error handler is installed; the call fails\n",
-                     code == CRITICAL_NOT_READY ? "cannot read" : "read fault on", 'A' + drive);
+        std::fprintf(stderr, "%s: %s drive %c: and no critical-error handler is installed; the call fails\n",
+                     message_name(), code == CRITICAL_NOT_READY ? "cannot read" : "read fault on", 'A' + drive);
     warned_ = true;
     return CRITICAL_FAIL;
 }

@@ -1,4 +1,5 @@
 #include <somarik/host/machine/heap.h>
+#include <somarik/host/machine/message_name.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@ void Heap::free(void* block) {
     auto it = blocks_.find(block);
     if (it == blocks_.end()) {
         // Not ours: a double free or a stray pointer. Refuse rather than corrupt.
-        std::fprintf(stderr, "somarik: heap: free of a block that is not allocated (%p)\n", block);
+        std::fprintf(stderr, "%s: heap: free of a block that is not allocated (%p)\n", message_name(), block);
         ++refused_frees_;
         return;
     }

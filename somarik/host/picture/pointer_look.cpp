@@ -66,23 +66,30 @@ PointerLook pointer_look(const MouseDriver& driver, int16_t x, int16_t y) {
     return look;
 }
 
+PointerPixel pointer_pixel(const FrameView& f, const PointerLook& look, int col, int row) {
+    PointerPixel p;
+    int x = pointer_left(look) + col;
+    int y = pointer_top(look) + row;
+    if (x < 0 || x >= f.width || y < 0 || y >= f.height) return p;
+    int shift = 15 - col;
+    int keep = (look.masks[static_cast<size_t>(row)] >> shift) & 1;
+    int flip = (look.masks[static_cast<size_t>(POINTER_SIZE + row)] >> shift) & 1;
+    p.on_frame = true;
+    p.frame_shows = keep && !flip;
+    p.value = (frame_pixel(f, x, y) & keep) ^ flip;
+    return p;
+}
+
 void draw_pointer(const FrameView& f, const PointerLook& look, std::span<uint32_t> picture,
                   const std::array<uint32_t, 2>& colours) {
     if (!look.visible) return;
-    int left = look.x - look.hot_x;
-    int top = look.y - look.hot_y;
     for (int row = 0; row < POINTER_SIZE; ++row) {
-        int y = top + row;
-        if (y < 0 || y >= f.height) continue;
-        uint16_t screen = look.masks[static_cast<size_t>(row)];
-        uint16_t pointer = look.masks[static_cast<size_t>(POINTER_SIZE + row)];
         for (int col = 0; col < POINTER_SIZE; ++col) {
-            int x = left + col;
-            if (x < 0 || x >= f.width) continue;
-            int shift = 15 - col;
-            int value = (frame_pixel(f, x, y) & (screen >> shift)) ^ ((pointer >> shift) & 1);
-            picture[static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)] =
-                colours[f.palette[value & 1] & 1];
+            PointerPixel p = pointer_pixel(f, look, col, row);
+            if (!p.on_frame) continue;
+            auto at = static_cast<size_t>(pointer_top(look) + row) * static_cast<size_t>(f.width) +
+                      static_cast<size_t>(pointer_left(look) + col);
+            picture[at] = colours[f.palette[p.value & 1] & 1];
         }
     }
 }

@@ -32,6 +32,18 @@ const std::array<uint16_t, 2 * POINTER_SIZE>& default_arrow();
 // The look of the driver's pointer at (x, y).
 PointerLook pointer_look(const MouseDriver& driver, int16_t x, int16_t y);
 
+// The pointer's square on the screen: its top left pixel.
+inline int pointer_left(const PointerLook& look) { return look.x - look.hot_x; }
+inline int pointer_top(const PointerLook& look) { return look.y - look.hot_y; }
+
+// What the pointer makes of the screen pixel at (col, row) of its square.
+struct PointerPixel {
+    bool on_frame = false;     // the square's pixel lies on the frame
+    bool frame_shows = false;  // the screen mask keeps the frame's pixel and the pointer mask leaves it
+    int value = 0;             // the pixel value before the palette: frame AND screen mask, XOR pointer mask
+};
+PointerPixel pointer_pixel(const FrameView& frame, const PointerLook& look, int col, int row);
+
 // Draws the pointer into a picture of the frame: one 32-bit colour per pixel,
 // frame.width per row; colours[0] and colours[1] are the physical black and white.
 void draw_pointer(const FrameView& frame, const PointerLook& look, std::span<uint32_t> picture,

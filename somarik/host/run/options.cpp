@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include <somarik/host/picture/screenshot.h>
 
@@ -27,11 +28,15 @@ bool two_digits(const char* s, unsigned* out) {
     return true;
 }
 
-bool parse_clock(const char* s, uint32_t* out_ms) {
+// A time of day as HH:MM:SS; on a fault, what is wrong with it.
+bool parse_clock(const char* s, uint32_t* out_ms, std::string* fault) {
     unsigned h = 0, m = 0, sec = 0;
-    if (std::strlen(s) != 8 || s[2] != ':' || s[5] != ':') return false;
-    if (!two_digits(s, &h) || !two_digits(s + 3, &m) || !two_digits(s + 6, &sec)) return false;
-    if (h > 23 || m > 59 || sec > 59) return false;
+    if (std::strlen(s) != 8 || s[2] != ':' || s[5] != ':' || !two_digits(s, &h) || !two_digits(s + 3, &m) ||
+        !two_digits(s + 6, &sec))
+        return *fault = "expected HH:MM:SS, such as 09:00:00", false;
+    if (h > 23) return *fault = "the hour is out of range (00 to 23)", false;
+    if (m > 59) return *fault = "the minute is out of range (00 to 59)", false;
+    if (sec > 59) return *fault = "the second is out of range (00 to 59)", false;
     *out_ms = ((h * 60 + m) * 60 + sec) * 1000;
     return true;
 }
@@ -93,8 +98,8 @@ bool parse_options(int argc, const char* const* argv, HostOptions* out, std::str
             o.font = v;
         } else if (opt == "--clock") {
             if (!value(&v)) return false;
-            if (!parse_clock(v, &o.clock_ms))
-                return *error = std::string("--clock ") + v + ": expected HH:MM:SS, such as 09:00:00", false;
+            std::string fault;
+            if (!parse_clock(v, &o.clock_ms, &fault)) return *error = std::string("--clock ") + v + ": " + fault, false;
             o.clock_given = true;
         } else if (opt == "--scale") {
             if (!value(&v)) return false;

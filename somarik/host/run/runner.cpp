@@ -7,6 +7,7 @@
 
 #include <somarik/gfx/device.h>
 #include <somarik/host/headless/headless.h>
+#include <somarik/host/machine/message_name.h>
 #include <somarik/host/picture/image_file.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/run/run_end.h>
@@ -63,6 +64,15 @@ bool check_named_files(const HostOptions& options, std::string* error) {
     return true;
 }
 
+// A normal end (status 0, the screen given back) says nothing; anything else
+// says how the program ended.
+void report_program_end(const Machine& machine, int status, const char* program) {
+    bool screen_closed = text_mode_restored(machine);
+    if (status == 0 && screen_closed) return;
+    std::fprintf(stderr, "%s: the program ended with exit status %d%s\n", program, status,
+                 screen_closed ? "" : " and left its screen in graphics mode");
+}
+
 }  // namespace
 
 void configure_machine(Machine& machine, const HostOptions& options) {
@@ -79,15 +89,14 @@ void configure_machine(Machine& machine, const HostOptions& options) {
 int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry entry, const char* program) {
     set_current(&machine);
     machine.program_name = program;
+    set_message_name(program);
     somarik_reset();
     int status = 0;
     bool shot_written = true;
     try {
         status = entry();
         shot_written = write_final_screenshot(options, program);
-        std::fprintf(stderr, "%s: program exited with code %d; %s\n", program, status,
-                     text_mode_restored(machine) ? "display given back in text mode"
-                                                 : "display left in graphics mode");
+        report_program_end(machine, status, program);
     } catch (const ScriptEnded& end) {
         shot_written = write_final_screenshot(options, program);
         if (end.stuck) {
@@ -127,6 +136,7 @@ int run_program(int argc, char** argv, ProgramEntry entry, WindowHost window_hos
     std::string program = argc > 0 ? argv[0] : "somarik";
     size_t slash = program.rfind('/');
     if (slash != std::string::npos) program = program.substr(slash + 1);
+    set_message_name(program);
     HostOptions options;
     std::string error;
     if (!parse_options(argc, argv, &options, &error)) {

@@ -66,7 +66,7 @@ int run_sdl(const HostOptions& options, TransitionSource* script, ProgramEntry e
     std::string error;
     if (!window.open(options.scale, &error)) {
         say_no_window(program, error);
-        return 1;
+        return EXIT_NO_DISPLAY;
     }
     SdlMachine machine(window, start_clock(options), program);
     configure_machine(machine, options);

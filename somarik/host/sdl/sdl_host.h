@@ -2,7 +2,7 @@
 // program never sees them): F12 writes a screenshot (somarik-NNN.png in the
 // current folder), Shift+Insert or Ctrl+Shift+V types the clipboard's text.
 // Closing the window ends the run with exit status 0; without a display the
-// host says so, suggests --headless, and returns 1.
+// host says so, gives the whole --headless command, and returns EXIT_NO_DISPLAY.
 #pragma once
 
 #include <somarik/host/run/feed.h>

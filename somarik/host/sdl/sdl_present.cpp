@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <somarik/host/machine/message_name.h>
 #include <somarik/host/picture/frame_picture.h>
 
 namespace somarik::host {
@@ -128,7 +129,7 @@ SDL_Rect Presenter::expand(SDL_Surface* s, const ScreenArea& a) const {
 void Presenter::present(const FrameView& frame, const PointerLook& pointer, uint64_t now_ms) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (s == nullptr) {
-        if (!surface_failed_) std::fprintf(stderr, "somarik: cannot draw in the window: %s\n", SDL_GetError());
+        if (!surface_failed_) std::fprintf(stderr, "%s: cannot draw in the window: %s\n", message_name(), SDL_GetError());
         surface_failed_ = true;  // said once; every present tries again
         remember_shown(shown_, frame, pointer);
         shown_generation_ = frame.generation;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <somarik/host/machine/message_name.h>
 #include <somarik/host/web/web_run.h>
 
 namespace somarik::host {
@@ -158,13 +159,14 @@ void fetch_font() {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(WEB_FONT_FILE).parent_path(), ec);
     if (ec || !web_fetch_file(FONT_URL, WEB_FONT_FILE))
-        std::fprintf(stderr, "somarik: the font %s could not be fetched; double-byte text shows the fallback glyph\n",
-                     FONT_URL);
+        std::fprintf(stderr, "%s: the font %s could not be fetched; double-byte text shows the fallback glyph\n",
+                     message_name(), FONT_URL);
 }
 
 }  // namespace
 
 int run_in_page(int argc, char** argv, ProgramEntry entry, const char* program) {
+    set_message_name(program);
     fetch_font();
     WebBridge bridge;
     bridge.next_event = take_event;

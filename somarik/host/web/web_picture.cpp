@@ -29,24 +29,13 @@ PointerPatch pointer_patch(const FrameView& f, const PointerLook& look) {
     PointerPatch p;
     if (!look.visible || !f.graphics) return p;
     p.visible = true;
-    p.left = static_cast<int16_t>(look.x - look.hot_x);
-    p.top = static_cast<int16_t>(look.y - look.hot_y);
+    p.left = static_cast<int16_t>(pointer_left(look));
+    p.top = static_cast<int16_t>(pointer_top(look));
     for (int row = 0; row < POINTER_SIZE; ++row) {
-        uint16_t screen = look.masks[static_cast<size_t>(row)];
-        uint16_t pointer = look.masks[static_cast<size_t>(POINTER_SIZE + row)];
-        int y = p.top + row;
         for (int col = 0; col < POINTER_SIZE; ++col) {
-            uint32_t& out = p.pixels[static_cast<size_t>(row * POINTER_SIZE + col)];
-            int x = p.left + col;
-            int shift = 15 - col;
-            int keep = (screen >> shift) & 1;
-            int flip = (pointer >> shift) & 1;
-            if (x < 0 || x >= f.width || y < 0 || y >= f.height || (keep && !flip)) {
-                out = CANVAS_CLEAR;
-                continue;
-            }
-            int value = (frame_pixel(f, x, y) & keep) ^ flip;
-            out = kPhysical[f.palette[value] & 1];
+            PointerPixel px = pointer_pixel(f, look, col, row);
+            p.pixels[static_cast<size_t>(row * POINTER_SIZE + col)] =
+                !px.on_frame || px.frame_shows ? CANVAS_CLEAR : kPhysical[f.palette[px.value & 1] & 1];
         }
     }
     return p;

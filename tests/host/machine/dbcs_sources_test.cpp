@@ -2,6 +2,7 @@
 // BIOS font service and the kanji service, on fonts made by the test and on
 // the installed ones.
 #include <somarik/host/machine/dbcs_sources.h>
+#include <somarik/host/machine/message_name.h>
 
 #include <gtest/gtest.h>
 
@@ -338,7 +339,7 @@ TEST_F(DbcsSourcesTest, WithoutAFontNoServiceAnswersAndOneLineSaysWhy) {
     EXPECT_FALSE(dbcs.kanji_window_read(host::KANJI_WINDOW, rows.data(), 32));
     EXPECT_EQ(dbcs.glyph_for_sjis(SJIS_ONE), nullptr);
     std::string printed = ::testing::internal::GetCapturedStderr();
-    std::string expected = "somarik: double-byte font " + s.font +
+    std::string expected = std::string(host::message_name()) + ": double-byte font " + s.font +
                            ": cannot open: No such file or directory; drawing a placeholder box instead";
     EXPECT_EQ(printed, expected + "\n");  // once, however many services were asked
     EXPECT_EQ(dbcs.message(), expected);

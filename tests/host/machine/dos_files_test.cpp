@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <somarik/host/machine/dos_files.h>
+#include <somarik/host/machine/message_name.h>
 
 #include "tests/support/resolvers.h"
 #include "tests/support/temp_folder.h"
@@ -577,8 +578,8 @@ TEST_F(DosFilesTest, ConfigurationMakesFoldersCanonicalAndReportsMissingOnes) {
     EXPECT_NE(dos.problems()[0].find("G: missing: no such folder"), std::string::npos) << dos.problems()[0];
     EXPECT_NE(dos.problems()[1].find("H: drive/plain.txt: not a folder"), std::string::npos) << dos.problems()[1];
     EXPECT_EQ(dos.problems()[2], "drive I: no folder given; the drive is not mapped");
-    EXPECT_EQ(err, "somarik: " + dos.problems()[0] + "\nsomarik: " + dos.problems()[1] + "\nsomarik: " +
-                       dos.problems()[2] + "\n");
+    const std::string name = std::string(message_name()) + ": ";
+    EXPECT_EQ(err, name + dos.problems()[0] + "\n" + name + dos.problems()[1] + "\n" + name + dos.problems()[2] + "\n");
     EXPECT_EQ(dos.getcurdir(7, nullptr, 0), -1);
     EXPECT_EQ(names(dos, "E:\\*.*"), (Strings{"PLAIN.TXT"}));
 }
@@ -641,7 +642,8 @@ TEST_F(DosFilesTest, WithoutAHandlerTheCallFailsAndOneLineSaysSo) {
     EXPECT_EQ(dos.findfirst("E:\\*.*", &find, ALL), -1);
     EXPECT_EQ(dos.getcurdir(5, nullptr, 0), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "somarik: cannot read drive E: and no critical-error handler is installed; the call fails\n");
+              std::string(message_name()) +
+                  ": cannot read drive E: and no critical-error handler is installed; the call fails\n");
 }
 
 TEST_F(DosFilesTest, DriveFolderWithoutReadPermissionIsACriticalError) {

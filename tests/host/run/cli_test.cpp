@@ -1,7 +1,10 @@
 // The real somarik-demo binary: options, scripts, screenshots, exit statuses.
 #include <gtest/gtest.h>
 
+#include <somarik/gfx/screen.h>
+#include <somarik/host/headless/headless.h>
 #include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/runner.h>
 
 #include "tests/support/run_process.h"
 
@@ -39,18 +42,40 @@ TEST(CliTest, EmptyScriptShowsTheDesktopAndEndsCleanly) {
     }
 }
 
-TEST(CliTest, TheProgramEndingByItselfIsReported) {
+TEST(CliTest, TheProgramEndingByItselfSaysNothingMore) {
     std::string dir = temp_folder("cli_end");
     std::string shot = dir + "/last.png";
     // Close the About box, then " What? ", Quit, and OK.
     auto r = run_process(kDemo, {"--headless", "--script", "-", "--screenshot", shot},
                          "key Enter\nkey Right\nkey Down\nkey Up\nkey Enter\nkey Enter\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("program exited with code 0; display given back in text mode"), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err, "");
     Screen s;
     std::string error;
     EXPECT_TRUE(read_image(shot, &s, &error)) << error;  // the last graphics screen
+}
+
+// Anything but a normal end (status 0, the screen given back) says how the program ended.
+TEST(CliTest, AnUnusualEndSaysHowTheProgramEnded) {
+    struct Case {
+        ProgramEntry entry;
+        const char* says;  // "" for nothing at all
+    };
+    const Case cases[] = {
+        {[] { gfx_open(); gfx_close(); return 0; }, ""},
+        {[] { gfx_open(); gfx_close(); return 3; }, "test-program: the program ended with exit status 3\n"},
+        {[] { gfx_open(); return 0; },
+         "test-program: the program ended with exit status 0 and left its screen in graphics mode\n"},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine machine(0);
+        HostOptions options;
+        options.headless = true;
+        ::testing::internal::CaptureStderr();
+        int status = run_on_machine(machine, options, c.entry, "test-program");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.says);
+        EXPECT_EQ(status, std::string(c.says).find("status 3") != std::string::npos ? 3 : 0);
+    }
 }
 
 TEST(CliTest, BadOptionsAndScriptsStopBeforeTheProgramStarts) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <somarik/host/main.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/run/keys.h>
 #include <somarik/host/sdl/sdl_layout.h>
@@ -316,7 +317,10 @@ protected:
         ASSERT_TRUE(w.status.has_value()) << "the window run did not end\n" << w.err;
         EXPECT_EQ(*w.status, 0) << w.err;
         if (path.program_ends)
-            EXPECT_NE(w.err.find("program exited with code 0"), std::string::npos) << w.err;
+            // It quit by itself (not by the window's close), and a normal end says nothing.
+            EXPECT_TRUE(w.err.find("window closed") == std::string::npos &&
+                        w.err.find("the program ended") == std::string::npos)
+                << w.err;
         else
             EXPECT_NE(w.err.find("window closed"), std::string::npos) << w.err;
         ProcessResult h = run_headless(path, folder, headless_shot);
@@ -391,7 +395,7 @@ TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     // Asked for X where there is none.
     ProcessResult x = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11",
                                           "ASAN_OPTIONS=detect_leaks=0", kDemo});
-    EXPECT_EQ(x.status, 1) << x.err;
+    EXPECT_EQ(x.status, host::EXIT_NO_DISPLAY) << x.err;
     EXPECT_NE(x.err.find("no display"), std::string::npos) << x.err;
     EXPECT_NE(x.err.find("--headless"), std::string::npos) << x.err;
     // Nothing asked for, and no Wayland either (no XDG_RUNTIME_DIR): SDL's
@@ -400,7 +404,7 @@ TEST(WindowHostTest, WithoutADisplayTheHostSaysSoAndSuggestsHeadless) {
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine may have a console display";
     ProcessResult any = run_process("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
                                             "XDG_RUNTIME_DIR", "ASAN_OPTIONS=detect_leaks=0", "timeout", "30", kDemo});
-    EXPECT_EQ(any.status, 1) << any.err;
+    EXPECT_EQ(any.status, host::EXIT_NO_DISPLAY) << any.err;
     std::vector<std::string> said = lines_of(any.err);
     ASSERT_EQ(said.size(), 3u) << any.err;
     EXPECT_EQ(said[0].rfind("somarik-demo: no display to open a window on", 0), 0u) << any.err;

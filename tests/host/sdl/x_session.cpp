@@ -26,8 +26,16 @@ namespace {
 
 constexpr int XVFB_START_MS = 15000;
 
-// The environment for the child: this process's, with the setup's changes.
-std::vector<std::string> child_environment(const std::vector<std::string>& changes) {
+// What every child gets whatever the caller's environment holds: a UTF-8
+// locale, so that the X tools (xdotool, xclip) read and write the UTF-8 text
+// the tests hand them even when the caller's locale is C, POSIX or unset.
+const std::vector<std::string> kFixedEnvironment = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"};
+
+// The environment for the child: this process's, with the fixed settings and
+// then the setup's changes.
+std::vector<std::string> child_environment(const std::vector<std::string>& setup_changes) {
+    std::vector<std::string> changes = kFixedEnvironment;
+    changes.insert(changes.end(), setup_changes.begin(), setup_changes.end());
     std::vector<std::string> env;
     auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     for (char** e = environ; *e != nullptr; ++e) {

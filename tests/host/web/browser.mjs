@@ -43,13 +43,20 @@ export function loadPlaywright(modulesDir) {
   return require('playwright-core');
 }
 
-// Starts Chromium and resolves once its DevTools endpoint is known.
-function startChromium(executable, profile, width, height) {
+// Starts Chromium and resolves once its DevTools endpoint is known. Its
+// profile and its own temporary files (org.chromium.Chromium.* folders) go
+// into the session folder, which the caller removes.
+function startChromium(executable, session, width, height) {
+  const profile = path.join(session, 'profile');
+  const tmp = path.join(session, 'tmp');
+  fs.mkdirSync(profile);
+  fs.mkdirSync(tmp);
   const flags = [...CHROMIUM_FLAGS, `--user-data-dir=${profile}`, '--remote-debugging-port=0',
     `--window-size=${width},${height}`];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');  // its sandbox refuses root
   // In a process group of its own, so that its helper processes end with it.
-  const child = spawn(executable, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  const env = { ...process.env, TMPDIR: tmp, HOME: session };
+  const child = spawn(executable, [...flags, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true, env });
   const endGroup = () => {
     try {
       process.kill(-child.pid, 'SIGKILL');
@@ -89,7 +96,7 @@ export async function openPage({ pageDir, modulesDir, query = '', width = 1400, 
   const { chromium } = loadPlaywright(modulesDir);
   const server = await serve(pageDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/index.html${query}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'somarik-chromium-'));
+  const session = fs.mkdtempSync(path.join(os.tmpdir(), 'somarik-chromium-'));
   let child = null;
   let browser = null;
   const close = async () => {
@@ -111,13 +118,13 @@ export async function openPage({ pageDir, modulesDir, query = '', width = 1400, 
     server.close();
     // The browser's helper processes may still be writing to the profile for a moment.
     try {
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      fs.rmSync(session, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     } catch (error) {
-      console.error(`note: the browser profile ${profile} could not be removed: ${error.message}`);
+      console.error(`note: the browser's session folder ${session} could not be removed: ${error.message}`);
     }
   };
   try {
-    ({ child } = await startChromium(executable, profile, width, height).then((started) => {
+    ({ child } = await startChromium(executable, session, width, height).then((started) => {
       child = started.child;
       return started;
     }).then(async (started) => {

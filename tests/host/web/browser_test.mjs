@@ -348,8 +348,9 @@ async function main() {
       const status = await page.evaluate(() => window.somarik.state.ended);
       if (status !== null && status !== 0) failures.push(`the program ended with exit code ${status}`);
       const messages = await page.evaluate(() => window.somarik.state.messages);
-      if (!messages.some((m) => m.includes('display given back in text mode')))
-        failures.push(`the program did not give the display back in text mode: ${JSON.stringify(messages)}`);
+      // A normal end says nothing; any other says how the program ended.
+      if (messages.some((m) => m.includes('the program ended')))
+        failures.push(`the program did not end normally: ${JSON.stringify(messages)}`);
     }
     const pasteProblem = await checkPaste(page);  // after the end, so the keys stay queued
     if (pasteProblem) failures.push(pasteProblem);
