@@ -37,6 +37,17 @@ protected:
         ctl_focus_init(&ring);
     }
 
+    // A text field at (10, 10) as wide as its text, drawn.
+    static TextField drawn_field(char* text) {
+        TextField f{};
+        f.text = text;
+        f.x = 10;
+        f.y = 10;
+        f.max_len = static_cast<int16_t>(std::string(text).size());
+        ctl_text_draw(&f);
+        return f;
+    }
+
     // A framed button at (x, y): "OK" makes it 25 x 25 pixels.
     Button button(int16_t x, int16_t y, int16_t style = BTN_FRAME) {
         Button b{};
@@ -370,13 +381,8 @@ TEST_F(FocusTest, TypingEditsTheFocusedTextField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         char text[] = "Hello world";
-        TextField f{};
-        f.text = text;
-        f.x = 10;
-        f.y = 10;
-        f.max_len = 11;
+        TextField f = drawn_field(text);
         Button next = button(10, 60);
-        ctl_text_draw(&f);
         ctl_button_show(&next);
         ctl_focus_init(&ring);
         ctl_focus_add_text(&ring, &f);
@@ -392,12 +398,7 @@ TEST_F(FocusTest, TypingEditsTheFocusedTextField) {
 
 TEST_F(FocusTest, KeysThatEditNothingAreLeftToTheOwner) {
     char text[] = "Hello";
-    TextField f{};
-    f.text = text;
-    f.x = 10;
-    f.y = 10;
-    f.max_len = 5;
-    ctl_text_draw(&f);
+    TextField f = drawn_field(text);
     ctl_focus_add_text(&ring, &f);
     ctl_focus_set(&ring, 0);
     for (int16_t k : {KEY_UP, KEY_DOWN, KEY_ESC, KEY_BACKSPACE, KEY_PGUP, KEY_HOME})
@@ -411,13 +412,8 @@ TEST_F(FocusTest, KeysThatEditNothingAreLeftToTheOwner) {
 // focus moving on or the mark going takes the caret away.
 TEST_F(FocusTest, AFocusedTextFieldTellsTheHostWhereTypingGoes) {
     char text[] = "Hello";
-    TextField f{};
-    f.text = text;
-    f.x = 10;
-    f.y = 10;
-    f.max_len = 5;
+    TextField f = drawn_field(text);
     Button next = button(10, 60);
-    ctl_text_draw(&f);
     ctl_button_show(&next);
     ctl_focus_add_text(&ring, &f);
     ctl_focus_add_button(&ring, &next);
