@@ -122,6 +122,10 @@ CompositionPatch CompositionState::patch(int screen_w, int screen_h) const {
     return composition_patch(composition_, place, screen_w, screen_h);
 }
 
+CompositionPatch CompositionState::patch(const FrameView& frame) const {
+    return patch(frame.width, frame.graphics ? frame.height : 0);
+}
+
 void draw_composition(const FrameView& f, const CompositionPatch& patch, std::span<uint32_t> picture,
                       const std::array<uint32_t, 2>& colours) {
     if (!patch.visible || !f.graphics) return;

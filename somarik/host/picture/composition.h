@@ -65,8 +65,10 @@ public:
     const Composition& composition() const { return composition_; }
     // The caret's cell is at (x, y) now.
     void caret_at(int16_t x, int16_t y);
-    // The patch to show (not visible while nothing is composed).
+    // The patch to show on a screen of that size (not visible while nothing
+    // is composed); on the frame's screen (nothing outside graphics mode).
     CompositionPatch patch(int screen_w, int screen_h) const;
+    CompositionPatch patch(const FrameView& frame) const;
 
 private:
     Composition composition_;

@@ -112,10 +112,7 @@ void SdlMachine::report_dropped_text() {
     title_.show(message, now_ms());
 }
 
-void SdlMachine::show_composition() {
-    FrameView f = device_frame();
-    presenter_.show_composition(composition_.patch(f.width, f.graphics ? f.height : 0));
-}
+void SdlMachine::show_composition() { presenter_.show_composition(composition_.patch(device_frame())); }
 
 void SdlMachine::caret_moved() {
     const TextCaret& caret = text_caret();

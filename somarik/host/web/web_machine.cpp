@@ -60,7 +60,7 @@ void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
         e = WebEvent{};
     }
     input_.end_batch();
-    composition_.compose(input_.composition());
+    if (composition_.compose(input_.composition())) show_composition();
     if (size_t dropped = input_.take_dropped())
         std::fprintf(stderr, "%s: %s\n", program_name.c_str(), dropped_text_message(dropped).c_str());
     update_system_cursor();
@@ -68,9 +68,14 @@ void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
 
 void WebMachine::caret_moved() {
     const TextCaret& c = text_caret();
-    if (c.shown) composition_.caret_at(c.x, c.y);  // what is composed shows there from the next present on
+    if (c.shown) {
+        composition_.caret_at(c.x, c.y);
+        if (composition_.composing()) show_composition();
+    }
     if (bridge_.text_caret != nullptr) bridge_.text_caret(c.shown, c.x, c.y, c.w, c.h);
 }
+
+void WebMachine::show_composition() { composition_patch_ = composition_.patch(device_frame()); }
 
 void WebMachine::update_system_cursor() {
     // The host draws the driver's pointer over the screen; the browser's own
@@ -87,7 +92,7 @@ uint32_t WebMachine::present_if_due() {
                          f.height != shown_h_;
     PointerPatch patch = pointer_patch(f, pointer());
     bool patch_changed = !patch_shown_ || !(patch == shown_patch_);
-    CompositionCanvas composing = composition_canvas(f, composition_.patch(f.width, f.height));
+    CompositionCanvas composing = composition_canvas(f, composition_patch_);
     bool composition_changed = !(composing == shown_composition_);
     if (!frame_changed && !patch_changed && !composition_changed) return 0;
     uint64_t now = now_ms();

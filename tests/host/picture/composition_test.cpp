@@ -84,8 +84,9 @@ TEST_F(CompositionTest, TheTextIsTheSystemsOwnWithTheSegmentInvertedOrABarAtTheC
             }
         }
         EXPECT_EQ(wrong, 0);
-        if (c.bar_x == c.text_w)
+        if (c.bar_x == c.text_w) {
             for (int row = 0; row < COMPOSITION_H; ++row) EXPECT_EQ(value(p, c.bar_x, row), 1);
+        }
     }
 }
 
@@ -116,7 +117,9 @@ TEST_F(CompositionTest, ItStaysOnTheScreenAndAWideTextKeepsItsCursor) {
         EXPECT_EQ(p.top, c.top);
         EXPECT_EQ(p.width, c.width);
         EXPECT_EQ(p.values.size(), static_cast<size_t>(p.width) * COMPOSITION_H);
-        if (c.bar_x >= 0) EXPECT_EQ(value(p, c.bar_x, 0), 1);
+        if (c.bar_x >= 0) {
+            EXPECT_EQ(value(p, c.bar_x, 0), 1);
+        }
     }
     EXPECT_FALSE(composition_patch({"", 0, 0}, {0, 0}, 640, 200).visible);
 }
