@@ -11,10 +11,10 @@
 #include <string>
 
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/picture/composition.h>
 #include <somarik/host/sdl/sdl_clock.h>
 #include <somarik/host/sdl/sdl_input.h>
 #include <somarik/host/sdl/sdl_present.h>
-#include <somarik/host/picture/composition.h>
 #include <somarik/host/sdl/sdl_sound.h>
 #include <somarik/host/sdl/sdl_title.h>
 #include <somarik/host/sdl/sdl_window.h>

@@ -1,10 +1,11 @@
 // Showing the frame in the window: the screen's pixels (palette applied,
-// plus what the input method composes and the pointer) are expanded straight into the window's own surface,
-// scaled into the screen box, and only the parts that changed since the last
-// present are expanded and handed to the display. A present happens only
-// when something shown changed (the frame, the pointer, the window's size or
-// an expose), and at most once per display refresh; a change that leaves
-// every pixel as it was shows nothing at all.
+// plus what the input method composes and the pointer) are expanded straight
+// into the window's own surface, scaled into the screen box, and only the
+// parts that changed since the last present are expanded and handed to the
+// display. A present happens only when something shown changed (the frame,
+// the composition, the pointer, the window's size or an expose), and at
+// most once per display refresh; a change that leaves every pixel as it was
+// shows nothing at all.
 #pragma once
 
 #include <SDL.h>
