@@ -66,7 +66,7 @@ CompositionPatch composition_patch(const Composition& c, CompositionPlace place,
     const std::vector<CharPattern> chars = patterns_of(c.text);
     if (chars.empty() || screen_w <= 0 || screen_h < COMPOSITION_H) return patch;
     const auto n = static_cast<int32_t>(chars.size());
-    const int32_t cursor = std::clamp<int32_t>(c.cursor, 0, n);
+    const int32_t cursor = c.cursor < 0 ? n : std::min(c.cursor, n);  // none given: at the end
     const int32_t segment_end = c.segment > 0 ? std::min<int32_t>(cursor + c.segment, n) : cursor;
     const bool bar = segment_end == cursor;  // a cursor only: a bar, one column more at the end
 

@@ -22,7 +22,7 @@ namespace somarik::host {
 // The input method's text as it reports it.
 struct Composition {
     std::string text;  // UTF-8; empty when nothing is being composed
-    int32_t cursor = 0;  // characters before the cursor, or before the segment
+    int32_t cursor = 0;  // characters before the cursor, or before the segment; below 0: none given (the end)
     int32_t segment = 0;  // characters in the segment being converted; 0 or less: a cursor only
     bool operator==(const Composition&) const = default;
 };

@@ -63,6 +63,7 @@ TEST_F(CompositionTest, TheTextIsTheSystemsOwnWithTheSegmentInvertedOrABarAtTheC
         {"letters with the cursor at the end: one column more for the bar", "abc", 3, 0, 24, 0, 0, 24},
         {"a cursor inside", "a\xE6\xBC\xA2" "b", 1, 0, 32, 0, 0, 8},
         {"a segment reaching past the end is cut at it", "ab", 1, 5, 16, 8, 16, -1},
+        {"no cursor given (-1): a bar at the end", "ab", -1, -1, 16, 0, 0, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
