@@ -34,8 +34,12 @@ constexpr int16_t VOLUME_X = 240;
 constexpr int16_t BALANCE_X = 310;
 constexpr int16_t LIST_X = 388;
 constexpr int16_t LIST_Y = 6;
-constexpr int8_t LIST_ROWS = 14;
+constexpr int8_t LIST_ROWS = 6;
 constexpr int8_t LIST_WIDTH = 22;
+constexpr int16_t NUMBERS_Y = 134;  // under the list box
+constexpr int16_t NUMBERS_ROWS = 10;
+constexpr int16_t NUMBERS_WIDTH = 20;
+constexpr int32_t NUMBERS_COUNT = 1000000;
 constexpr int16_t BUTTONS_HEADING_Y = 182;
 constexpr int16_t TEXT_Y = 206;
 constexpr uint16_t NAME_CHARS = 18;
@@ -92,6 +96,12 @@ bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e
 bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
 bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
 bool is_release(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_RELEASE; }
+
+// A row of the numbers list: the number in decimal and in hex.
+void number_row(int32_t index, char* text, int16_t size, void* user) {
+    (void)user;
+    std::snprintf(text, static_cast<size_t>(size), "%7ld  %05lXh", static_cast<long>(index), static_cast<long>(index));
+}
 
 void fill_items() {
     for (size_t i = 0; i < ELEMENTS.size(); ++i) {
@@ -168,6 +178,7 @@ void fill_focus(GalleryControls& c) {
     for (ValueField* f : {c.decimal, c.hex, &c.longint, c.real, &c.choice, &c.power}) ctl_focus_add_value(&c.focus, f);
     for (Slider* s : {c.volume, c.balance}) ctl_focus_add_slider(&c.focus, s);
     ctl_focus_add_list(&c.focus, &c.elements);
+    ctl_focus_add_view(&c.focus, &c.numbers);
     ctl_focus_add_text(&c.focus, &c.name);
     for (Button* b : {c.hints, c.picture}) ctl_focus_add_button(&c.focus, b);
     ctl_focus_set_control(&c.focus, &c.elements);
@@ -203,6 +214,14 @@ bool create_records(GalleryControls& c) {
     c.elements.items = items.data();
     c.elements.rows = LIST_ROWS;
     c.elements.width = LIST_WIDTH;
+
+    c.numbers = ListView{};
+    c.numbers.x = LIST_X;
+    c.numbers.y = NUMBERS_Y;
+    c.numbers.width = NUMBERS_WIDTH;
+    c.numbers.rows = NUMBERS_ROWS;
+    c.numbers.count = NUMBERS_COUNT;
+    c.numbers.row_text = number_row;
 
     std::snprintf(name_text, sizeof name_text, "%s", NAME_START);
     c.name = TextField{};
@@ -240,6 +259,7 @@ void draw_content(GalleryControls& c) {
     ctl_slider_draw(c.volume);
     ctl_slider_draw(c.balance);
     ctl_list_draw(&c.elements);
+    ctl_view_draw(&c.numbers);
     ctl_text_draw(&c.name);
     ctl_button_draw(c.hints, c.hints->spare);
     ctl_button_show(c.picture);
@@ -259,10 +279,19 @@ void show_selected_element(const ListBox& l) {
     dlg_notice(text);
 }
 
-// Enter on the list shows the selected element.
+void show_chosen_number(const ListView& v) {
+    if (v.selected < 0) return;
+    char text[40];
+    std::snprintf(text, sizeof text, "Chosen: %ld (%lXh)", static_cast<long>(v.selected), static_cast<long>(v.selected));
+    dlg_notice(text);
+}
+
+// Enter on a list shows its selected row.
 void handle_key(GalleryControls& c, const Event& e) {
     if (ctl_focus_key(&c.focus, e) != 0) return;
-    if (e.code == KEY_ENTER && ctl_focus_is(&c.focus, &c.elements) != 0) show_selected_element(c.elements);
+    if (e.code != KEY_ENTER) return;
+    if (ctl_focus_is(&c.focus, &c.elements) != 0) show_selected_element(c.elements);
+    if (ctl_focus_is(&c.focus, &c.numbers) != 0) show_chosen_number(c.numbers);
 }
 
 // ---- the mouse
@@ -275,8 +304,8 @@ bool pressed_on(const Event& e, const Button* b) {
 
 // Each control takes the mouse events it answers; they do not overlap, so the
 // first that takes one ends the offer. (A quick second press comes as a press
-// followed by MOUSE_DOUBLE, which every control here leaves alone.) Returns
-// the control that took it.
+// followed by MOUSE_DOUBLE, which every control here but the numbers list
+// leaves alone.) Returns the control that took it.
 const void* offer_mouse(GalleryControls& c, const Event& e) {
     for (ValueField* f : {c.decimal, c.hex, &c.longint, c.real, &c.choice, &c.power})
         if (ctl_value_event(e, f) != 0) return f;
@@ -286,6 +315,12 @@ const void* offer_mouse(GalleryControls& c, const Event& e) {
         for (Slider* s : {c.volume, c.balance})
             if (ctl_slider_event(e, s) != 0) return s;
     if (ctl_list_event(&e, &c.elements) != 0) return &c.elements;
+    // The numbers list follows a press on its bar until the release; a double
+    // press on its selected row chooses it.
+    if (const int16_t taken = ctl_view_event(&e, &c.numbers)) {
+        if (taken == CTL_VIEW_CHOSEN) show_chosen_number(c.numbers);
+        return &c.numbers;
+    }
     if (ctl_text_event(e, &c.name) != 0) return &c.name;
     const void* taken = pressed_on(e, c.hints) ? c.hints : pressed_on(e, c.picture) ? c.picture : nullptr;
     ctl_button_event(e, c.hints);

@@ -9,6 +9,7 @@
 #include <somarik/ctl/button.h>
 #include <somarik/ctl/focus.h>
 #include <somarik/ctl/list.h>
+#include <somarik/ctl/listview.h>
 #include <somarik/ctl/slider.h>
 #include <somarik/ctl/textfield.h>
 #include <somarik/ctl/value.h>
@@ -30,6 +31,7 @@ struct GalleryControls {
     Slider* volume;
     Slider* balance;
     ListBox elements;
+    ListView numbers;  // a million rows, each made when it is shown
     TextField name;
     Button* hints;  // check box; its spare field holds the mark (1 shown)
     Button* picture;  // picture button: a notice when it is clicked

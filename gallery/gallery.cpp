@@ -13,6 +13,7 @@
 
 #include "gallery/controls_window.h"
 #include "gallery/file_commands.h"
+#include "gallery/greeting_dialog.h"
 
 namespace somarik {
 
@@ -33,6 +34,7 @@ MenuItem file_items[] = {
 };
 MenuItem controls_items[] = {
     {" Controls window ", gallery_controls_window},
+    {" Greeting...     ", gallery_greeting},
     {nullptr, nullptr},
 };
 
@@ -115,6 +117,7 @@ void gallery_reset_state() {
     file_items[FILE_SEPARATOR_ITEM].handler = nullptr;
     gallery_controls_reset_state();
     gallery_files_reset_state();
+    gallery_greeting_reset_state();
 }
 
 }  // namespace somarik

@@ -7,11 +7,13 @@
 #include <somarik/ctl/button.h>
 #include <somarik/ctl/focus.h>
 #include <somarik/ctl/list.h>
+#include <somarik/ctl/listview.h>
 #include <somarik/ctl/slider.h>
 #include <somarik/ctl/textfield.h>
 #include <somarik/ctl/value.h>
 #include <somarik/dlg/dialog.h>
 #include <somarik/dlg/filesel.h>
+#include <somarik/dlg/runner.h>
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>

@@ -1,5 +1,5 @@
-// The files opened or saved during the run, the latest first, as the items
-// of a list box. The list lives for the run only: the program writes no file
+// The files opened or saved during the run, the latest first, as the rows
+// of a list view. The list lives for the run only: the program writes no file
 // of its own to keep it.
 #pragma once
 
@@ -18,8 +18,9 @@ void recent_add(const std::string& path);
 size_t recent_count();
 // The path of item i (0 the latest); "" outside the list.
 const std::string& recent_path(size_t i);
-// The items, ended by a null entry: for ListBox::items.
-const char* const* recent_items();
+// The text of item i as a row shows it: the path, or its end after "..."
+// when it is longer than RECENT_ITEM_CHARS; "" outside the list.
+std::string recent_item(size_t i);
 
 void recent_reset_state();
 

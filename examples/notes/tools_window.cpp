@@ -26,10 +26,10 @@ constexpr Rect WINDOW_RECT = {8, 298, 631, 391};
 
 // ---- the layout, relative to the content's top-left corner
 constexpr int16_t LIST_X = 4;
-constexpr int16_t LIST_Y = 4;
-constexpr int8_t LIST_ROWS = 3;
-constexpr int8_t LIST_WIDTH = static_cast<int8_t>(RECENT_ITEM_CHARS);
-constexpr int16_t LIST_ROWS_BELOW = 22;  // the first row starts this far below the box's top
+constexpr int16_t LIST_Y = 22;  // under its label
+constexpr int16_t LIST_ROWS = 3;
+constexpr int16_t LIST_WIDTH = static_cast<int16_t>(RECENT_ITEM_CHARS);
+constexpr const char* LIST_LABEL = "Recent files";
 constexpr int16_t LINE_X = 236;
 constexpr int16_t LABEL_Y = 4;
 constexpr int16_t FIELD_Y = 24;
@@ -39,7 +39,12 @@ constexpr const char* HINT = "Enter: add   Tab: next   Esc: leave";
 
 bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
 bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
+
+// A row of the list: the recent file's item text.
+void recent_row(int32_t index, char* text, int16_t size, void* user) {
+    (void)user;
+    std::snprintf(text, static_cast<size_t>(size), "%s", recent_item(static_cast<size_t>(index)).c_str());
+}
 
 void clear_line(Tools& t) { std::snprintf(t.line_text, sizeof t.line_text, "%-*s", TOOLS_LINE_CHARS, ""); }
 
@@ -47,13 +52,13 @@ bool create_records(Tools& t) {
     t.window = win_new_at(" Recent files and a new line ", WINDOW_RECT, 0);
     if (t.window == nullptr) return false;
     t.window->proc = tools_window_proc;
-    t.recent = ListBox{};
+    t.recent = ListView{};
     t.recent.x = LIST_X;
     t.recent.y = LIST_Y;
-    t.recent.title = "Recent files";
-    t.recent.items = recent_items();
     t.recent.rows = LIST_ROWS;
     t.recent.width = LIST_WIDTH;
+    t.recent.count = static_cast<int32_t>(recent_count());
+    t.recent.row_text = recent_row;
     clear_line(t);
     t.line = TextField{};
     t.line.text = t.line_text;
@@ -61,7 +66,7 @@ bool create_records(Tools& t) {
     t.line.y = FIELD_Y;
     t.line.max_len = TOOLS_LINE_CHARS;
     ctl_focus_init(&t.focus);
-    ctl_focus_add_list(&t.focus, &t.recent);
+    ctl_focus_add_view(&t.focus, &t.recent);
     ctl_focus_add_text(&t.focus, &t.line);
     ctl_focus_set_control(&t.focus, &t.line);
     return true;
@@ -76,7 +81,9 @@ bool have_records(Tools& t) {
 void draw_content(Tools& t) {
     win_content_clip(t.window);
     win_clear_content(t.window);
-    ctl_list_draw(&t.recent);
+    txt_goto(LIST_X, LABEL_Y);
+    txt_draw(LIST_LABEL);
+    ctl_view_draw(&t.recent);
     txt_goto(LINE_X, LABEL_Y);
     txt_draw(LABEL);
     ctl_text_draw(&t.line);
@@ -99,6 +106,7 @@ void add_line(Tools& t) {
 }
 
 void open_selected(Tools& t) {
+    if (t.recent.selected < 0) return;
     const std::string path = recent_path(static_cast<size_t>(t.recent.selected));
     if (!path.empty()) notes_open_path(path);
 }
@@ -118,23 +126,12 @@ void handle_key(Tools& t, const Event& e) {
     if (e.code == KEY_ENTER && ctl_focus_is(&t.focus, &t.recent) != 0) open_selected(t);
 }
 
-// The item in the row of the list a press is on, or -1 (the title bar with
-// the arrows, a row below the last item, outside the list).
-int item_pressed(const ListBox& l, Event e) {
-    gfx_to_local(&e.x, &e.y);
-    if (rect_contains(&l.list_rect, e.x, e.y) == 0 || e.y < l.y + LIST_ROWS_BELOW) return -1;
-    const int item = l.top + (e.y - l.y - LIST_ROWS_BELOW) / txt_line_h;
-    return item < l.count ? item : -1;
-}
-
-// A press selects a file; a press on the selected one opens it. The control
-// the mouse worked takes the focus.
-void handle_press(Tools& t, const Event& e) {
-    const int8_t before = t.recent.selected;
-    const int item = item_pressed(t.recent, e);
-    if (ctl_list_event(&e, &t.recent) != 0) {
+// A press selects a file, a double press opens it; the bar scrolls the list.
+// The control the mouse worked takes the focus.
+void handle_mouse(Tools& t, const Event& e) {
+    if (const int16_t taken = ctl_view_event(&e, &t.recent)) {
         ctl_focus_set_control(&t.focus, &t.recent);
-        if (item >= 0 && item == before) open_selected(t);
+        if (taken == CTL_VIEW_CHOSEN) open_selected(t);
         return;
     }
     t.line.end_key = 0;
@@ -178,9 +175,9 @@ int16_t tools_window_proc(Event received) {
         } else if (e.kind == EV_KEY) {
             win_content_clip(t.window);
             handle_key(t, e);
-        } else if (is_press(e)) {
+        } else if (e.kind == EV_MOUSE) {
             win_content_clip(t.window);
-            handle_press(t, e);
+            handle_mouse(t, e);
         }
         win_next_event(&e, t.window, 0);
     }
@@ -197,12 +194,12 @@ int16_t notes_add_line(Event e) {
 void tools_window_recent_changed() {
     Tools& t = notes_tools;
     if (t.window == nullptr) return;
-    t.recent.items = recent_items();
+    t.recent.count = static_cast<int32_t>(recent_count());
     t.recent.selected = 0;
     t.recent.top = 0;
     if (t.running) {
         win_content_clip(t.window);
-        ctl_list_draw(&t.recent);  // inside the focus mark, which stays
+        ctl_view_draw(&t.recent);  // inside the focus mark, which stays
     } else if (t.window->state != WIN_HIDDEN) {
         win_redraw(t.window);
     }

@@ -1,14 +1,14 @@
-// The tools window: the list of recent files (choosing one opens it) and a
-// text field whose line is added at the end of the note. Every control works
-// from the keyboard: Tab and Shift+Tab walk them, Up and Down walk the list,
-// Enter opens the selected file; typing (kanji too) or Enter edits the line,
+// The tools window: the list of recent files (a double press or Enter on one
+// opens it) and a text field whose line is added at the end of the note.
+// Every control works from the keyboard: Tab and Shift+Tab walk them, Up and
+// Down walk the list, Enter opens the selected file; typing (kanji too) or Enter edits the line,
 // and Enter ends the edit and adds the line.
 #pragma once
 
 #include <cstdint>
 
 #include <somarik/ctl/focus.h>
-#include <somarik/ctl/list.h>
+#include <somarik/ctl/listview.h>
 #include <somarik/ctl/textfield.h>
 #include <somarik/input/event.h>
 #include <somarik/win/window.h>
@@ -20,7 +20,7 @@ constexpr uint16_t TOOLS_LINE_CHARS = 44;
 
 struct Tools {
     somarik::Window* window = nullptr;  // made on the procedure's first call
-    somarik::ListBox recent{};
+    somarik::ListView recent{};  // its rows are the recent files, asked for as shown
     somarik::TextField line{};
     char line_text[TOOLS_LINE_CHARS + 1] = {};  // blanks are room to type
     somarik::FocusRing focus{};  // the list, then the field

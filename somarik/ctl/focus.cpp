@@ -84,6 +84,7 @@ Rect extent_of(const FocusItem& item) {
     case CTL_FOCUS_SLIDER: return slider_extent(static_cast<const Slider*>(item.control));
     case CTL_FOCUS_LIST: return list_extent(static_cast<const ListBox*>(item.control));
     case CTL_FOCUS_TEXT: return static_cast<const TextField*>(item.control)->frame_rect;
+    case CTL_FOCUS_VIEW: return static_cast<const ListView*>(item.control)->frame_rect;
     default: return {0, 0, -1, -1};
     }
 }
@@ -162,6 +163,8 @@ int16_t ctl_focus_add_value(FocusRing* ring, ValueField* f) { return add(ring, C
 int16_t ctl_focus_add_slider(FocusRing* ring, Slider* s) { return add(ring, CTL_FOCUS_SLIDER, s); }
 int16_t ctl_focus_add_list(FocusRing* ring, ListBox* l) { return add(ring, CTL_FOCUS_LIST, l); }
 int16_t ctl_focus_add_text(FocusRing* ring, TextField* f) { return add(ring, CTL_FOCUS_TEXT, f); }
+
+int16_t ctl_focus_add_view(FocusRing* ring, ListView* v) { return add(ring, CTL_FOCUS_VIEW, v); }
 
 int16_t ctl_focus_set(FocusRing* ring, int16_t index) {
     if (ring == nullptr || index < CTL_FOCUS_NONE || index >= ring->count) return 0;

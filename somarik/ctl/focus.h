@@ -18,6 +18,7 @@
 
 #include <somarik/ctl/button.h>
 #include <somarik/ctl/list.h>
+#include <somarik/ctl/listview.h>
 #include <somarik/ctl/slider.h>
 #include <somarik/ctl/textfield.h>
 #include <somarik/ctl/value.h>
@@ -32,6 +33,7 @@ constexpr int16_t CTL_FOCUS_VALUE = 2;  ///< a value field
 constexpr int16_t CTL_FOCUS_SLIDER = 3;  ///< a slider
 constexpr int16_t CTL_FOCUS_LIST = 4;  ///< a list box
 constexpr int16_t CTL_FOCUS_TEXT = 5;  ///< a text field
+constexpr int16_t CTL_FOCUS_VIEW = 6;  ///< a list view
 
 constexpr int CTL_FOCUS_MAX = 32;  ///< controls one ring holds
 constexpr int16_t CTL_FOCUS_NONE = -1;  ///< current when no control has the focus
@@ -65,6 +67,7 @@ int16_t ctl_focus_add_value(FocusRing* ring, ValueField* f);
 int16_t ctl_focus_add_slider(FocusRing* ring, Slider* s);
 int16_t ctl_focus_add_list(FocusRing* ring, ListBox* l);
 int16_t ctl_focus_add_text(FocusRing* ring, TextField* f);
+int16_t ctl_focus_add_view(FocusRing* ring, ListView* v);
 ///@}
 
 /// Gives the focus to control index (CTL_FOCUS_NONE: to none); the mark
@@ -104,6 +107,7 @@ void ctl_focus_hide(FocusRing* ring);
 ///   a slider: Up, Down one step; PgUp, PgDn CTL_FOCUS_PAGE; Home, End min, max;
 ///   a list box: Up, Down one item; PgUp, PgDn one page of rows; Home, End the
 ///     first and the last item;
+///   a list view: the same, through ctl_view_key;
 ///   a text field: Enter starts an edit (ctl_text_edit); a character (20h to
 ///     FFh), Left, Right, Del or Ins starts one with that key as its first;
 ///     an edit that ends with Tab moves the focus on.

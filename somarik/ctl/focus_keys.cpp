@@ -130,6 +130,7 @@ int16_t ctl_focus_key(FocusRing* ring, Event e) {
     case CTL_FOCUS_SLIDER: return slider_key(static_cast<Slider*>(item.control), key);
     case CTL_FOCUS_LIST: return list_key(static_cast<ListBox*>(item.control), key);
     case CTL_FOCUS_TEXT: return text_key(ring, static_cast<TextField*>(item.control), key);
+    case CTL_FOCUS_VIEW: return ctl_view_key(static_cast<ListView*>(item.control), key);
     default: return 0;
     }
 }

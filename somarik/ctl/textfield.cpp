@@ -50,7 +50,11 @@ int16_t ctl_text_event(Event e, TextField* f) {
     return 1;
 }
 
-int16_t ctl_text_edit(TextField* f) {
+namespace {
+
+// The edit of a copy of the text at the field's place, by the modal editor
+// or (modeless) by the one a press outside the frame also ends.
+int16_t run_edit(TextField* f, bool modeless) {
     if (f == nullptr || f->text == nullptr) return 0;
     char work[WORK_BYTES] = {};
     const size_t len = txt_whole_chars(f->text, CTL_TEXT_EDIT_MAX);
@@ -59,7 +63,10 @@ int16_t ctl_text_edit(TextField* f) {
     int16_t ax = f->text_x;
     int16_t ay = f->text_y;
     gfx_to_abs(&ax, &ay);
-    const int16_t ending = txt_edit_at(ax, ay, work, static_cast<int16_t>(len));
+    Rect frame = f->frame_rect;
+    rect_to_abs(&frame);
+    const auto n = static_cast<int16_t>(len);
+    const int16_t ending = modeless ? txt_edit_modeless(ax, ay, work, n, &frame) : txt_edit_at(ax, ay, work, n);
     // The edit keeps the length: only the characters edited go back, so the
     // rest of a longer text stays as it was.
     if (ending != 0) std::memcpy(f->text, work, len);
@@ -67,5 +74,11 @@ int16_t ctl_text_edit(TextField* f) {
     ctl_text_draw(f);
     return f->end_key;
 }
+
+}  // namespace
+
+int16_t ctl_text_edit(TextField* f) { return run_edit(f, false); }
+
+int16_t ctl_text_edit_modeless(TextField* f) { return run_edit(f, true); }
 
 }  // namespace somarik

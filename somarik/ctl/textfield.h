@@ -13,6 +13,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/input/event.h>
+#include <somarik/text/edit.h>
 
 namespace somarik {
 
@@ -32,7 +33,9 @@ struct TextField {
     ///@}
     Rect frame_rect;  ///< the frame and hit rectangle, set by drawing
     /// The key that ended the last edit: KEY_ENTER, KEY_UP, KEY_DOWN, KEY_TAB,
-    /// or KEY_ESC when it was thrown away; 0 before the first edit.
+    /// or KEY_ESC when it was thrown away; 0 before the first edit. After
+    /// ctl_text_edit_modeless also KEY_SHIFT_TAB, or TXT_EDIT_ENDED when a
+    /// press outside the frame ended it.
     int16_t end_key;
 };
 
@@ -54,5 +57,12 @@ int16_t ctl_text_event(Event e, TextField* f);
 /// KEY_DOWN, KEY_TAB, or KEY_ESC for an edit thrown away; 0 (nothing done)
 /// for a null field or text.
 int16_t ctl_text_edit(TextField* f);
+/// As ctl_text_edit, for a field among other controls (a dialog's): the edit
+/// also ends with Shift+Tab, and a mouse press outside the frame (or a
+/// CMD_QUIT) ends it with the text typed so far kept; that press stays queued
+/// for the caller's loop, which takes it next as if no edit had run (end_key
+/// TXT_EDIT_ENDED). A press inside the frame moves the caret. Escape still
+/// throws the edit away. Returns end_key, or 0 for a null field or text.
+int16_t ctl_text_edit_modeless(TextField* f);
 
 }  // namespace somarik

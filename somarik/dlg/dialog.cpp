@@ -1,10 +1,12 @@
 // The modal box frame and the OK/cancel message box.
 #include <somarik/dlg/dialog.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
+#include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
@@ -20,9 +22,12 @@ constexpr int16_t BOX_TOP = 40;
 constexpr int16_t BOX_RIGHT = 434;
 constexpr int16_t BOX_BOTTOM = 148;
 constexpr int16_t BOX_WIDTH = BOX_RIGHT - BOX_LEFT;  // 254
+constexpr int16_t BOX_CENTRE = (BOX_LEFT + BOX_RIGHT) / 2;
 constexpr int16_t TEXT_Y = 24;
-// A message too wide for the box starts here, just inside the frame.
-constexpr int16_t TEXT_MARGIN = 8;
+// The frame's three lines take the box's outer 4 pixels: a message stays
+// inside them. A box grown for a long message keeps this much more on each side.
+constexpr int16_t FRAME_INSET = 4;
+constexpr int16_t GROWN_MARGIN = 8;
 constexpr int16_t BUTTONS_X = 18;
 constexpr int16_t BUTTONS_Y = 70;
 
@@ -45,14 +50,44 @@ constexpr Button HIT_BUTTON = {BTN_PLAIN, "**  14 char **", 0, 0, dlg_ok_cancel_
 
 inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
-// Centred in the box by the byte count in the current style; a message wider
-// than the box starts at the margin instead of left of the box.
-void draw_message(const char* text) {
-    const int len = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
-    int x = (BOX_WIDTH - len * txt_char_w) / 2;
-    if (x < 0) x = TEXT_MARGIN;
-    txt_goto(at(x), TEXT_Y);
+// The boxes open now, and the save slot each one found when it opened: the
+// outer box's saved screen, kept aside while an inner box uses the slot.
+// Boxes deeper than DLG_NEST_MAX save nothing.
+int16_t open_boxes = 0;
+SaveSlot outer_slots[DLG_NEST_MAX] = {};
+
+// Where a message box stands and where its message starts (box-relative).
+struct MessageBox {
+    int16_t left;
+    int16_t right;
+    int16_t text_x;
+};
+
+// The specified box and the centred start, by the byte count in the current
+// style, when the message (measured as drawn) lies inside the frame there.
+// A longer one gets a box as much wider as it needs, on the same centre,
+// moved in to stay on the screen and at most as wide as the screen; a
+// message wider still starts where a grown box's does and is cut at the
+// frame's inner edge.
+MessageBox message_box(const char* text) {
+    const int bytes = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+    const int w = text != nullptr ? txt_width(text) : 0;
+    const int x = (BOX_WIDTH - bytes * txt_char_w) / 2;
+    if (x >= FRAME_INSET && x + w <= BOX_WIDTH - FRAME_INSET + 1) return {BOX_LEFT, BOX_RIGHT, at(x)};
+    const int screen_w = gfx_max_x;
+    const int box_w = std::min(w + 2 * (FRAME_INSET + GROWN_MARGIN), screen_w);
+    const int left = std::clamp(BOX_CENTRE - box_w / 2, 0, screen_w - box_w);
+    const int text_x = std::max((box_w - w) / 2, FRAME_INSET + GROWN_MARGIN);
+    return {at(left), at(left + box_w), at(text_x)};
+}
+
+// The message, cut at the frame's inner edge.
+void draw_message(const MessageBox& box, const char* text) {
+    gfx_push_clip();
+    gfx_set_clip(at(box.left + FRAME_INSET), BOX_TOP, at(box.right - FRAME_INSET), BOX_BOTTOM);
+    txt_goto(box.text_x, TEXT_Y);
     txt_draw(text);
+    gfx_pop_clip();
 }
 
 void draw_button(int16_t x, int16_t y, int16_t extra, Rect* rect, const char* label) {
@@ -113,21 +148,36 @@ Rect dlg_cancel_rect = {0, 0, 0, 0};
 Button dlg_ok_cancel_hit = HIT_BUTTON;
 
 void dlg_open(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    gfx_save_slot_abs(left, top, right, bottom);
+    if (open_boxes < DLG_NEST_MAX) {
+        outer_slots[open_boxes] = gfx_save_slot;
+        gfx_save_slot = {nullptr, 0, 0};
+        gfx_save_slot_abs(left, top, right, bottom);
+    }
+    if (open_boxes < INT16_MAX) ++open_boxes;
     gfx_frame_abs(left, top, right, bottom, BOX_FRAME);
     gfx_push_clip();
     gfx_set_port(left, top, right, bottom);
 }
 
 void dlg_close() {
-    gfx_restore_slot();
+    if (open_boxes <= DLG_NEST_MAX) gfx_restore_slot();
+    if (open_boxes > 0) --open_boxes;
+    if (open_boxes < DLG_NEST_MAX) {
+        gfx_save_slot = outer_slots[open_boxes];
+        outer_slots[open_boxes] = {nullptr, 0, 0};
+    }
     gfx_pop_clip();
 }
 
+int16_t dlg_depth() { return open_boxes; }
+
 int16_t dlg_confirm(const char* text) {
-    dlg_open(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
     txt_set_style(BOLD_TEXT);
-    draw_message(text);
+    const MessageBox box = message_box(text);
+    txt_set_style(0);
+    dlg_open(box.left, BOX_TOP, box.right, BOX_BOTTOM);
+    txt_set_style(BOLD_TEXT);
+    draw_message(box, text);
     txt_set_style(0);
     Button* hit = dlg_ok_cancel(BUTTONS_X, BUTTONS_Y);
     ctl_button_show(hit);
@@ -147,8 +197,9 @@ int16_t dlg_confirm(const char* text) {
 }
 
 void dlg_notice(const char* text) {
-    dlg_open(BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM);
-    draw_message(text);
+    const MessageBox box = message_box(text);
+    dlg_open(box.left, BOX_TOP, box.right, BOX_BOTTOM);
+    draw_message(box, text);
     wait_for_new_input();
     dlg_close();
 }
@@ -177,6 +228,10 @@ int16_t dlg_ok_cancel_click(Event e, Button* b) {
 }
 
 void dlg_reset_state() {
+    // The outer boxes' saved screens belong to the machine they were taken
+    // on: forgotten, as the save slot's is.
+    for (SaveSlot& slot : outer_slots) slot = {nullptr, 0, 0};
+    open_boxes = 0;
     dlg_ok_rect = {0, 0, 0, 0};
     dlg_cancel_rect = {0, 0, 0, 0};
     dlg_ok_cancel_hit = HIT_BUTTON;

@@ -105,6 +105,17 @@ int16_t ev_take_queued(Event* out) {
     return 1;
 }
 
+int16_t ev_put_back(const Event& e) {
+    const auto before = static_cast<uint16_t>((ev_queue_read + EV_QUEUE_SLOTS - 1) % EV_QUEUE_SLOTS);
+    if (before == ev_queue_write) {
+        ++ev_queue_drops;
+        return 0;
+    }
+    ev_queue_read = before;
+    ev_queue[ev_queue_read] = e;
+    return 1;
+}
+
 int16_t ev_is(const Event* e, int16_t kind, int16_t code) {
     return e->kind == kind && (code == 0 || e->code == code) ? 1 : 0;
 }

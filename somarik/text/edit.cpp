@@ -11,6 +11,7 @@
 #include <somarik/gfx/context.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
@@ -155,6 +156,15 @@ bool type_key(EditLine* e, int16_t key) {
     return true;
 }
 
+// The cell after the text's last character that is not a blank (the text's
+// end, not the field's); 0 for a blank text.
+int16_t end_of_text(const EditLine& e) {
+    int16_t end = 0;
+    for (int16_t i = 0; i < e.len && e.text[i] != '\0'; i = static_cast<int16_t>(i + width_at(e, i)))
+        if (e.text[i] != BLANK) end = static_cast<int16_t>(i + width_at(e, i));
+    return end;
+}
+
 // A typed key of the text run that has filled the field: left out, the
 // first one with a beep. A key of another run, or one by itself, starts afresh.
 bool left_out(EditLine* e, uint32_t run) {
@@ -179,6 +189,8 @@ void apply_key(EditLine* e, int16_t key, uint32_t run) {
     }
     if (key == KEY_LEFT) e->p = previous_start(*e, e->p);
     if (key == KEY_RIGHT && e->text[e->p] != '\0') e->p = static_cast<int16_t>(e->p + width_at(*e, e->p));
+    if (key == KEY_HOME) e->p = 0;
+    if (key == KEY_END) e->p = end_of_text(*e);
     if (key == KEY_DEL) close_up(e);
     if (key == KEY_INS) open_gap(e);
     if (typed && !type_key(e, key)) return;
@@ -191,12 +203,55 @@ void apply_key(EditLine* e, int16_t key, uint32_t run) {
     e->first_key = false;
 }
 
+EditLine edit_line(int16_t x, int16_t y, char* buffer, int16_t len) {
+    return {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, 0, 0, false, false};
+}
+
+// The line's cells on the screen, from its start to the end of its last cell.
+Rect line_rect(const EditLine& e) {
+    const auto right = static_cast<int16_t>(e.x + cell_x(e, e.len) - 1);
+    return {e.x, e.y, right, static_cast<int16_t>(e.y + txt_line_h - 1)};
+}
+
+// The caret to the character under screen x, or to the nearer end of the line.
+void caret_to(EditLine* e, int16_t x) {
+    int16_t p = 0;
+    while (p + width_at(*e, p) < e->len && e->text[p] != '\0' &&
+           e->x + cell_x(*e, static_cast<int16_t>(p + width_at(*e, p))) <= x)
+        p = static_cast<int16_t>(p + width_at(*e, p));
+    e->p = p;
+    e->first_key = false;
+}
+
+// The next key for the modeless edit, or 0 when none came: then *ended says
+// whether something else ended the edit (a press outside keep or a quit, put
+// back for the caller), or a press on the line moved the caret there. Other
+// mouse events and commands are passed over.
+int16_t next_modeless_key(EditLine* e, const Rect& keep, bool* ended) {
+    for (;;) {
+        Event ev;
+        ev_get(&ev, 1);
+        if (ev.kind == EV_KEY) return ev.code;
+        const bool press = ev.kind == EV_MOUSE && ev.code == MOUSE_PRESS;
+        const bool quit = ev.kind == EV_COMMAND && ev.code == CMD_QUIT;
+        if (quit || (press && rect_contains(&keep, ev.x, ev.y) == 0)) {
+            ev_put_back(ev);
+            *ended = true;
+            return 0;
+        }
+        const Rect line = line_rect(*e);
+        if (press && rect_contains(&line, ev.x, ev.y) != 0) {
+            caret_to(e, ev.x);
+            return 0;
+        }
+    }
+}
+
 }  // namespace
 
 int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len) {
     if (buffer == nullptr || len < 1) return 0;
-    EditLine e = {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, 0, 0, false,
-                  false};
+    EditLine e = edit_line(x, y, buffer, len);
     for (;;) {
         draw_text(e);
         toggle_caret(e);
@@ -207,6 +262,24 @@ int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len) {
             return key == KEY_ESC ? 0 : key;
         }
         apply_key(&e, key, host::kbd_key_run());
+    }
+}
+
+int16_t txt_edit_modeless(int16_t x, int16_t y, char* buffer, int16_t len, const Rect* keep) {
+    if (buffer == nullptr || len < 1) return 0;
+    EditLine e = edit_line(x, y, buffer, len);
+    const Rect inside = keep != nullptr ? *keep : line_rect(e);
+    for (;;) {
+        draw_text(e);
+        toggle_caret(e);
+        bool ended = false;
+        const int16_t key = next_modeless_key(&e, inside, &ended);
+        toggle_caret(e);
+        if (ended || key == KEY_ESC || key == KEY_SHIFT_TAB || ends_edit(key)) {
+            host::kbd_caret_off();
+            return ended ? TXT_EDIT_ENDED : key == KEY_ESC ? 0 : key;
+        }
+        if (key != 0) apply_key(&e, key, host::kbd_key_run());
     }
 }
 

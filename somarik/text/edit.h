@@ -5,19 +5,34 @@
 
 #include <cstdint>
 
+#include <somarik/gfx/context.h>
+
 namespace somarik {
 
 constexpr int16_t TXT_EDIT_MAX = 82;  ///< longest text the editor takes
+/// What txt_edit_modeless returns when a press outside its area (or a quit
+/// command) ended it; never a key code, which has a zero byte.
+constexpr int16_t TXT_EDIT_ENDED = 0x7FFF;
 
 /// Edits the first len characters of buffer in place on one line at the
 /// screen point (x, y) until Enter, Up, Down or Tab (returned) or Escape (0);
 /// the buffer keeps every change either way. The caret moves with Left and
 /// Right; typed characters overwrite; Delete and Backspace close up and
 /// Insert opens a gap, the length staying; a blank as the first key clears
-/// the field. Modal; len is at most TXT_EDIT_MAX.
+/// the field. Home puts the caret on the first cell, End after the text's last
+/// character that is not a blank (on the last cell at most). Modal: every
+/// other event is thrown away. len is at most TXT_EDIT_MAX.
 int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len);
 /// txt_edit_at at the absolute text cursor.
 int16_t txt_edit(char* buffer, int16_t len);
+/// As txt_edit_at, for an edit among other controls (a dialog's text field):
+/// it also ends on Shift+Tab (returned), and on a mouse press outside keep
+/// (screen coordinates; null: the line's own cells) or a CMD_QUIT command,
+/// which stay queued for the caller to take next; it then returns
+/// TXT_EDIT_ENDED. A press on the line moves the caret to the character
+/// under it; every other event is passed over. The buffer keeps every change
+/// made, whatever ends the edit.
+int16_t txt_edit_modeless(int16_t x, int16_t y, char* buffer, int16_t len, const Rect* keep);
 
 /// For a program that shows a caret of its own (the line editor does this
 /// itself): tells the host where the next typed character will go, the

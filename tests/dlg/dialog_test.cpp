@@ -298,18 +298,124 @@ TEST_F(DialogTest, NoticeTakesOneEventAndWaitsForIt) {
     EXPECT_EQ(count_set(BX + 4, BY + 40, BR - 4, BB - 4), 0);  // no buttons
 }
 
-TEST_F(DialogTest, AMessageWiderThanTheBoxStartsAtTheMargin) {
-    // 40 bold characters are 360 pixels: the box shows what fits from x 8.
-    const auto text = std::string(40, 'W');
-    EXPECT_TRUE(waits_for_more_input([&] { dlg_confirm(text.c_str()); }));
-    EXPECT_EQ(count_set(BX + 4, BY + 24, BX + 7, BY + 39), 0);
-    EXPECT_GT(count_set(BX + 8, BY + 24, BX + 16, BY + 39), 0);
-    // The frame is untouched on the text's rows.
-    for (int d : {0, 2, 3}) {
-        EXPECT_EQ(count_set(BX + d, BY + 24, BX + d, BY + 39), 16) << d;
-        EXPECT_EQ(count_set(BR - d, BY + 24, BR - d, BY + 39), 16) << d;
+struct GrowCase {
+    int chars;  // of 'W'
+    bool confirm;  // dlg_confirm (bold), else dlg_notice (normal)
+    int left, right;  // where the box stands
+    int text_x;  // where the message starts, box-relative
+};
+
+// A message that fits inside the frame keeps the box where it is; a longer
+// one widens it on the same centre, as far as the screen; beyond that it is
+// cut at the frame's inner edge.
+TEST_F(DialogTest, AMessageTooLongForTheFrameWidensTheBox) {
+    const GrowCase cases[] = {
+        {27, true, BX, BR, 5},     // 243 bold pixels from x 5: inside the inner edge (4 to 250)
+        {28, true, 169, 445, 12},  // 252: the box grows to 276, 8 pixels inside the frame each side
+        {30, false, BX, BR, 7},    // 240 normal pixels
+        {31, false, 171, 443, 12},
+        {80, true, 0, 639, 12},    // 720 pixels: the whole screen, the text cut at the frame
+    };
+    for (const GrowCase& c : cases) {
+        SCOPED_TRACE(c.chars);
+        const auto text = std::string(static_cast<size_t>(c.chars), 'W');
+        const std::string left_of = c.left > 0 ? region_art(c.left - 4, BY, c.left - 1, BB) : "";
+        EXPECT_TRUE(waits_for_more_input([&] {
+            if (c.confirm)
+                dlg_confirm(text.c_str());
+            else
+                dlg_notice(text.c_str());
+        }));
+        // The frame is whole on the text's rows and at the box's middle.
+        for (int y : {BY + 24, BY + 60}) {
+            for (int d : {0, 2, 3}) {
+                EXPECT_EQ(count_set(c.left + d, y, c.left + d, y + 15), 16) << d;
+                EXPECT_EQ(count_set(c.right - d, y, c.right - d, y + 15), 16) << d;
+            }
+            EXPECT_EQ(count_set(c.right - 1, y, c.right - 1, y + 15), 0);
+            EXPECT_EQ(count_set(c.left + 1, y, c.left + 1, y + 15), 0);
+        }
+        EXPECT_EQ(count_set(c.left + 4, BY + 24, c.left + c.text_x - 1, BY + 39), 0);
+        EXPECT_GT(count_set(c.left + c.text_x, BY + 24, c.left + c.text_x + 1, BY + 39), 0);
+        if (c.left > 0) EXPECT_EQ(region_art(c.left - 4, BY, c.left - 1, BB), left_of);  // nothing beyond the box
+        if (c.confirm) EXPECT_EQ(dlg_ok_rect, (Rect{18, 70, 78, 94}));  // the buttons stay at the left
+        somarik_reset();  // the box is left open by the wait: a fresh machine for the next case
+        open_screen();
+        txt_set_style(0);
     }
-    EXPECT_EQ(count_set(BR - 1, BY + 24, BR - 1, BY + 39), 0);
+}
+
+// 80 W's are 640 pixels: the box takes the screen's width and the message
+// stops short of the frame's inner edge (x 636): the last W that fits whole
+// ends at x 627, and the frame's lines at 636, 637 and 639 stay whole.
+TEST_F(DialogTest, AMessageWiderThanTheScreenIsCutAtTheFrame) {
+    const auto text = std::string(80, 'W');
+    EXPECT_TRUE(waits_for_more_input([&] { dlg_notice(text.c_str()); }));
+    EXPECT_TRUE(testing::region_is(626, BY + 22, R"(
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        #.........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+        ..........##.#
+    )"));
+}
+
+TEST_F(DialogTest, AGrownBoxAnswersAndPutsTheScreenBack) {
+    const auto before = frame_copy();
+    script("key Enter\nkey a\n");
+    EXPECT_EQ(dlg_confirm("Can't save: the disk is full, or write-protected"), 1);
+    dlg_notice("Can't save: the disk is full, or write-protected");
+    expect_all_put_back(before);
+}
+
+// A box opened in another saves the outer one with the screen under it, and
+// gives it back; the outer box then puts back the screen it found.
+TEST_F(DialogTest, BoxesNestWhole) {
+    const auto before = frame_copy();
+    EXPECT_EQ(dlg_depth(), 0);
+    dlg_open(100, 50, 300, 150);
+    txt_goto(10, 10);
+    txt_draw("outer");
+    const std::string outer = region_art(100, 50, 440, 150);
+    EXPECT_EQ(dlg_depth(), 1);
+    script("key x\n");
+    dlg_notice("inner");  // 180 .. 434, over the outer box's right part
+    EXPECT_EQ(region_art(100, 50, 440, 150), outer);
+    EXPECT_EQ(gfx_clip, (Rect{100, 50, 300, 150}));  // the outer box is the port again
+    EXPECT_EQ(dlg_depth(), 1);
+    script("key Esc\n");
+    EXPECT_EQ(dlg_confirm("Sure ?"), 0);
+    EXPECT_EQ(region_art(100, 50, 440, 150), outer);
+    dlg_close();
+    EXPECT_EQ(dlg_depth(), 0);
+    expect_all_put_back(before);
+}
+
+// Deeper than DLG_NEST_MAX a box saves nothing; the boxes below it still put
+// the screen back, and no image is lost or left over.
+TEST_F(DialogTest, BoxesDeeperThanTheLimitSaveNothing) {
+    const auto before = frame_copy();
+    for (int i = 0; i <= DLG_NEST_MAX; ++i) dlg_open(static_cast<int16_t>(100 + 4 * i), 50, 300, 150);
+    EXPECT_EQ(dlg_depth(), DLG_NEST_MAX + 1);
+    EXPECT_EQ(machine().heap.blocks(), blocks_ + DLG_NEST_MAX);
+    for (int i = 0; i <= DLG_NEST_MAX; ++i) dlg_close();
+    EXPECT_EQ(dlg_depth(), 0);
+    expect_all_put_back(before);
 }
 
 TEST_F(DialogTest, OpenMakesTheBoxThePortAndCloseGivesTheOldOneBack) {

@@ -10,6 +10,7 @@
 #include <somarik/host/machine/machine_core.h>
 
 #include "gallery/controls_window.h"
+#include "gallery/greeting_dialog.h"
 #include "tests/gallery/gallery_run.h"
 #include "tests/support/system_test.h"
 
@@ -100,8 +101,8 @@ TEST(GalleryControls, ListBoxAnswersItsArrowsItsRowsAndTheUpAndDownKeys) {
         {"a press on the third row", click(l.list_row[2]), 2, 0},
         {"Down three times", "key Down\nkey Down\nkey Down\n", 3, 0},
         {"Up at the top", "key Up\n", 0, 0},
-        {"Down past the last row scrolls", repeat("key Down\n", 14), 14, 1},
-        {"Down stops at the last item", repeat("key Down\n", 25), 19, 6},
+        {"Down past the last row scrolls", repeat("key Down\n", 6), 6, 1},
+        {"Down stops at the last item", repeat("key Down\n", 25), 19, 14},
         {"Down then Up", "key Down\nkey Down\nkey Up\n", 1, 0},
     };
     for (const ListCase& lc : cases) {
@@ -155,8 +156,8 @@ TEST(GalleryControls, CheckBoxTogglesItsMarkAndTheKeyHints) {
     auto marked = [&] { return testing::count_set(box.left + 3, box.top + 1, box.left + 9, box.top + 7) > 0; };
 
     // The reference has the focus where the clicks put it: on the check box
-    // (two Tabs on from the list).
-    GalleryRun shown = run_gallery("key Tab\nkey Tab\n");
+    // (three Tabs on from the list).
+    GalleryRun shown = run_gallery("key Tab\nkey Tab\nkey Tab\n");
     ASSERT_TRUE(marked());
     ASSERT_EQ(ctl_focus_is(&c.focus, c.hints), 1);
     const std::vector<uint8_t> with_hints = testing::frame_copy();
@@ -203,8 +204,8 @@ TEST(GalleryControls, PictureButtonShowsANoticeWhenClickedOnIt) {
 // ---- every control from the keyboard alone
 
 // The controls in Tab order; the list has the focus when the window opens.
-enum Stop { S_DECIMAL, S_HEX, S_LONG, S_REAL, S_CHOICE, S_POWER, S_VOLUME, S_BALANCE, S_LIST, S_NAME, S_HINTS,
-            S_PICTURE, STOPS };
+enum Stop { S_DECIMAL, S_HEX, S_LONG, S_REAL, S_CHOICE, S_POWER, S_VOLUME, S_BALANCE, S_LIST, S_NUMBERS, S_NAME,
+            S_HINTS, S_PICTURE, STOPS };
 
 // Tabs from the list to a control.
 std::string tabs_to(Stop stop) { return repeat("key Tab\n", (stop - S_LIST + STOPS) % STOPS); }
@@ -227,8 +228,11 @@ TEST(GalleryKeys, EveryControlWorksFromTheKeyboardAlone) {
         {"switch", tabs_to(S_POWER) + "key Down\n", [] { return c.power.value.i == 0; }},
         {"volume up three", tabs_to(S_VOLUME) + "key Up\nkey Up\nkey Up\n", [] { return c.volume->value == 73; }},
         {"balance page up", tabs_to(S_BALANCE) + "key PgUp\n", [] { return c.balance->value == 0; }},
-        {"list end", "key End\n", [] { return c.elements.selected == 19 && c.elements.top == 6; }},
-        {"list page down", "key PgDn\n", [] { return c.elements.selected == 14 && c.elements.top == 1; }},
+        {"list end", "key End\n", [] { return c.elements.selected == 19 && c.elements.top == 14; }},
+        {"list page down", "key PgDn\n", [] { return c.elements.selected == 6 && c.elements.top == 1; }},
+        {"numbers end", tabs_to(S_NUMBERS) + "key End\n",
+         [] { return c.numbers.selected == 999999 && c.numbers.top == 999990; }},
+        {"numbers page down", tabs_to(S_NUMBERS) + "key PgDn\nkey Down\n", [] { return c.numbers.selected == 11; }},
         {"text typed", tabs_to(S_NAME) + "type Howdy\nkey Enter\n",
          [] { return std::string(c.name.text) == "Howdy, SOMARIK    " && c.name.end_key == KEY_ENTER; }},
         {"text thrown away", tabs_to(S_NAME) + "key Enter\ntype Howdy\nkey Esc\n",
@@ -257,6 +261,10 @@ TEST(GalleryKeys, EnterOnThePictureButtonAndOnTheListShowTheirNotices) {
         EXPECT_TRUE(notice_shows(run, "Chosen: Lithium (Li)"));
     }
     {
+        GalleryRun run = run_gallery(tabs_to(S_NUMBERS) + "key End\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "Chosen: 999999 (F423Fh)"));
+    }
+    {
         // Enter on another control shows no element.
         GalleryRun run = run_gallery(tabs_to(S_VOLUME) + "key Enter\n");
         EXPECT_TRUE(no_notice());
@@ -276,7 +284,7 @@ TEST(GalleryKeys, TheMarkFollowsTheFocusAndLeavesNoTrace) {
     const std::vector<uint8_t> start = testing::frame_copy();
     {
         GalleryRun run = run_gallery("key Tab\n");
-        EXPECT_EQ(mark_dots_above_list(), 0) << "the mark went on to the text field";
+        EXPECT_EQ(mark_dots_above_list(), 0) << "the mark went on to the numbers list";
     }
     {
         // Round the whole ring and back: the first screen again.
@@ -334,6 +342,35 @@ TEST(GalleryWindow, LeavesClosesReopensAndMovesByTheProtocol) {
                                  static_cast<int16_t>(layout().body.top - 10)};
         GalleryRun run = run_gallery(click(close_box));
         EXPECT_EQ(c.window->state, WIN_HIDDEN);
+    }
+}
+
+// ---- the greeting dialog, run by the dialog runner
+
+// " Controls ", " Greeting... " from the controls window.
+const std::string GREETING = std::string(LEAVE_WINDOW) + "key Right\nkey Right\nkey Down\nkey Down\nkey Down\nkey Enter\n";
+
+TEST(GalleryGreeting, OkGreetsWithTheNameAndCancelKeepsTheOldOne) {
+    {
+        GalleryRun run = run_gallery(GREETING + "type Taro\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "Hello, Tarod!"));  // typed over "World"
+        EXPECT_STREQ(gallery_greeting_name(), "Tarod               ");
+    }
+    {
+        GalleryRun run = run_gallery(GREETING + "type Taro\nkey Esc\n");
+        EXPECT_TRUE(no_notice());
+        EXPECT_STREQ(gallery_greeting_name(), "World               ");
+    }
+    {
+        // Shout ticked with Space, then Enter on the check box answers OK.
+        GalleryRun run = run_gallery(GREETING + "key Tab\nkey Space\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "HELLO, WORLD!"));
+    }
+    {
+        // Shouted, a double-byte character stays whole although its second
+        // byte is a small letter's ("\x83\x61" is katakana di).
+        GalleryRun run = run_gallery(GREETING + "type \xE3\x83\x82" "a\nkey Tab\nkey Space\nkey Enter\n");
+        EXPECT_TRUE(notice_shows(run, "HELLO, \x83\x61" "ALD!"));  // over "Wor"
     }
 }
 

@@ -15,6 +15,7 @@
 #include "notes/note.h"
 #include "notes/notes.h"
 #include "notes/recent.h"
+#include "notes/tools_window.h"
 #include "tests/notes/notes_run.h"
 #include "tests/support/unprivileged.h"
 
@@ -183,23 +184,25 @@ TEST(NotesFiles, ASavedNoteOpensAgainAsItWasSaved) {
 }
 
 // The recent files with the mouse: a press on the tools window makes it
-// active, a press on a file selects it, a press on the selected file opens
-// it; a press below the last file selects the last one and opens nothing.
-TEST(NotesFiles, APressOnTheSelectedRecentFileOpensIt) {
-    // The list's rows start at y 326 on the screen, 16 pixels each.
+// active, a press on a file selects it, a double press on a file opens it;
+// a slow second press, or presses below the last file, open nothing.
+TEST(NotesFiles, ADoublePressOnARecentFileOpensIt) {
+    // The list's rows start at y 324 on the screen, 16 pixels each.
     const std::string first_row = "press 60 333\nrelease 60 333\nwait 400\n";
     const std::string second_row = "press 60 349\nrelease 60 349\nwait 400\n";
-    const std::string empty_row = "press 60 365\nrelease 60 365\nwait 400\n";
+    const std::string second_double = "press 60 349\nrelease 60 349\nwait 100\npress 60 349\nrelease 60 349\n";
+    const std::string empty_double = "press 60 365\nrelease 60 365\nwait 100\npress 60 365\nrelease 60 365\n";
     struct MouseCase {
         const char* what;
         std::string presses;
         const char* opened;
+        int selected;
     };
     const MouseCase cases[] = {
-        {"a press selects", first_row + second_row, "C:\\OTHER.TXT"},
-        {"a second press opens", first_row + second_row + second_row, "C:\\NOTES.TXT"},
-        {"below the last file", first_row + empty_row + empty_row, "C:\\OTHER.TXT"},
-        {"then on it", first_row + empty_row + second_row, "C:\\NOTES.TXT"},
+        {"a press selects", first_row + second_row, "C:\\OTHER.TXT", 1},
+        {"a double press opens", first_row + second_double, "C:\\NOTES.TXT", 0},
+        {"a slow second press only selects", first_row + second_row + second_row, "C:\\OTHER.TXT", 1},
+        {"below the last file", first_row + empty_double, "C:\\OTHER.TXT", 0},
     };
     for (const MouseCase& mc : cases) {
         SCOPED_TRACE(mc.what);
@@ -209,6 +212,7 @@ TEST(NotesFiles, APressOnTheSelectedRecentFileOpensIt) {
         // The recent files: OTHER.TXT, then NOTES.TXT.
         NotesRun run = run_notes(open_row(0) + open_row(1) + mc.presses, c.options());
         EXPECT_EQ(notes::notes_doc.path, mc.opened);
+        EXPECT_EQ(notes::notes_tools.recent.selected, mc.selected);  // an opened file is listed first
     }
 }
 

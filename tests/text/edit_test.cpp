@@ -103,6 +103,17 @@ TEST_F(EditTest, KeysChangeTheTextInPlace) {
         {"Down ends the edit", "ABCD", lines({"key Down"}), "ABCD", KEY_DOWN},
         {"Tab ends the edit", "ABCD", lines({"key Tab"}), "ABCD", KEY_TAB},
         {"a one-character field", "Q", lines({"key Right", "type ab", "key Enter"}), "b", KEY_ENTER},
+        {"Home goes to the start", "ABCD", lines({"type xy", "key Home", "key Z", "key Enter"}), "ZyCD", KEY_ENTER},
+        {"End goes after the text's last character", "AB  ", lines({"key End", "key X", "key Enter"}), "ABX ",
+         KEY_ENTER},
+        {"End over inner blanks", "A B   ", lines({"key End", "key X", "key Enter"}), "A BX  ", KEY_ENTER},
+        {"End in a full field stays on the last cell", "ABCD", lines({"key End", "key X", "key Enter"}), "ABCX",
+         KEY_ENTER},
+        {"End in a blank field is the start", "    ", lines({"key End", "key X", "key Enter"}), "X   ", KEY_ENTER},
+        {"End after a double-byte character", "\x8A\xBF  ", lines({"key End", "key X", "key Enter"}),
+         "\x8A\xBFX ", KEY_ENTER},
+        {"Home is not a first key that clears", "ABCD", lines({"key Home", "key Space", "key Enter"}), " BCD",
+         KEY_ENTER},
     };
     for (const Case& c : cases) {
         Buffer b(c.start, static_cast<int16_t>(c.start.size()));
@@ -112,6 +123,52 @@ TEST_F(EditTest, KeysChangeTheTextInPlace) {
         EXPECT_TRUE(b.tail_intact()) << c.what;
         EXPECT_TRUE(machine().feed.empty()) << c.what;
     }
+}
+
+// The modeless edit ends on a press outside its area, which stays queued;
+// a press on the line moves the caret; Shift+Tab ends it too.
+TEST_F(EditTest, TheModelessEditEndsOnAPressOutsideAndLeavesItQueued) {
+    ASSERT_EQ(ptr_init(), 1);
+    const Rect keep = {8, 36, 100, 60};
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string expected;
+        int16_t result;
+        bool press_queued;
+    } cases[] = {
+        {"a press outside ends it, the edit kept", lines({"type xy", "press 300 150"}), "xyCD", TXT_EDIT_ENDED, true},
+        {"a press inside the area but off the line is passed over", lines({"press 10 58", "release", "type Q", "key Enter"}),
+         "QBCD", KEY_ENTER, false},
+        {"a press on the third cell puts the caret there", lines({"press 34 44", "release", "type Q", "key Enter"}),
+         "ABQD", KEY_ENTER, false},
+        {"a press on the last cell's last column", lines({"press 47 44", "release", "type Q", "key Tab"}),
+         "ABCQ", KEY_TAB, false},
+        {"Shift+Tab ends it", lines({"type z", "key ShiftTab"}), "zBCD", KEY_SHIFT_TAB, false},
+        {"Escape still returns 0", lines({"type z", "key Esc"}), "zBCD", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ev_flush();
+        Buffer b("ABCD", 4);
+        script(c.keys);
+        EXPECT_EQ(txt_edit_modeless(16, 40, b.bytes.data(), b.len, &keep), c.result);
+        EXPECT_EQ(b.text(), c.expected);
+        Event e{};
+        EXPECT_EQ(ev_peek(&e) == 1 && e.kind == EV_MOUSE && e.code == MOUSE_PRESS, c.press_queued);
+        if (c.press_queued) EXPECT_EQ(e.x, 300);
+    }
+    // A quit command ends it and stays queued; without a keep area the line is the area.
+    ev_flush();
+    Buffer b("ABCD", 4);
+    ev_post_cmd(CMD_QUIT);
+    EXPECT_EQ(txt_edit_modeless(16, 40, b.bytes.data(), b.len, nullptr), TXT_EDIT_ENDED);
+    Event e{};
+    ASSERT_EQ(ev_peek(&e), 1);
+    EXPECT_EQ(e.code, CMD_QUIT);
+    ev_flush();
+    script(lines({"press 10 44"}));
+    EXPECT_EQ(txt_edit_modeless(16, 40, b.bytes.data(), b.len, nullptr), TXT_EDIT_ENDED);
 }
 
 // Shift-JIS bytes of the characters the mixed-text cases use, and their
