@@ -409,27 +409,32 @@ TEST_F(EditTest, ACommitOrPasteKeepsItsLeadingCharactersThatFit) {
         {"keys one at a time at the end overwrite as before", "ABCD", {{"type abcdef", ""}}, "abcf", ""},
         {"... and a key between two texts starts afresh", "ABCD", {{"", "wxyz"}, {"type 1", "23"}}, "wxy2", "\a"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
-        uint32_t run = 0;
-        for (const Step& step : c.steps) {
-            script(step.script);
-            const host::TextKeys keys = host::keys_for_text(step.text);
-            ++run;
-            for (uint16_t word : keys.words) {
-                host::InputTransition t;
-                t.key = word;
-                t.text_run = run;
-                machine().feed.push(t);
+    for (const bool modeless : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(modeless ? "txt_edit_modeless" : "txt_edit_at");
+            Buffer b(c.start, static_cast<int16_t>(c.start.size()));
+            uint32_t run = 0;
+            for (const Step& step : c.steps) {
+                script(step.script);
+                const host::TextKeys keys = host::keys_for_text(step.text);
+                ++run;
+                for (uint16_t word : keys.words) {
+                    host::InputTransition t;
+                    t.key = word;
+                    t.text_run = run;
+                    machine().feed.push(t);
+                }
             }
+            script("key Enter");
+            machine().stdout_bytes.clear();
+            EXPECT_EQ(modeless ? txt_edit_modeless(16, 40, b.bytes.data(), b.len, nullptr)
+                               : txt_edit_at(16, 40, b.bytes.data(), b.len),
+                      KEY_ENTER);
+            EXPECT_EQ(b.text(), c.expected);
+            EXPECT_TRUE(b.tail_intact());
+            EXPECT_EQ(machine().stdout_bytes, c.bells);
         }
-        script("key Enter");
-        machine().stdout_bytes.clear();
-        EXPECT_EQ(txt_edit_at(16, 40, b.bytes.data(), b.len), KEY_ENTER);
-        EXPECT_EQ(b.text(), c.expected);
-        EXPECT_TRUE(b.tail_intact());
-        EXPECT_EQ(machine().stdout_bytes, c.bells);
     }
 }
 
