@@ -54,6 +54,9 @@ int16_t win_show(Window* w, int16_t enter) {
     if (w == nullptr) return 0;
     ev_idle();
     if (enter != 0) {
+        // The user enters a window: a keyboard marked to go back elsewhere
+        // after a modal box stays with this one.
+        if (!win_only_redrawing()) win_keys_back = nullptr;
         if (win_redraw_in_place == 0 && win_active != nullptr && win_active != w && win_active->state == WIN_ACTIVE)
             win_deactivate(win_active);
         if (win_stack_add(w) == 0) {

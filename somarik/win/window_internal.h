@@ -36,4 +36,12 @@ extern uint8_t win_redraw_in_place;
 // with its stripes, title and close box, and the scroll bars.
 void win_draw_active_frame(Window* w);
 
+// ---- the keyboard after a modal box
+// The window that gets the keyboard back once the menu command that opened
+// a modal box over it has returned (win_modal_closed), or null.
+extern Window* win_keys_back;
+// True while a window's procedure only redraws it (win_redraw, or the
+// redraw of the windows a hide uncovers), not entered by the user.
+bool win_only_redrawing();
+
 }  // namespace somarik

@@ -70,6 +70,7 @@ int run_sdl(const HostOptions& options, TransitionSource* script, ProgramEntry e
     }
     SdlMachine machine(window, start_clock(options), program);
     configure_machine(machine, options);
+    if (script != nullptr) script->stop_waiting();  // a pipe that stalls must not stop the window
     machine.feed.draw_first_from(script);  // the user's input queues behind it
     return run_on_machine(machine, options, entry, program);
 }
