@@ -232,6 +232,8 @@ TEST_F(FileSelTest, ListsPlainDirectoriesFirstThenTheFilesInDosOrder) {
     file("b.txt");
     file("a.txt");
     file("readme");
+    file("c.txt");  // read-only: a file all the same
+    fs::permissions(c_ / "c.txt", fs::perms::owner_write, fs::perm_options::remove);
     file(".profile");  // hidden: not found by a file search
     dir("zeta");
     dir("alpha");
@@ -242,13 +244,13 @@ TEST_F(FileSelTest, ListsPlainDirectoriesFirstThenTheFilesInDosOrder) {
     Outputs o;
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(header(), "C:\\");
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "README"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "C.TXT", "README"}));
     EXPECT_EQ(selected_row(), 0);
     EXPECT_EQ(o.all(), UNTOUCHED);
 
     // The pattern chooses the files only; every plain directory stays.
     EXPECT_TRUE(open_waits(o, "*.TXT"));
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "C.TXT"}));
 }
 
 TEST_F(FileSelTest, EmptyDirectoryShowsPlaceholdersThatChooseNothing) {

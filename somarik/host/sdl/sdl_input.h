@@ -13,7 +13,7 @@
 // shows it (host/picture/composition.h).
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 // program from a desktop, with no terminal, sees it too.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
+
+#include <somarik/host/sdl/sdl_library.h>
 
 namespace somarik::host {
 
