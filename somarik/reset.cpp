@@ -14,6 +14,7 @@ void somarik_reset() {
     text_dbcs_reset_state();
     input_pointer_reset_state();
     input_event_reset_state();
+    input_timer_reset_state();
     input_drag_reset_state();
     menu_bar_reset_state();
     menu_pull_reset_state();

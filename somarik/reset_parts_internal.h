@@ -14,6 +14,7 @@ void text_glyph_reset_state();
 void text_dbcs_reset_state();
 void input_pointer_reset_state();
 void input_event_reset_state();
+void input_timer_reset_state();
 void input_drag_reset_state();
 void menu_bar_reset_state();
 void menu_pull_reset_state();

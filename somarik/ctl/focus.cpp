@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/edit.h>

@@ -5,6 +5,7 @@
 #include <somarik/gfx/context.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/writer.h>
 

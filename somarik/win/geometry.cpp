@@ -2,7 +2,7 @@
 // the drawing and the tracking of a bar share.
 #include <somarik/win/geometry_internal.h>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/glyph.h>
 

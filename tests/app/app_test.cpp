@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <somarik/input/event_internal.h>
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/run/run_end.h>
 #include <somarik/input/pointer.h>

@@ -15,7 +15,7 @@
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/dos_files.h>

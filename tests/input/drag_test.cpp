@@ -7,9 +7,10 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 

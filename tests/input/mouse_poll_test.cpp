@@ -10,6 +10,7 @@
 #include <somarik/host/run/feed.h>
 #include <somarik/host/run/script.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

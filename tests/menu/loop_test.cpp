@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <somarik/input/event_internal.h>
 #include <somarik/input/pointer.h>
 #include <somarik/menu/loop.h>
 #include <somarik/menu/menu.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
 #include <somarik/win/window.h>

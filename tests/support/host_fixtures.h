@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/run/feed.h>
 
 namespace somarik::testing {

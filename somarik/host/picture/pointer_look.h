@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/mouse_driver.h>
 
 namespace somarik::host {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/composition.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/sdl/sdl_layout.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 
 namespace somarik::host {
 
@@ -31,7 +31,9 @@ void WebMachine::idle() {
     if (owed > 0)
         pump(owed, WaitReason::PresentOwed);
     else
-        pump(mouse.installed && (feed.mouse_buttons() & 1) != 0 ? HELD_WAIT_MS : IDLE_WAIT_MS, WaitReason::Idle);
+        pump(std::min(mouse.installed && (feed.mouse_buttons() & 1) != 0 ? HELD_WAIT_MS : IDLE_WAIT_MS,
+                      next_timer_.wait_from(now_ms())),
+             WaitReason::Idle);
 }
 
 void WebMachine::starved() {

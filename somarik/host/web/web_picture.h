@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/composition.h>
 #include <somarik/host/picture/pointer_look.h>
 
