@@ -54,6 +54,10 @@ uint8_t kbd_shift_state() { return pacer.shift_state(); }
 uint32_t kbd_key_run() { return 0; }
 
 // A board has no input method to show the caret to.
+bool close_requested() { return pacer.take_close_request(); }  // a script's close line
+// The board has no signals to end a run: none is ever reported.
+int end_signal() { return 0; }
+void end_run_for_signal(int) { abort_program("a signal ended the run, and the board has none"); }
 void kbd_caret(int16_t, int16_t, int16_t, int16_t) {}
 void kbd_caret_off() {}
 

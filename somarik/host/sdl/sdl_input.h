@@ -35,7 +35,7 @@ enum class HostAction : uint8_t {
     Redraw,  // the window's size changed or it was uncovered
     RendererReset,  // the renderer lost its textures
     Compose,  // what the input method composes came anew (composition())
-    Close,  // the user closed the window
+    Close,  // the user asks to close the window: a close request for the program
 };
 
 class SdlInput {

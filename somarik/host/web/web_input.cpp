@@ -29,6 +29,7 @@ void WebInput::handle(const WebEvent& e) {
         live_.focus_lost();
         composition_ = {};  // the input method lets go of what it composed
         break;
+    case WebEventKind::Close: live_.close_request(); break;
     case WebEventKind::Compose: composition_ = {e.text, e.cursor, e.segment}; break;
     }
 }

@@ -31,6 +31,7 @@ enum class WebEventKind : uint8_t {
     Leave,  // the pointer left the screen
     FocusIn,  // the screen got the keyboard focus
     FocusOut,
+    Close,  // the page's close button: a close request for the program
     Compose,  // what the input method composes now (text empty: it ended)
 };
 

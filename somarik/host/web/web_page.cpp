@@ -25,7 +25,8 @@ static_assert(static_cast<int>(WebEventKind::KeyDown) == 1 && static_cast<int>(W
               static_cast<int>(WebEventKind::Char) == 3 && static_cast<int>(WebEventKind::MouseMove) == 4 &&
               static_cast<int>(WebEventKind::MouseDown) == 5 && static_cast<int>(WebEventKind::MouseUp) == 6 &&
               static_cast<int>(WebEventKind::Leave) == 7 && static_cast<int>(WebEventKind::FocusIn) == 8 &&
-              static_cast<int>(WebEventKind::FocusOut) == 9 && static_cast<int>(WebEventKind::Compose) == 10);
+              static_cast<int>(WebEventKind::FocusOut) == 9 && static_cast<int>(WebEventKind::Close) == 10 &&
+              static_cast<int>(WebEventKind::Compose) == 11);
 
 enum EventField { KIND, MODS, REPEAT, HOST_KEY, CODE_POINT, X, Y, INSIDE, BUTTON, MS, RUN, CURSOR, SEGMENT, FIELDS };
 constexpr int NAME_BYTES = 32;
@@ -41,7 +42,7 @@ EM_JS(int, web_take_event, (int32_t* fields, char* key, int key_size, char* code
     const e = Module["somarikHost"].take();
     if (!e) return 0;
     const kinds = {"keydown": 1, "keyup": 2, "char": 3, "mousemove": 4, "mousedown": 5, "mouseup": 6,
-                   "leave": 7, "focusin": 8, "focusout": 9, "compose": 10};
+                   "leave": 7, "focusin": 8, "focusout": 9, "close": 10, "compose": 11};
     const f = fields >> 2;
     HEAP32[f + 0] = kinds[e.kind] || 0;
     HEAP32[f + 1] = e.mods | 0;
@@ -130,7 +131,7 @@ bool take_event(WebEvent* out) {
     std::array<char, TEXT_BYTES> text{};
     if (!web_take_event(f.data(), key.data(), NAME_BYTES, code.data(), NAME_BYTES, text.data(), TEXT_BYTES))
         return false;
-    out->kind = f[KIND] >= 1 && f[KIND] <= 10 ? static_cast<WebEventKind>(f[KIND]) : WebEventKind::None;
+    out->kind = f[KIND] >= 1 && f[KIND] <= 11 ? static_cast<WebEventKind>(f[KIND]) : WebEventKind::None;
     out->key = key.data();
     out->code = code.data();
     out->mods = static_cast<uint8_t>(f[MODS]);
