@@ -4,15 +4,17 @@
 //   - queues the keyboard, mouse and focus events of the screen for the
 //     machine (host/web/web_machine.cpp), which takes them when it polls and
 //     waits for the next one while the program has nothing to do;
-//   - draws the frames it presents on the screen's canvas, and the mouse
-//     pointer on a second canvas laid over it;
+//   - draws the frames it presents on the screen's canvas, what the input
+//     method composes (drawn by the machine in the system's font) on a
+//     canvas laid over it, and the mouse pointer on a third one above;
 //   - keeps the keys the system uses from the browser while the screen has
 //     the focus, and acts on its own keys: F12 saves a screenshot,
 //     Ctrl+V / Shift+Insert types the clipboard's text (and keeps it for the program's Paste);
 //   - takes text that comes as text (what an input method commits, and
 //     what a keyboard inserts without a key of its own) through an invisible
 //     text box that holds the focus for the screen and stands at the line
-//     editor's caret, so the input method composes there.
+//     editor's caret, so the input method composes there; what it composes
+//     goes to the machine, which shows it at the caret.
 // window.somarik shows the page's state to its tests and benchmark.
 'use strict';
 
@@ -35,9 +37,11 @@
   const screenBox = document.getElementById('screen');
   const frame = document.getElementById('frame');
   const overlay = document.getElementById('pointer');
+  const composing = document.getElementById('composition');
   const typing = document.getElementById('typing');
   const frameCtx = frame.getContext('2d');
   const overlayCtx = overlay.getContext('2d');
+  const composingCtx = composing.getContext('2d');
   const statusLine = document.getElementById('status');
 
   const state = {
@@ -116,6 +120,13 @@
       patch.data.set(bytes);
       overlayCtx.putImageData(patch, left, top);
     },
+    composition(visible, left, top, width, height, bytes) {
+      composingCtx.clearRect(0, 0, composing.width, composing.height);
+      if (!visible) return;
+      const patch = composingCtx.createImageData(width, height);
+      patch.data.set(bytes);
+      composingCtx.putImageData(patch, left, top);
+    },
     cursor(hidden) { screenBox.classList.toggle('no-cursor', hidden); },
     // The line editor's caret in screen pixels: the text box moves there.
     caret(shown, x, y, w, h) {
@@ -166,7 +177,7 @@
     const n = fitScale(frame.width, frame.height);
     const cssW = (frame.width * n) / dpr;
     const cssH = (frame.height * pixelAspect(frame.height) * n) / dpr;
-    for (const canvas of [frame, overlay]) {
+    for (const canvas of [frame, composing, overlay]) {
       canvas.style.width = `${cssW}px`;
       canvas.style.height = `${cssH}px`;
     }
@@ -174,8 +185,8 @@
   }
 
   function resizeScreen(width, height) {
-    frame.width = overlay.width = width;
-    frame.height = overlay.height = height;
+    frame.width = composing.width = overlay.width = width;
+    frame.height = composing.height = overlay.height = height;
     layoutScreen();
   }
 
@@ -278,17 +289,35 @@
   screenBox.addEventListener('focusout', (e) => { if (fromOutside(e)) post({ kind: 'focusout', ms: e.timeStamp }); });
 
   // Text, one event per character; the machine turns each into its keys.
+  // The characters of one text (a commit, a paste) share a run number, so
+  // that a field keeps the text's leading characters that fit.
+  let textRuns = 0;
   function typeText(chars) {
-    for (const ch of chars) post({ kind: 'char', codePoint: ch.codePointAt(0) });
+    const run = ++textRuns;
+    for (const ch of chars) post({ kind: 'char', codePoint: ch.codePointAt(0), run });
   }
   // What an input method commits; and text inserted without a key press the
   // page saw (the keys it saw it kept from the box).
+  // What the input method composes, for the machine to show: the box holds
+  // only the composition, and its selection is the segment being converted
+  // (or, empty, the cursor). Counted in characters, not UTF-16 units.
+  let inComposition = false;
+  function postComposition() {
+    const text = typing.value;
+    const start = Array.from(text.slice(0, typing.selectionStart)).length;
+    const end = Array.from(text.slice(0, typing.selectionEnd)).length;
+    post({ kind: 'compose', text, cursor: start, segment: end - start });
+  }
+  typing.addEventListener('compositionstart', () => { inComposition = true; });
+  document.addEventListener('selectionchange', () => { if (inComposition) postComposition(); });
   typing.addEventListener('compositionend', (e) => {
+    inComposition = false;
+    post({ kind: 'compose', text: '' });
     typeText(Array.from(e.data || ''));
     typing.value = '';
   });
   typing.addEventListener('input', (e) => {
-    if (e.isComposing) return;  // the composition is not text yet
+    if (e.isComposing) return postComposition();  // the composition is not text yet
     if (e.inputType === 'insertText' && e.data) typeText(Array.from(e.data));
     typing.value = '';
   });
@@ -451,5 +480,6 @@
     // The program waits for input, nothing is queued, and what it drew is shown.
     settled: () => state.started && state.waiting === 'idle' && queue.length === 0 && state.idleWaits >= 2,
     queued: () => queue.length,
+    queuedChars: () => queue.filter((e) => e.kind === 'char').length,  // typed characters among them
   };
 })();

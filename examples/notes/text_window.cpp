@@ -11,6 +11,7 @@
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/pointer.h>
+#include <somarik/text/edit.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
@@ -143,6 +144,8 @@ void draw_caret(const Grid& g, int16_t y) {
     const auto x = static_cast<int16_t>(MARGIN + static_cast<int>(notes_view.column - notes_view.left) * CELL_W);
     const auto bottom = static_cast<int16_t>(y + ROW_H - 1);
     if (x >= g.width) return;
+    // The input method composes where the next character goes.
+    txt_caret_at(x, y, static_cast<int16_t>(static_cast<int>(char_size(text, notes_view.column)) * CELL_W), ROW_H);
     if (notes_view.overtype)
         gfx_invert(x, y, static_cast<int16_t>(x + static_cast<int>(char_size(text, notes_view.column)) * CELL_W - 1), bottom);
     else
@@ -517,6 +520,7 @@ void stop_running(Window* w) {
     notes_view.lead = 0;
     win_content_clip(w);
     draw_current(grid_of(w));
+    txt_caret_off();
 }
 
 // ---- the record

@@ -7,6 +7,7 @@
 #include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/pointer.h>
+#include <somarik/text/edit.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
@@ -121,6 +122,15 @@ Rect screen_clip() {
     return clip;
 }
 
+// A focused text field: typing starts its edit at the text's first cell, so
+// the host is told that is where the next character goes (the input method
+// composes there before the edit runs).
+const TextField* focused_text(const FocusRing* ring) {
+    if (ring->current < 0 || ring->current >= ring->count) return nullptr;
+    const FocusItem& item = ring->items[ring->current];
+    return item.kind == CTL_FOCUS_TEXT ? static_cast<const TextField*>(item.control) : nullptr;
+}
+
 void draw_mark(FocusRing* ring) {
     if (ring->current < 0 || ring->current >= ring->count) return;
     Rect m = extent_of(ring->items[ring->current]);
@@ -130,10 +140,12 @@ void draw_mark(FocusRing* ring) {
     ring->mark_clip = screen_clip();
     invert_mark(ring->mark, ring->mark_clip);
     ring->drawn = 1;
+    if (const TextField* f = focused_text(ring)) txt_caret_at(f->text_x, f->text_y, txt_char_w, txt_line_h);
 }
 
 void erase_mark(FocusRing* ring) {
     if (ring->drawn == 0) return;
+    if (focused_text(ring) != nullptr) txt_caret_off();
     invert_mark(ring->mark, ring->mark_clip);
     ring->drawn = 0;
 }

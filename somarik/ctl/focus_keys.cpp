@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <somarik/ctl/focus.h>
+#include <somarik/text/edit.h>
 #include <somarik/text/style.h>
 
 namespace somarik {
@@ -107,7 +108,10 @@ bool starts_edit_with(int16_t key) {
 int16_t text_key(FocusRing* ring, TextField* f, int16_t key) {
     if (key != KEY_ENTER && !starts_edit_with(key)) return 0;
     if (key != KEY_ENTER) ev_post_key(key);
-    if (ctl_text_edit(f) == KEY_TAB) ctl_focus_next(ring);
+    if (ctl_text_edit(f) == KEY_TAB)
+        ctl_focus_next(ring);
+    else if (ring->drawn != 0)
+        txt_caret_at(f->text_x, f->text_y, txt_char_w, txt_line_h);  // the next edit starts there again
     return 1;
 }
 

@@ -2,7 +2,10 @@
 // whole after every key, with an exclusive-or caret under the current
 // character. It edits characters: a Shift-JIS double-byte character takes two
 // cells and is stepped over, typed over and deleted as one, and it arrives as
-// two keys, its lead byte and then its trail byte.
+// two keys, its lead byte and then its trail byte. A text typed at once (what
+// an input method commits, a paste) keeps its leading characters that fit:
+// once one of them has reached the field's end the rest is left out, with
+// one beep, instead of each overwriting the last character.
 #include <somarik/text/edit.h>
 
 #include <somarik/gfx/context.h>
@@ -35,6 +38,9 @@ struct EditLine {
     bool first_key;
     bool replace_first;  // the first typed character replaces the whole text
     uint8_t lead;  // a lead byte typed, waiting for its trail byte; 0 when none
+    uint32_t run;  // the text run of the last typed key (0: a key by itself)
+    bool run_full;  // a character of that run reached the field's end
+    bool run_beeped;  // ... and the beep for what it left out has sounded
 };
 
 uint8_t byte_at(const EditLine& e, int16_t i) { return static_cast<uint8_t>(e.text[i]); }
@@ -123,8 +129,10 @@ void open_gap(EditLine* e) {
 void type_over(EditLine* e, const char* bytes, int16_t n) {
     if (e->p + n > e->len) {
         host::stdout_write(&BEL, 1);
+        e->run_full = e->run_beeped = true;
         return;
     }
+    if (e->p + n == e->len) e->run_full = true;
     const int16_t last = start_of(*e, static_cast<int16_t>(e->p + n - 1));
     if (last + width_at(*e, last) > e->p + n) e->text[e->p + n] = BLANK;
     for (int16_t i = 0; i < n; ++i) e->text[e->p + i] = bytes[i];
@@ -161,14 +169,29 @@ int16_t end_of_text(const EditLine& e) {
     return end;
 }
 
+// A typed key of the text run that has filled the field: left out, the
+// first one with a beep. A key of another run, or one by itself, starts afresh.
+bool left_out(EditLine* e, uint32_t run) {
+    if (run == 0 || run != e->run) {
+        e->run = run;
+        e->run_full = e->run_beeped = false;
+        return false;
+    }
+    if (!e->run_full) return false;
+    if (!e->run_beeped) host::stdout_write(&BEL, 1);
+    e->run_beeped = true;
+    return true;
+}
+
 void blank_field(EditLine* e) {
     for (int16_t i = 0; i < e->len; ++i) e->text[i] = BLANK;
     e->p = 0;
 }
 
-void apply_key(EditLine* e, int16_t key) {
+void apply_key(EditLine* e, int16_t key, uint32_t run) {
     const bool typed = key >= 0x20 && key <= 0xFF;
     if (!typed) e->lead = 0;  // a lead byte with no trail byte after it
+    if (left_out(e, typed ? run : 0)) return;
     if (typed && e->first_key && e->replace_first && e->lead == 0) blank_field(e);
     if (key == KEY_BACKSPACE && e->p > 0) {
         e->p = previous_start(*e, e->p);
@@ -188,7 +211,8 @@ void apply_key(EditLine* e, int16_t key) {
 }
 
 EditLine edit_line(int16_t x, int16_t y, char* buffer, int16_t len, bool replace_first = false) {
-    return {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, replace_first, 0};
+    return {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, replace_first, 0, 0,
+            false, false};
 }
 
 // The modal edit: keys only, until an ending key.
@@ -202,7 +226,7 @@ int16_t edit_modal(EditLine e) {
             host::kbd_caret_off();
             return key == KEY_ESC ? 0 : key;
         }
-        apply_key(&e, key);
+        apply_key(&e, key, host::kbd_key_run());
     }
 }
 
@@ -272,7 +296,7 @@ int16_t txt_edit_modeless(int16_t x, int16_t y, char* buffer, int16_t len, const
             host::kbd_caret_off();
             return ended ? TXT_EDIT_ENDED : key == KEY_ESC ? 0 : key;
         }
-        if (key != 0) apply_key(&e, key);
+        if (key != 0) apply_key(&e, key, host::kbd_key_run());
     }
 }
 

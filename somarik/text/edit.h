@@ -40,4 +40,14 @@ int16_t txt_edit(char* buffer, int16_t len);
 /// made, whatever ends the edit.
 int16_t txt_edit_modeless(int16_t x, int16_t y, char* buffer, int16_t len, const Rect* keep);
 
+/// For a program that shows a caret of its own (the line editor does this
+/// itself): tells the host where the next typed character will go, the
+/// caret's cell at (x, y) relative to the drawing origin, w by h pixels, so
+/// that the input method composes there and puts its candidates beside it.
+/// Draws nothing. Call it whenever the caret is shown or moves, and
+/// txt_caret_off when it is no longer shown; the place stays until then.
+void txt_caret_at(int16_t x, int16_t y, int16_t w, int16_t h);
+/// The program's caret is no longer shown.
+void txt_caret_off();
+
 }  // namespace somarik

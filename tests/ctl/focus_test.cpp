@@ -9,6 +9,8 @@
 
 #include <somarik/ctl/focus.h>
 #include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/machine_core.h>
+#include <somarik/text/style.h>
 
 #include "tests/ctl/ctl_fixture.h"
 
@@ -33,6 +35,17 @@ protected:
         clicks = 0;
         handled.clear();
         ctl_focus_init(&ring);
+    }
+
+    // A text field at (10, 10) as wide as its text, drawn.
+    static TextField drawn_field(char* text) {
+        TextField f{};
+        f.text = text;
+        f.x = 10;
+        f.y = 10;
+        f.max_len = static_cast<int16_t>(std::string(text).size());
+        ctl_text_draw(&f);
+        return f;
     }
 
     // A framed button at (x, y): "OK" makes it 25 x 25 pixels.
@@ -368,13 +381,8 @@ TEST_F(FocusTest, TypingEditsTheFocusedTextField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         char text[] = "Hello world";
-        TextField f{};
-        f.text = text;
-        f.x = 10;
-        f.y = 10;
-        f.max_len = 11;
+        TextField f = drawn_field(text);
         Button next = button(10, 60);
-        ctl_text_draw(&f);
         ctl_button_show(&next);
         ctl_focus_init(&ring);
         ctl_focus_add_text(&ring, &f);
@@ -390,18 +398,40 @@ TEST_F(FocusTest, TypingEditsTheFocusedTextField) {
 
 TEST_F(FocusTest, KeysThatEditNothingAreLeftToTheOwner) {
     char text[] = "Hello";
-    TextField f{};
-    f.text = text;
-    f.x = 10;
-    f.y = 10;
-    f.max_len = 5;
-    ctl_text_draw(&f);
+    TextField f = drawn_field(text);
     ctl_focus_add_text(&ring, &f);
     ctl_focus_set(&ring, 0);
     for (int16_t k : {KEY_UP, KEY_DOWN, KEY_ESC, KEY_BACKSPACE, KEY_PGUP, KEY_HOME})
         EXPECT_EQ(ctl_focus_key(&ring, key(k)), 0) << k;
     EXPECT_STREQ(text, "Hello");
     EXPECT_EQ(f.end_key, 0) << "no edit ran";
+}
+
+// While the mark shows a text field focused, the host knows where typing
+// will go (the text's first cell), before an edit and again after one; the
+// focus moving on or the mark going takes the caret away.
+TEST_F(FocusTest, AFocusedTextFieldTellsTheHostWhereTypingGoes) {
+    char text[] = "Hello";
+    TextField f = drawn_field(text);
+    Button next = button(10, 60);
+    ctl_button_show(&next);
+    ctl_focus_add_text(&ring, &f);
+    ctl_focus_add_button(&ring, &next);
+    ctl_focus_set(&ring, 0);
+    EXPECT_FALSE(machine().text_caret().shown) << "no mark, no caret";
+    ctl_focus_draw(&ring);
+    const host::TextCaret at_start = {true, static_cast<int16_t>(f.text_x + gfx_origin_x),
+                                      static_cast<int16_t>(f.text_y + gfx_origin_y), txt_char_w, txt_line_h};
+    EXPECT_EQ(machine().text_caret(), at_start);
+    script("key Enter\n");
+    EXPECT_EQ(ctl_focus_key(&ring, key('J')), 1);
+    EXPECT_EQ(machine().text_caret(), at_start) << "after the edit";
+    ctl_focus_next(&ring);
+    EXPECT_FALSE(machine().text_caret().shown);
+    ctl_focus_prev(&ring);
+    EXPECT_TRUE(machine().text_caret().shown);
+    ctl_focus_hide(&ring);
+    EXPECT_FALSE(machine().text_caret().shown);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <somarik/host/machine/machine_core.h>
 #include <somarik/win/window.h>
 
 #include "notes/document.h"
@@ -111,6 +112,40 @@ TEST(NotesEditing, TheViewFollowsTheCaretSideways) {
         NotesRun run = run_notes(open_row(0) + "key End\nkey Home\n", c.options());
         EXPECT_EQ(notes::notes_view.left, 0u);
     }
+}
+
+// The host knows where the next character goes (the caret's cell), so that
+// the input method composes there from the first key of each new line on;
+// once the window is left there is no caret.
+TEST(NotesEditing, TheHostIsToldWhereTheCaretIs) {
+    Drive c;
+    c.write("NOTE.TXT", "ab\n");
+    struct Case {
+        const char* what;
+        std::string script;
+        int column;  // of the caret's cell
+        int16_t cells;
+    } cases[] = {
+        {"after typing", "key End\ntype cd\n", 4, 1},
+        {"on a new line", "key End\nkey Enter\n", 0, 1},
+        {"over a kanji, typing over", "type " + KANJI + "\nkey Home\nkey Ins\n", 0, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        NotesRun run = run_notes(open_row(0) + k.script, c.options());
+        const host::TextCaret& caret = run.machine->text_caret();
+        const Rect t = win_text_rect(notes::notes_view.window);
+        const size_t line = notes::notes_view.current;
+        ASSERT_TRUE(caret.shown);
+        EXPECT_EQ(caret.y, t.top + static_cast<int16_t>((line - notes::notes_view.top) * 16));
+        EXPECT_EQ(caret.w, k.cells * 8);
+        EXPECT_EQ(caret.h, 16);
+        const int16_t first_cell = caret.x - k.column * 8;
+        EXPECT_GE(first_cell, t.left);
+        EXPECT_LT(first_cell, t.left + 8) << "the caret's cell counts from the text's first cell";
+    }
+    NotesRun left = run_notes(open_row(0) + "key Esc\n", c.options());
+    EXPECT_FALSE(left.machine->text_caret().shown);
 }
 
 // Ins toggles typing over, and the window's title says when it is on.

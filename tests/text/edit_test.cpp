@@ -15,6 +15,7 @@
 #include <somarik/text/writer.h>
 
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/run/keys.h>
 
 #include "tests/support/system_test.h"
 
@@ -435,6 +436,67 @@ TEST_F(EditTest, LongFieldsAreEditedInTheirFirst82Characters) {
         EXPECT_EQ(txt_edit_at(0, 100, b.bytes.data(), c.len), KEY_ENTER) << c.what;
         EXPECT_EQ(b.text(), c.expected) << c.what;
         EXPECT_TRUE(b.tail_intact()) << c.what;
+    }
+}
+
+// Text typed at once (what an input method commits, a paste: keys of one
+// text run) keeps its leading characters that fit and leaves out the rest
+// with one beep; keys typed one at a time at the end still overwrite the
+// last character; a double-byte character is never halved.
+TEST_F(EditTest, ACommitOrPasteKeepsItsLeadingCharactersThatFit) {
+    const std::string sentence = "\xE3\x81\x8D\xE3\x82\x87\xE3\x81\x86\xE3\x81\xAF\xE3\x81\x84\xE3\x81\x84"
+                                 "\xE5\xA4\xA9\xE6\xB0\x97\xE3\x81\xA7\xE3\x81\x99\xE3\x81\xAD";  // kyou wa ii tenki desu ne
+    const std::string kyou = "\x82\xAB\x82\xE5\x82\xA4";  // its first three characters in Shift-JIS
+    const std::string kyouha = kyou + "\x82\xCD";
+    struct Step {
+        const char* script;  // keys typed one at a time ("" for none)
+        std::string text;  // then this text as one run ("" for none)
+    };
+    struct Case {
+        const char* what;
+        std::string start;
+        std::vector<Step> steps;
+        std::string expected;
+        std::string bells;
+    } cases[] = {
+        {"a commit into 6 cells left keeps what fits", "        ", {{"type ab", sentence}}, "ab" + kyou, "\a"},
+        {"... into the whole field", "        ", {{"", sentence}}, kyouha, "\a"},
+        {"... into 5 cells: the kanji that does not fit is not halved", "       ", {{"type ab", sentence}},
+         "ab" + kyou.substr(0, 4) + " ", "\a"},
+        {"a commit that fits beeps not", "ABCDEFGH", {{"", "\xE6\xBC\xA2" "a"}}, "\x8A\xBF" "aDEFGH", ""},
+        {"one that fits exactly neither", "ABCD", {{"", "wxyz"}}, "wxyz", ""},
+        {"a paste past the end", "ABCD", {{"", "pasted text"}}, "past", "\a"},
+        {"a second text at the end overwrites the last character, then stops", "ABCD",
+         {{"", "wxyz"}, {"", "123"}}, "wxy1", "\a"},
+        {"keys one at a time at the end overwrite as before", "ABCD", {{"type abcdef", ""}}, "abcf", ""},
+        {"... and a key between two texts starts afresh", "ABCD", {{"", "wxyz"}, {"type 1", "23"}}, "wxy2", "\a"},
+    };
+    for (const bool modeless : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(modeless ? "txt_edit_modeless" : "txt_edit_at");
+            Buffer b(c.start, static_cast<int16_t>(c.start.size()));
+            uint32_t run = 0;
+            for (const Step& step : c.steps) {
+                script(step.script);
+                const host::TextKeys keys = host::keys_for_text(step.text);
+                ++run;
+                for (uint16_t word : keys.words) {
+                    host::InputTransition t;
+                    t.key = word;
+                    t.text_run = run;
+                    machine().feed.push(t);
+                }
+            }
+            script("key Enter");
+            machine().stdout_bytes.clear();
+            EXPECT_EQ(modeless ? txt_edit_modeless(16, 40, b.bytes.data(), b.len, nullptr)
+                               : txt_edit_at(16, 40, b.bytes.data(), b.len),
+                      KEY_ENTER);
+            EXPECT_EQ(b.text(), c.expected);
+            EXPECT_TRUE(b.tail_intact());
+            EXPECT_EQ(machine().stdout_bytes, c.bells);
+        }
     }
 }
 

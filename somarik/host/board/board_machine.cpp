@@ -50,6 +50,8 @@ MouseDriver mouse;
 bool kbd_key_waiting() { return pacer.key_waiting(); }
 uint16_t kbd_read_key() { return pacer.read_key(); }
 uint8_t kbd_shift_state() { return pacer.shift_state(); }
+// Keys come one at a time from the board's script: none belongs to a text typed at once.
+uint32_t kbd_key_run() { return 0; }
 
 // A board has no input method to show the caret to.
 bool close_requested() { return pacer.take_close_request(); }  // a script's close line

@@ -20,10 +20,14 @@ bool kbd_key_waiting();  // a key word is ready to be read
 uint16_t kbd_read_key();  // the next key word (scan code << 8 | character), waiting for one
 uint8_t kbd_shift_state();  // shift state byte; bit 3 (8) is Alt
 constexpr uint8_t SHIFT_ALT = 0x08;
-// Where the line editor's caret stands while it waits for a key (absolute
-// screen pixels: the caret's cell, one or two characters wide), so that a
-// host's input method shows what it is composing there; kbd_caret_off when
-// the edit ends.
+// The keys of one text typed at once (what an input method commits, a paste)
+// share a number: the one of the key kbd_read_key gave last, 0 when that key
+// was pressed by itself.
+uint32_t kbd_key_run();
+// Where the caret stands while the line editor waits for a key, or while a
+// program shows one of its own (txt_caret_at): absolute screen pixels, the
+// caret's cell, so that a host's input method shows what it is composing
+// there; kbd_caret_off when the caret is gone.
 void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h);
 void kbd_caret_off();
 

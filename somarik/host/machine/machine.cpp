@@ -82,7 +82,9 @@ uint16_t Machine::read_key() {
         run_instant_transitions();
         if (head_ready(InputKind::Key)) {
             note_delivery();
-            return feed.pop().key;
+            InputTransition t = feed.pop();
+            key_run_ = t.text_run;
+            return t.key;
         }
         const InputTransition* head = feed.head();
         if (head != nullptr && (!head->after_wait || seen_waiting()) && head->kind != InputKind::Key) {
@@ -157,6 +159,13 @@ void Machine::write_stdout(const char* bytes, size_t n) {
         std::fwrite(bytes, 1, n, stdout);
         std::fflush(stdout);
     }
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i] == '\a') bell();
+}
+
+void Machine::sound_bell() {
+    sound(BELL_HZ, BELL_MS);
+    sound(0, BELL_GAP_MS);
 }
 
 void Machine::set_text_caret(const TextCaret& caret) {
@@ -183,6 +192,7 @@ void Machine::dos_close(int16_t handle) { dbcs.dos_close(handle); }
 
 bool kbd_key_waiting() { return current().key_waiting(); }
 uint16_t kbd_read_key() { return current().read_key(); }
+uint32_t kbd_key_run() { return current().key_run(); }
 void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h) { current().set_text_caret({true, x, y, w, h}); }
 void kbd_caret_off() { current().set_text_caret({}); }
 uint8_t kbd_shift_state() { return current().shift_state(); }

@@ -38,7 +38,12 @@ struct PointerPosition {
 
 struct PointerLook;  // host/picture/pointer_look.h
 
-// The line editor's caret as kbd_caret reported it.
+// The console's beep for a BEL on standard output.
+constexpr uint16_t BELL_HZ = 800;
+constexpr uint16_t BELL_MS = 100;
+constexpr uint16_t BELL_GAP_MS = 40;  // silence after it, so that two beeps are heard as two
+
+// The caret (the line editor's or a program's own) as kbd_caret reported it.
 struct TextCaret {
     bool shown = false;
     int16_t x = 0, y = 0, w = 0, h = 0;
@@ -74,6 +79,8 @@ public:
     // ---- services (see host/machine/machine.h)
     bool key_waiting();
     uint16_t read_key();
+    // The text run (InputTransition::text_run) of the key read_key gave last.
+    uint32_t key_run() const { return key_run_; }
     uint8_t shift_state();
     MouseReset mouse_reset(uint16_t bx_preset);
     MouseStatus mouse_status();
@@ -126,6 +133,10 @@ protected:
     virtual void sound(uint16_t hz, uint16_t ms) { (void)hz, (void)ms; }
     // The caret moved, came or went (text_caret() says where).
     virtual void caret_moved() {}
+    // A BEL went to standard output: a host with a speaker sounds the
+    // console's beep (sound_bell).
+    virtual void bell() {}
+    void sound_bell();
 
     static constexpr uint32_t STARVED_POLLS = 1000;
 
@@ -146,6 +157,7 @@ private:
     uint32_t empty_polls_ = 0;
     uint32_t waiting_polls_ = 0;  // key polls that found nothing since the last delivery
     TextCaret text_caret_;
+    uint32_t key_run_ = 0;
     std::string clipboard_;
 };
 

@@ -37,6 +37,9 @@ struct InputTransition {
     // Handed out this many times in a row (a mouse state held for several
     // samples); only the first waits as after_wait says.
     uint32_t repeat = 1;
+    // The keys of one text typed at once (what an input method commits, a
+    // paste) share a number of their own; 0 for a key pressed by itself.
+    uint32_t text_run = 0;
 };
 
 // Transitions made as they are asked for: a script read as the program uses

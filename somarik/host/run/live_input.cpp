@@ -4,10 +4,11 @@ namespace somarik::host {
 
 namespace {
 
-InputTransition key_transition(uint16_t word) {
+InputTransition key_transition(uint16_t word, uint32_t run) {
     InputTransition t;
     t.kind = InputKind::Key;
     t.key = word;
+    t.text_run = run;
     return t;
 }
 
@@ -46,20 +47,21 @@ void LiveInput::other_key_down(bool left_alt_down, bool right_alt_down) {
     alt_.other_press();
 }
 
-void LiveInput::key(uint16_t word) { push(key_transition(word)); }
+void LiveInput::key(uint16_t word, uint32_t run) { push(key_transition(word, run)); }
 
 void LiveInput::type(const TextKeys& text) {
-    for (uint16_t word : text.words) key(word);
+    const uint32_t run = text.words.empty() ? 0 : new_run();
+    for (uint16_t word : text.words) key(word, run);
     dropped_ += text.dropped;
 }
 
-void LiveInput::type_char(uint32_t code_point) {
+void LiveInput::type_char(uint32_t code_point, uint32_t run) {
     std::optional<CharKeys> keys = keys_for_code_point(code_point);
     if (!keys) {
         ++dropped_;
         return;
     }
-    for (uint8_t i = 0; i < keys->count; ++i) key(keys->words[i]);
+    for (uint8_t i = 0; i < keys->count; ++i) key(keys->words[i], run);
 }
 
 size_t LiveInput::take_dropped() {

@@ -36,13 +36,17 @@ public:
     void other_key_down(bool left_alt_down, bool right_alt_down);
     // An Alt key is held, as the Alt filter sees it.
     bool alt_held() const { return alt_.held(); }
-    // One key press into the feed.
-    void key(uint16_t word);
+    // One key press into the feed; run is the text it belongs to (0: none).
+    void key(uint16_t word, uint32_t run = 0);
     // Typed text (keys_for_text) or one typed character: the key words go into
     // the feed in order, a double-byte character as two; what the system cannot
-    // show is left out and counted.
+    // show is left out and counted. The keys of one text share a text run
+    // (InputTransition::text_run), so that a field can tell a commit or a
+    // paste from keys pressed one at a time; type_char's are those of `run`.
     void type(const TextKeys& text);
-    void type_char(uint32_t code_point);
+    void type_char(uint32_t code_point, uint32_t run = 0);
+    // A number for the next text typed in several parts.
+    uint32_t new_run() { return ++runs_; }
     // Characters left out since the last call, for the host to report.
     size_t take_dropped();
 
@@ -74,6 +78,7 @@ private:
     int16_t last_x_ = 0, last_y_ = 0;
     std::optional<InputTransition> motion_;  // a motion not yet fed
     size_t dropped_ = 0;
+    uint32_t runs_ = 0;  // text runs numbered so far
 };
 
 // What a host says on standard error about typed characters it left out.

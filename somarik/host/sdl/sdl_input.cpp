@@ -32,11 +32,21 @@ SdlInput::SdlInput(InputFeed& feed, const MouseDriver& driver, const View& view)
     : live_(feed, driver), view_(view) {}
 
 HostAction SdlInput::handle(const SDL_Event& e) {
+    if (e.type != SDL_TEXTINPUT) type_pending_text();
     switch (e.type) {
     case SDL_QUIT: return HostAction::Close;
     case SDL_KEYDOWN: return key_down(e.key);
     case SDL_KEYUP: key_up(e.key); return HostAction::None;
-    case SDL_TEXTINPUT: text(e.text.text); return HostAction::None;
+    case SDL_TEXTINPUT:
+        text(e.text.text);
+        return editing("", 0, 0);  // the committed text takes the composition's place
+    case SDL_TEXTEDITING: return editing(e.edit.text, e.edit.start, e.edit.length);
+    case SDL_TEXTEDITING_EXT: {
+        HostAction action = editing(e.editExt.text != nullptr ? e.editExt.text : "", e.editExt.start,
+                                    e.editExt.length);
+        SDL_free(e.editExt.text);
+        return action;
+    }
     case SDL_MOUSEMOTION: mouse_motion(e.motion.x, e.motion.y); return HostAction::None;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -50,6 +60,7 @@ HostAction SdlInput::handle(const SDL_Event& e) {
             focus_gained(keys[SDL_SCANCODE_LALT] != 0, keys[SDL_SCANCODE_RALT] != 0, e.window.timestamp);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             focus_lost();
+            return editing("", 0, 0);  // the input method lets go of what it composed
         } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
             over_screen_ = false;
         }
@@ -79,13 +90,30 @@ void SdlInput::key_up(const SDL_KeyboardEvent& k) {
     if (is_alt(k.keysym.sym)) live_.alt_up(alt_key(k.keysym.sym));
 }
 
+void SdlInput::end_batch() {
+    type_pending_text();
+    live_.settle();
+}
+
 void SdlInput::text(const char* utf8) {
     live_.settle();
     if (live_.alt_held()) return;  // Alt with a key gave its Alt word at the press
-    live_.type(keys_for_text(utf8));
+    pending_text_ += utf8;
+}
+
+HostAction SdlInput::editing(const char* utf8, int32_t start, int32_t length) {
+    composition_ = {utf8, start, length};
+    return HostAction::Compose;
+}
+
+void SdlInput::type_pending_text() {
+    if (pending_text_.empty()) return;
+    live_.type(keys_for_text(pending_text_));
+    pending_text_.clear();
 }
 
 size_t SdlInput::paste(std::string_view utf8, size_t max_chars) {
+    type_pending_text();
     TextKeys keys = keys_for_text(utf8, max_chars);
     live_.type(keys);
     return keys.characters;

@@ -50,6 +50,7 @@
     X(SDL_SetWindowMinimumSize)                                                                                   \
     X(SDL_SetWindowPosition)                                                                                      \
     X(SDL_SetWindowSize)                                                                                          \
+    X(SDL_SetWindowTitle)                                                                                         \
     X(SDL_ShowCursor)                                                                                             \
     X(SDL_ShowWindow)                                                                                             \
     X(SDL_StartTextInput)                                                                                         \
@@ -120,6 +121,7 @@ bool sdl_library_is_open();
 #define SDL_SetWindowMinimumSize ::somarik::host::sdl_functions.SDL_SetWindowMinimumSize
 #define SDL_SetWindowPosition ::somarik::host::sdl_functions.SDL_SetWindowPosition
 #define SDL_SetWindowSize ::somarik::host::sdl_functions.SDL_SetWindowSize
+#define SDL_SetWindowTitle ::somarik::host::sdl_functions.SDL_SetWindowTitle
 #define SDL_ShowCursor ::somarik::host::sdl_functions.SDL_ShowCursor
 #define SDL_ShowWindow ::somarik::host::sdl_functions.SDL_ShowWindow
 #define SDL_StartTextInput ::somarik::host::sdl_functions.SDL_StartTextInput

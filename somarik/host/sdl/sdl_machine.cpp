@@ -13,7 +13,8 @@ SdlMachine::SdlMachine(SdlWindow& window, RealClock clock, std::string program)
     : clock_(clock),
       program_(std::move(program)),
       presenter_(window.window()),
-      input_(feed, mouse, presenter_.view()) {
+      input_(feed, mouse, presenter_.view()),
+      title_(window.window()) {
     FrameView f = device_frame();
     presenter_.update_view(f.width, f.height);
 }
@@ -64,6 +65,7 @@ void SdlMachine::pump(uint32_t wait_ms) {
     }
     input_.end_batch();
     report_dropped_text();
+    title_.tick(now_ms());
     update_system_cursor();
 }
 
@@ -81,6 +83,9 @@ void SdlMachine::carry_out(HostAction action) {
     case HostAction::RendererReset: presenter_.invalidate(); break;
     case HostAction::Screenshot: save_screenshot(); break;
     case HostAction::Paste: paste_clipboard(); break;
+    case HostAction::Compose:
+        if (composition_.compose(input_.composition())) show_composition();
+        break;
     }
 }
 
@@ -110,13 +115,20 @@ void SdlMachine::paste_clipboard() {
 }
 
 void SdlMachine::report_dropped_text() {
-    if (size_t dropped = input_.take_dropped())
-        std::fprintf(stderr, "%s: %s\n", program_.c_str(), dropped_text_message(dropped).c_str());
+    size_t dropped = input_.take_dropped();
+    if (dropped == 0) return;
+    const std::string message = dropped_text_message(dropped);
+    std::fprintf(stderr, "%s: %s\n", program_.c_str(), message.c_str());
+    title_.show(message, now_ms());
 }
+
+void SdlMachine::show_composition() { presenter_.show_composition(composition_.patch(device_frame())); }
 
 void SdlMachine::caret_moved() {
     const TextCaret& caret = text_caret();
-    if (!caret.shown) return;  // the candidates stay where the last edit was
+    if (!caret.shown) return;  // the candidates stay where the caret was last
+    composition_.caret_at(caret.x, caret.y);
+    if (composition_.composing()) show_composition();
     WindowRect r = screen_to_window(presenter_.view(), caret.x, caret.y, caret.w, caret.h);
     SDL_Rect rect = {r.x, r.y, r.w, r.h};
     SDL_SetTextInputRect(&rect);

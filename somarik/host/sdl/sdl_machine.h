@@ -13,10 +13,12 @@
 
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/machine/wake_time.h>
+#include <somarik/host/picture/composition.h>
 #include <somarik/host/sdl/sdl_clock.h>
 #include <somarik/host/sdl/sdl_input.h>
 #include <somarik/host/sdl/sdl_present.h>
 #include <somarik/host/sdl/sdl_sound.h>
+#include <somarik/host/sdl/sdl_title.h>
 #include <somarik/host/sdl/sdl_window.h>
 
 namespace somarik::host {
@@ -47,8 +49,10 @@ protected:
     void advance_clock(uint32_t ms) override { wait_real(ms); }
     void program_delay(uint16_t ms) override { wait_real(ms); }
     void sound(uint16_t hz, uint16_t ms) override { speaker_.play(hz, ms, now_ms()); }
-    // The input method shows what it composes at the line editor's caret.
+    // The input method's candidates go to the caret, and what it composes
+    // is shown there.
     void caret_moved() override;
+    void bell() override { sound_bell(); }
 
 private:
     uint64_t now_ms() const { return clock_.elapsed_ms(); }
@@ -56,7 +60,9 @@ private:
     void pump(uint32_t wait_ms);
     void carry_out(HostAction action);
     void paste_clipboard();
-    void report_dropped_text();  // on standard error, once per batch of events
+    // On standard error and in the window's title, once per batch of events.
+    void report_dropped_text();
+    void show_composition();
     void save_screenshot();
     // A close request for the program, at once.
     void ask_to_close();
@@ -75,6 +81,8 @@ private:
     Presenter presenter_;
     SdlInput input_;
     Speaker speaker_;
+    TitleNotice title_;
+    CompositionState composition_;
     int cursor_shown_ = -1;  // what SDL_ShowCursor was last told
     bool close_asked_ = false;  // a close request went into the feed in this batch
     WakeTime next_timer_;  // when the window system's next timer is due

@@ -58,6 +58,7 @@ void Presenter::update_view(int screen_w, int screen_h) {
 bool Presenter::changed(const FrameView& frame, const PointerLook& pointer) const {
     if (!shown_.valid) return true;
     if (frame.generation != shown_generation_) return true;
+    if (!(composition_ == shown_composition_)) return true;
     // An invisible pointer looks the same wherever it is.
     if (pointer.visible != shown_.pointer.visible) return true;
     return pointer.visible && !(pointer == shown_.pointer);
@@ -73,6 +74,7 @@ void Presenter::update_picture(const FrameView& frame, const PointerLook& pointe
     const std::array<uint32_t, 2> colours = {colours_[0], colours_[1]};
     picture_.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height), colours_[0]);
     for (const ScreenArea& a : areas) frame_picture_area(frame, picture_, colours, a);
+    draw_composition(frame, composition_, picture_, colours);
     if (frame.graphics) draw_pointer(frame, pointer, picture_, colours);
 }
 
@@ -132,6 +134,7 @@ void Presenter::present(const FrameView& frame, const PointerLook& pointer, uint
         surface_failed_ = true;  // said once; every present tries again
         remember_shown(shown_, frame, pointer);
         shown_generation_ = frame.generation;
+        shown_composition_ = composition_;
         return;
     }
     surface_failed_ = false;
@@ -147,6 +150,14 @@ void Presenter::present(const FrameView& frame, const PointerLook& pointer, uint
     const bool whole = !shown_.valid;
     SDL_LockSurface(s);
     changed_areas(shown_, frame, pointer, &areas_);
+    if (shown_.valid && !(composition_ == shown_composition_)) {
+        // Where it was shows the screen again; where it is shows it.
+        for (const ScreenArea& a : {shown_composition_.area(), composition_.area()}) {
+            const ScreenArea on_screen = {std::max(a.left, 0), std::max(a.top, 0), std::min(a.right, frame.width - 1),
+                                          std::min(a.bottom, frame.height - 1)};
+            if (!on_screen.empty()) areas_.push_back(on_screen);
+        }
+    }
     update_picture(frame, pointer, areas_);
     if (whole) SDL_FillRect(s, nullptr, colours_[0]);  // the bars beside the screen box
     std::vector<SDL_Rect>& rects = rects_;
@@ -158,6 +169,7 @@ void Presenter::present(const FrameView& frame, const PointerLook& pointer, uint
     SDL_UnlockSurface(s);
     remember_shown(shown_, frame, pointer);
     shown_generation_ = frame.generation;
+    shown_composition_ = composition_;
     if (whole) {
         rects.assign(1, SDL_Rect{0, 0, s->w, s->h});
     } else if (rects.empty()) {

@@ -1,10 +1,11 @@
 // Showing the frame in the window: the screen's pixels (palette applied,
-// plus the pointer) are expanded straight into the window's own surface,
-// scaled into the screen box, and only the parts that changed since the last
-// present are expanded and handed to the display. A present happens only
-// when something shown changed (the frame, the pointer, the window's size or
-// an expose), and at most once per display refresh; a change that leaves
-// every pixel as it was shows nothing at all.
+// plus what the input method composes and the pointer) are expanded straight
+// into the window's own surface, scaled into the screen box, and only the
+// parts that changed since the last present are expanded and handed to the
+// display. A present happens only when something shown changed (the frame,
+// the composition, the pointer, the window's size or an expose), and at
+// most once per display refresh; a change that leaves every pixel as it was
+// shows nothing at all.
 #pragma once
 
 #include <somarik/host/sdl/sdl_library.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/host/picture/composition.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/sdl/sdl_layout.h>
 #include <somarik/host/sdl/sdl_present_changes.h>
@@ -28,6 +30,9 @@ public:
     const View& view() const { return view_; }
     // The window must be drawn anew, all of it (an expose, a resize, a lost surface).
     void invalidate() { shown_.valid = false; }
+
+    // What the input method composes, laid over the screen from the next present on.
+    void show_composition(CompositionPatch patch) { composition_ = std::move(patch); }
 
     bool changed(const FrameView& frame, const PointerLook& pointer) const;
     // Milliseconds until a present is allowed (0: now).
@@ -59,6 +64,8 @@ private:
     bool surface_failed_ = false;
     bool has_presented_ = false;
     uint64_t last_present_ms_ = 0;
+    CompositionPatch composition_;
+    CompositionPatch shown_composition_;
 };
 
 }  // namespace somarik::host

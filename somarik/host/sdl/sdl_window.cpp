@@ -82,6 +82,10 @@ bool SdlWindow::open(int scale, std::string* error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // presents are paced by the host, never blocked
+    // What the input method composes comes to the host, however long, and the
+    // host draws it at the caret in the system's font (SDL_IME_INTERNAL_EDITING
+    // stays off: the input method draws nothing of its own over the screen).
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     skip_unreachable_video_drivers();
     video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video_->ok()) {

@@ -32,11 +32,14 @@ struct WebBridge {
     // A new frame for the screen's canvas: width * height pixels.
     void (*present)(const uint32_t* pixels, int width, int height) = nullptr;
     void (*show_pointer)(const PointerPatch& patch) = nullptr;
+    // What the input method composes, over the frame and under the pointer.
+    void (*show_composition)(const CompositionCanvas& composition) = nullptr;
     // The browser's own cursor over the screen (hidden while the driver's pointer is drawn).
     void (*system_cursor)(bool hidden) = nullptr;
     void (*tone)(uint16_t hz, uint16_t ms) = nullptr;  // plays without waiting
-    // Where the line editor's caret is (screen pixels), so that the browser's
-    // input method shows what it composes there; shown false once the edit ended.
+    // Where the caret is (the line editor's or a program's own, screen
+    // pixels), so that the browser's input method puts its candidates there;
+    // shown false once it is gone.
     void (*text_caret)(bool shown, int x, int y, int w, int h) = nullptr;
     void (*ended)(int status) = nullptr;  // the program's run is over
     // The program's Copy and Paste: writes the page's clipboard (as far as

@@ -19,14 +19,18 @@ void WebInput::handle(const WebEvent& e) {
     case WebEventKind::None: break;
     case WebEventKind::KeyDown: key_down(e); break;
     case WebEventKind::KeyUp: key_up(e); break;
-    case WebEventKind::Char: live_.type_char(e.code_point); break;
+    case WebEventKind::Char: typed_char(e); break;
     case WebEventKind::MouseMove: mouse_motion(e); break;
     case WebEventKind::MouseDown: mouse_button(e, true); break;
     case WebEventKind::MouseUp: mouse_button(e, false); break;
     case WebEventKind::Leave: over_screen_ = false; break;
     case WebEventKind::FocusIn: live_.focus_gained(false, false, e.ms); break;  // the page cannot see which keys are down
-    case WebEventKind::FocusOut: live_.focus_lost(); break;
+    case WebEventKind::FocusOut:
+        live_.focus_lost();
+        composition_ = {};  // the input method lets go of what it composed
+        break;
     case WebEventKind::Close: live_.close_request(); break;
+    case WebEventKind::Compose: composition_ = {e.text, e.cursor, e.segment}; break;
     }
 }
 
@@ -44,6 +48,14 @@ void WebInput::key_down(const WebEvent& e) {
         live_.key(*word);
     else if (std::optional<uint32_t> cp = typed_code_point(press, live_.alt_held()))
         live_.type_char(*cp);  // a character one key word does not type: two, or none
+}
+
+void WebInput::typed_char(const WebEvent& e) {
+    if (e.run != page_run_) {
+        page_run_ = e.run;
+        run_ = e.run != 0 ? live_.new_run() : 0;
+    }
+    live_.type_char(e.code_point, run_);
 }
 
 void WebInput::key_up(const WebEvent& e) {

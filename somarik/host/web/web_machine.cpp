@@ -62,16 +62,22 @@ void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
         e = WebEvent{};
     }
     input_.end_batch();
+    if (composition_.compose(input_.composition())) show_composition();
     if (size_t dropped = input_.take_dropped())
         std::fprintf(stderr, "%s: %s\n", program_name.c_str(), dropped_text_message(dropped).c_str());
     update_system_cursor();
 }
 
 void WebMachine::caret_moved() {
-    if (bridge_.text_caret == nullptr) return;
     const TextCaret& c = text_caret();
-    bridge_.text_caret(c.shown, c.x, c.y, c.w, c.h);
+    if (c.shown) {
+        composition_.caret_at(c.x, c.y);
+        if (composition_.composing()) show_composition();
+    }
+    if (bridge_.text_caret != nullptr) bridge_.text_caret(c.shown, c.x, c.y, c.w, c.h);
 }
+
+void WebMachine::show_composition() { composition_patch_ = composition_.patch(device_frame()); }
 
 void WebMachine::update_system_cursor() {
     // The host draws the driver's pointer over the screen; the browser's own
@@ -88,7 +94,9 @@ uint32_t WebMachine::present_if_due() {
                          f.height != shown_h_;
     PointerPatch patch = pointer_patch(f, pointer());
     bool patch_changed = !patch_shown_ || !(patch == shown_patch_);
-    if (!frame_changed && !patch_changed) return 0;
+    CompositionCanvas composing = composition_canvas(f, composition_patch_);
+    bool composition_changed = !(composing == shown_composition_);
+    if (!frame_changed && !patch_changed && !composition_changed) return 0;
     uint64_t now = now_ms();
     if (has_presented_ && now < last_present_ms_ + REFRESH_MS)
         return static_cast<uint32_t>(last_present_ms_ + REFRESH_MS - now);
@@ -102,6 +110,10 @@ uint32_t WebMachine::present_if_due() {
         shown_generation_ = f.generation;
         shown_w_ = f.width;
         shown_h_ = f.height;
+    }
+    if (composition_changed) {
+        if (bridge_.show_composition != nullptr) bridge_.show_composition(composing);
+        shown_composition_ = std::move(composing);
     }
     if (patch_changed) {
         bridge_.show_pointer(patch);

@@ -44,6 +44,7 @@ protected:
     void program_delay(uint16_t ms) override { wait_real(ms); }
     void sound(uint16_t hz, uint16_t ms) override { bridge_.tone(hz, ms); }
     void caret_moved() override;
+    void bell() override { sound_bell(); }
 
 private:
     uint64_t now_ms() const;
@@ -51,6 +52,8 @@ private:
     // one when wait_ms is not 0, or gives the page a turn when why is Yield.
     void pump(uint32_t wait_ms, WaitReason why);
     void update_system_cursor();
+    // What the input method composes, as it will show from the next present on.
+    void show_composition();
 
     // Presents when something shown changed and the refresh allows it;
     // returns the milliseconds until it will when a present is still owed.
@@ -71,6 +74,9 @@ private:
     int shown_w_ = 0, shown_h_ = 0;
     bool patch_shown_ = false;
     PointerPatch shown_patch_;
+    CompositionState composition_;
+    CompositionPatch composition_patch_;
+    CompositionCanvas shown_composition_;
     bool has_presented_ = false;
     uint64_t last_present_ms_ = 0;
 

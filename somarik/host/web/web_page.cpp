@@ -25,21 +25,24 @@ static_assert(static_cast<int>(WebEventKind::KeyDown) == 1 && static_cast<int>(W
               static_cast<int>(WebEventKind::Char) == 3 && static_cast<int>(WebEventKind::MouseMove) == 4 &&
               static_cast<int>(WebEventKind::MouseDown) == 5 && static_cast<int>(WebEventKind::MouseUp) == 6 &&
               static_cast<int>(WebEventKind::Leave) == 7 && static_cast<int>(WebEventKind::FocusIn) == 8 &&
-              static_cast<int>(WebEventKind::FocusOut) == 9 && static_cast<int>(WebEventKind::Close) == 10);
+              static_cast<int>(WebEventKind::FocusOut) == 9 && static_cast<int>(WebEventKind::Close) == 10 &&
+              static_cast<int>(WebEventKind::Compose) == 11);
 
-enum EventField { KIND, MODS, REPEAT, HOST_KEY, CODE_POINT, X, Y, INSIDE, BUTTON, MS, FIELDS };
+enum EventField { KIND, MODS, REPEAT, HOST_KEY, CODE_POINT, X, Y, INSIDE, BUTTON, MS, RUN, CURSOR, SEGMENT, FIELDS };
 constexpr int NAME_BYTES = 32;
+constexpr int TEXT_BYTES = 1024;  // a composition's text; a longer one is cut at a character
 
 }  // namespace
 
 }  // namespace somarik::host
 
 // clang-format off
-EM_JS(int, web_take_event, (int32_t* fields, char* key, int key_size, char* code, int code_size), {
+EM_JS(int, web_take_event, (int32_t* fields, char* key, int key_size, char* code, int code_size, char* text,
+                            int text_size), {
     const e = Module["somarikHost"].take();
     if (!e) return 0;
     const kinds = {"keydown": 1, "keyup": 2, "char": 3, "mousemove": 4, "mousedown": 5, "mouseup": 6,
-                   "leave": 7, "focusin": 8, "focusout": 9, "close": 10};
+                   "leave": 7, "focusin": 8, "focusout": 9, "close": 10, "compose": 11};
     const f = fields >> 2;
     HEAP32[f + 0] = kinds[e.kind] || 0;
     HEAP32[f + 1] = e.mods | 0;
@@ -51,8 +54,12 @@ EM_JS(int, web_take_event, (int32_t* fields, char* key, int key_size, char* code
     HEAP32[f + 7] = e.inside ? 1 : 0;
     HEAP32[f + 8] = e.button | 0;
     HEAP32[f + 9] = e.ms >>> 0;
+    HEAP32[f + 10] = e.run | 0;
+    HEAP32[f + 11] = e.cursor | 0;
+    HEAP32[f + 12] = e.segment | 0;
     stringToUTF8(e.key || "", key, key_size);
     stringToUTF8(e.code || "", code, code_size);
+    stringToUTF8(e.text || "", text, text_size);
     return 1;
 });
 
@@ -71,6 +78,11 @@ EM_JS(void, web_present, (const uint32_t* pixels, int width, int height), {
 
 EM_JS(void, web_pointer, (int visible, int left, int top, const uint32_t* pixels, int size), {
     Module["somarikHost"].pointer(visible !== 0, left, top, HEAPU8.subarray(pixels, pixels + size * size * 4), size);
+});
+
+EM_JS(void, web_composition, (int visible, int left, int top, int width, int height, const uint32_t* pixels), {
+    Module["somarikHost"].composition(visible !== 0, left, top, width, height,
+                                      HEAPU8.subarray(pixels, pixels + width * height * 4));
 });
 
 EM_JS(void, web_cursor, (int hidden), {
@@ -116,8 +128,10 @@ namespace {
 bool take_event(WebEvent* out) {
     std::array<int32_t, FIELDS> f{};
     std::array<char, NAME_BYTES> key{}, code{};
-    if (!web_take_event(f.data(), key.data(), NAME_BYTES, code.data(), NAME_BYTES)) return false;
-    out->kind = f[KIND] >= 1 && f[KIND] <= 9 ? static_cast<WebEventKind>(f[KIND]) : WebEventKind::None;
+    std::array<char, TEXT_BYTES> text{};
+    if (!web_take_event(f.data(), key.data(), NAME_BYTES, code.data(), NAME_BYTES, text.data(), TEXT_BYTES))
+        return false;
+    out->kind = f[KIND] >= 1 && f[KIND] <= 11 ? static_cast<WebEventKind>(f[KIND]) : WebEventKind::None;
     out->key = key.data();
     out->code = code.data();
     out->mods = static_cast<uint8_t>(f[MODS]);
@@ -129,6 +143,10 @@ bool take_event(WebEvent* out) {
     out->inside = f[INSIDE] != 0;
     out->button = static_cast<uint8_t>(f[BUTTON]);
     out->ms = static_cast<uint32_t>(f[MS]);
+    out->run = static_cast<uint32_t>(f[RUN]);
+    out->text = text.data();
+    out->cursor = f[CURSOR];
+    out->segment = f[SEGMENT];
     return true;
 }
 
@@ -137,6 +155,9 @@ double now_ms() { return emscripten_get_now(); }
 uint32_t local_ms_of_day() { return static_cast<uint32_t>(web_local_ms_of_day()); }
 void present(const uint32_t* pixels, int width, int height) { web_present(pixels, width, height); }
 void show_pointer(const PointerPatch& p) { web_pointer(p.visible ? 1 : 0, p.left, p.top, p.pixels.data(), POINTER_SIZE); }
+void show_composition(const CompositionCanvas& c) {
+    web_composition(c.visible ? 1 : 0, c.left, c.top, c.width, c.height, c.pixels.data());
+}
 void system_cursor(bool hidden) { web_cursor(hidden ? 1 : 0); }
 void tone(uint16_t hz, uint16_t ms) { web_tone(hz, ms); }
 void text_caret(bool shown, int x, int y, int w, int h) { web_text_caret(shown ? 1 : 0, x, y, w, h); }
@@ -175,6 +196,7 @@ int run_in_page(int argc, char** argv, ProgramEntry entry, const char* program) 
     bridge.local_ms_of_day = local_ms_of_day;
     bridge.present = present;
     bridge.show_pointer = show_pointer;
+    bridge.show_composition = show_composition;
     bridge.system_cursor = system_cursor;
     bridge.tone = tone;
     bridge.text_caret = text_caret;

@@ -12,6 +12,19 @@ constexpr std::array<uint32_t, 2> kPhysical = {CANVAS_BLACK, CANVAS_WHITE};
 
 void frame_canvas(const FrameView& f, std::span<uint32_t> picture) { frame_picture(f, picture, kPhysical); }
 
+CompositionCanvas composition_canvas(const FrameView& f, const CompositionPatch& patch) {
+    CompositionCanvas c;
+    if (!patch.visible || !f.graphics) return c;
+    c.visible = true;
+    c.left = patch.left;
+    c.top = patch.top;
+    c.width = patch.width;
+    c.height = patch.height;
+    c.pixels.resize(patch.values.size());
+    for (size_t i = 0; i < patch.values.size(); ++i) c.pixels[i] = kPhysical[f.palette[patch.values[i] & 1] & 1];
+    return c;
+}
+
 PointerPatch pointer_patch(const FrameView& f, const PointerLook& look) {
     PointerPatch p;
     if (!look.visible || !f.graphics) return p;

@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/host/picture/composition.h>
 #include <somarik/host/picture/pointer_look.h>
 
 namespace somarik::host {
@@ -32,6 +34,17 @@ struct PointerPatch {
     std::array<uint32_t, POINTER_SIZE * POINTER_SIZE> pixels{};
     bool operator==(const PointerPatch&) const = default;
 };
+
+// What the input method composes, as the page lays it over the frame
+// (under the pointer): canvas pixels, width * height, palette applied; not
+// visible while nothing is composed or outside graphics mode.
+struct CompositionCanvas {
+    bool visible = false;
+    int16_t left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool operator==(const CompositionCanvas&) const = default;
+};
+CompositionCanvas composition_canvas(const FrameView& frame, const CompositionPatch& patch);
 
 // The pointer as the page lays it over the frame; not visible when the
 // driver hides it or the screen is not in graphics mode.

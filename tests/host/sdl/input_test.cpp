@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/run/feed.h>
@@ -200,6 +201,52 @@ TEST_F(SdlInputTest, CommittedTextBecomesDoubleByteKeys) {
     EXPECT_EQ(fed(), "key 1E61 key 0082 key 00A0");
     EXPECT_EQ(input.take_dropped(), 2u);
     EXPECT_EQ(input.take_dropped(), 0u) << "counted once";
+}
+
+// The parts SDL cuts a long commit into (text events one after the other)
+// are one text run; text after a key press, or in the next batch, another.
+TEST_F(SdlInputTest, TheTextEventsOfOneRunShareATextRun) {
+    events({text("ab"), text("\xE6\xBC\xA2"), down(SDLK_RETURN), text("c")});
+    events({text("d")});
+    std::vector<uint32_t> runs;
+    while (!feed.empty()) runs.push_back(feed.pop().text_run);
+    ASSERT_EQ(runs.size(), 7u);
+    EXPECT_NE(runs[0], 0u);
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_EQ(runs[3], runs[0]) << "the kanji's trail byte";
+    EXPECT_EQ(runs[4], 0u) << "Enter, pressed by itself";
+    EXPECT_NE(runs[5], 0u);
+    EXPECT_NE(runs[5], runs[0]);
+    EXPECT_NE(runs[6], runs[5]);
+}
+
+// What the input method composes: the text with its cursor or segment,
+// however long (SDL's extended event, whose text the input frees), gone once
+// it commits, ends or the window loses the focus; it types nothing.
+TEST_F(SdlInputTest, EditingEventsAreTheCompositionNotKeys) {
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    SDL_strlcpy(edit.edit.text, "\xE3\x81\x8B\xE3\x81\xAA", sizeof edit.edit.text);
+    edit.edit.start = 1;
+    edit.edit.length = 1;
+    EXPECT_EQ(input.handle(edit), HostAction::Compose);
+    EXPECT_EQ(input.composition(), (Composition{"\xE3\x81\x8B\xE3\x81\xAA", 1, 1}));
+    std::string long_text;
+    for (int i = 0; i < 20; ++i) long_text += "\xE6\xBC\xA2";
+    SDL_Event ext{};
+    ext.type = SDL_TEXTEDITING_EXT;
+    ext.editExt.text = SDL_strdup(long_text.c_str());
+    ext.editExt.start = 20;
+    ext.editExt.length = 0;
+    EXPECT_EQ(input.handle(ext), HostAction::Compose);
+    EXPECT_EQ(input.composition(), (Composition{long_text, 20, 0}));
+    input.end_batch();
+    EXPECT_EQ(fed(), "");
+    EXPECT_EQ(input.handle(text("\xE6\xBC\xA2")), HostAction::Compose);
+    EXPECT_EQ(input.composition(), Composition{});
+    input.handle(edit);
+    input.handle(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(input.composition(), Composition{});
 }
 
 // ---- mouse

@@ -25,16 +25,20 @@
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/run/run_end.h>
 #include <somarik/host/run/runner.h>
+#include <somarik/host/picture/composition.h>
 #include <somarik/host/run/script.h>
 #include <somarik/host/run/script_file.h>
 #include <somarik/host/sdl/sdl_handles.h>
 #include <somarik/host/sdl/sdl_machine.h>
 #include <somarik/host/sdl/sdl_present.h>
+#include <somarik/host/sdl/sdl_title.h>
 #include <somarik/host/sdl/sdl_window.h>
 #include <somarik/input/event.h>
 #include <somarik/input/timer.h>
 #include <somarik/text/clipboard.h>
 #include <somarik/reset.h>
+#include <somarik/gfx/prims.h>
+#include <somarik/text/edit.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -498,6 +502,119 @@ TEST_F(SdlMachineTest, AToneIsASquareWaveOnTheAudioDevice) {
     EXPECT_GT(high, 30000);
     EXPECT_NEAR(high, low, high / 20) << "as long high as low";
     EXPECT_NEAR(rises, 1499, 3) << "1500 periods in 1500 ms";
+}
+
+// What the input method composes shows at the caret a program told the
+// host of, in the system's font (the pixels composition_patch gives), over
+// the screen: the frame buffer never holds it, and once the composition ends
+// the window shows the screen as it was.
+TEST_F(SdlMachineTest, TheCompositionShowsAtTheCaretAndGoesWithoutATrace) {
+    open_screen();
+    gfx_clear_box_abs(80, 50, 300, 90, 1);
+    txt_caret_at(100, 60, 8, 16);
+    EXPECT_FALSE(kbd_key_waiting());
+    int w = 0, h = 0;
+    const std::vector<uint8_t> before = shown(&w, &h);
+    const std::vector<uint8_t> frame_before(device_frame().bits,
+                                            device_frame().bits + device_frame().stride * device_frame().height);
+    std::string long_text;
+    for (int i = 0; i < 12; ++i) long_text += "\xE6\xBC\xA2";  // 36 bytes: SDL's extended event
+    struct Case {
+        const char* what;
+        Composition composition;
+    } cases[] = {
+        {"kana, the second converting", {"\xE3\x81\x8B\xE3\x81\xAA", 1, 1}},
+        {"letters with the cursor after them", {"nihon", 5, 0}},
+        {"a long text, whole", {long_text, 0, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event e{};
+        if (c.composition.text.size() < sizeof e.edit.text) {
+            e.type = SDL_TEXTEDITING;
+            SDL_strlcpy(e.edit.text, c.composition.text.c_str(), sizeof e.edit.text);
+            e.edit.start = c.composition.cursor;
+            e.edit.length = c.composition.segment;
+        } else {
+            e.type = SDL_TEXTEDITING_EXT;
+            e.editExt.text = SDL_strdup(c.composition.text.c_str());
+            e.editExt.start = c.composition.cursor;
+            e.editExt.length = c.composition.segment;
+        }
+        push_event(e);
+        EXPECT_FALSE(kbd_key_waiting());
+        const std::vector<uint8_t> now = shown(&w, &h);
+        const CompositionPatch p = composition_patch(c.composition, {100, 60}, 640, 200);
+        ASSERT_TRUE(p.visible);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sy = y / 2;  // two window rows a screen row
+                const bool inside = x >= p.left && x < p.left + p.width && sy >= p.top && sy < p.top + p.height;
+                const size_t i = static_cast<size_t>(y * w + x);
+                const int want = inside ? device_frame().palette[p.values[static_cast<size_t>(
+                                              (sy - p.top) * p.width + x - p.left)]]
+                                        : before[i];
+                wrong += now[i] != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    SDL_Event end{};
+    end.type = SDL_TEXTEDITING;  // an empty text: the composition ended
+    push_event(end);
+    EXPECT_FALSE(kbd_key_waiting());
+    EXPECT_EQ(shown(&w, &h), before);
+    const std::vector<uint8_t> frame_after(device_frame().bits,
+                                           device_frame().bits + device_frame().stride * device_frame().height);
+    EXPECT_EQ(frame_after, frame_before);
+}
+
+// Typed characters left out are told in the window's title too, for a few
+// seconds, and the title is the window's own again after.
+TEST_F(SdlMachineTest, CharactersLeftOutAreToldInTheTitleForAFewSeconds) {
+    push_text("\xF0\x9F\x98\x80");  // an emoji
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(kbd_key_waiting());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl_window())),
+              notice_title("1 character typed that the system cannot show was left out"));
+    TitleNotice notice(sdl_window());
+    notice.show("a notice", 1000);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl_window())), notice_title("a notice"));
+    notice.tick(1000 + TitleNotice::SHOWN_MS - 1);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(sdl_window())), notice_title("a notice"));
+    notice.tick(1000 + TitleNotice::SHOWN_MS);
+    EXPECT_STREQ(SDL_GetWindowTitle(sdl_window()), WINDOW_TITLE);
+}
+
+// A BEL on standard output also sounds the console's beep: about 800 Hz for
+// 100 ms, a short silence after it; standard output still gets the byte.
+TEST_F(SdlMachineTest, ABelSoundsTheConsolesBeep) {
+    const somarik::testing::TempFolder folder("sdl_bell");
+    const std::string file = (folder / "bell.raw").string();
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+    stdout_write("\a", 1);
+    EXPECT_EQ(machine().stdout_bytes, "\a");
+    EXPECT_TRUE(machine().tones.empty()) << "the program's own tones are recorded, not the beep";
+    std::vector<int16_t> samples;
+    for (int tries = 0; tries < 40; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        samples.assign(bytes.size() / 2, 0);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        int rises = 0;
+        for (size_t i = 1; i < samples.size(); ++i) rises += samples[i - 1] < -1000 && samples[i] > 1000;
+        if (rises >= 79) break;
+    }
+    int high = 0, rises = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        high += samples[i] > 1000;
+        if (i > 0) rises += samples[i - 1] < -1000 && samples[i] > 1000;
+    }
+    EXPECT_NEAR(rises, 79, 2) << "80 periods in 100 ms";
+    EXPECT_NEAR(high, 48000 / 20, 100) << "high for half of 100 ms at 48 kHz";
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ async function checkPaste(page) {
 // character is queued once, and nothing is queued while composing.
 async function checkTextInput(page) {
   const problems = [];
-  const queued = () => page.evaluate(() => window.somarik.queued());
+  const queued = () => page.evaluate(() => window.somarik.queuedChars());
   await page.evaluate(() => document.getElementById('screen').focus());
   const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
   if (focused !== 'typing') problems.push(`the screen's focus went to ${focused}, not its text box`);
@@ -235,7 +235,7 @@ async function checkTextInput(page) {
   before = await queued();
   await cdp.send('Input.imeSetComposition', { text: '\u304b\u3093\u3058', selectionStart: 3, selectionEnd: 3 });
   got = (await queued()) - before;
-  if (got !== 0) problems.push(`composing queued ${got} events`);
+  if (got !== 0) problems.push(`composing queued ${got} characters`);
   await cdp.send('Input.insertText', { text: '\u611f\u5b57' });
   got = (await queued()) - before;
   if (got !== 2) problems.push(`committing 2 characters queued ${got} events`);
@@ -243,6 +243,69 @@ async function checkTextInput(page) {
   if (left !== '') problems.push(`the text box kept ${JSON.stringify(left)}`);
   await cdp.detach();
   return problems.length ? `text input: ${problems.join('; ')}` : null;
+}
+
+// The layer over the screen that shows what the input method composes: the
+// box its opaque pixels fill, and their colours (1 white) inside it.
+async function readComposition(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('composition');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let box = null;
+    for (let i = 0; i < data.length / 4; i++) {
+      if (data[i * 4 + 3] === 0) continue;
+      const x = i % canvas.width;
+      const y = Math.floor(i / canvas.width);
+      box = box ? { l: Math.min(box.l, x), t: Math.min(box.t, y), r: Math.max(box.r, x), b: Math.max(box.b, y) }
+        : { l: x, t: y, r: x, b: y };
+    }
+    if (!box) return null;
+    const white = (x, y) => (data[(y * canvas.width + x) * 4] >= 128 ? 1 : 0);
+    const rows = [];
+    for (let y = box.t; y <= box.b; y++) {
+      let row = '';
+      for (let x = box.l; x <= box.r; x++) row += white(x, y) ? '.' : '#';
+      rows.push(row);
+    }
+    return { ...box, rows };
+  });
+}
+
+// What the input method composes shows at the caret (the demo shows none:
+// at the bottom left) on its own layer, in the system's font, underlined,
+// the segment being converted inverted; the screen's canvas is untouched,
+// and once the composition is given up the layer is empty and nothing was
+// typed.
+async function checkComposition(page) {
+  const problems = [];
+  const before = await readCanvas(page);
+  await page.evaluate(() => document.getElementById('screen').focus());
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: '\u304b\u3093\u3058', selectionStart: 1, selectionEnd: 2 });
+  await waitSettled(page);
+  const shown = await readComposition(page);
+  if (!shown) {
+    problems.push('nothing is shown while composing');
+  } else {
+    const [w, h] = [shown.r - shown.l + 1, shown.b - shown.t + 1];
+    if (shown.l !== 0 || shown.t !== 200 - 18 || w !== 48 || h !== 18)
+      problems.push(`shown at (${shown.l},${shown.t}), ${w}x${h}, not at (0,182), 48x18`);
+    const underline = shown.rows[h - 1];
+    if (underline !== '#'.repeat(w)) problems.push(`the underline is ${underline}`);
+    const gap = shown.rows[16];  // the row between the text and the underline
+    if (gap !== `${'.'.repeat(16)}${'#'.repeat(16)}${'.'.repeat(16)}`)
+      problems.push(`the row above the underline is ${gap}: not the second character alone inverted`);
+    const ink = (from, to) => shown.rows.slice(0, 16).map((r) => r.slice(from, to)).join('').split('#').length - 1;
+    if (ink(0, 16) < 20 || ink(32, 48) < 20) problems.push('the first and last characters show no text');
+    if (256 - ink(16, 32) < 20) problems.push('the converting character shows no text');
+  }
+  const during = await readCanvas(page);
+  if (during.pixels.some((v, i) => v !== before.pixels[i])) problems.push('the screen canvas changed while composing');
+  await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+  await waitSettled(page);
+  if (await readComposition(page)) problems.push('the composition is still shown after it was given up');
+  await cdp.detach();
+  return problems.length ? `composition: ${problems.join('; ')}` : null;
 }
 
 async function main() {
@@ -258,6 +321,8 @@ async function main() {
     await waitSettled(page);
     const shotProblem = await checkScreenshotKey(page);  // the program sees the press as no key
     if (shotProblem) failures.push(shotProblem);
+    const compositionProblem = await checkComposition(page);  // types nothing: the path plays on as scripted
+    if (compositionProblem) failures.push(compositionProblem);
     for (const action of actions) {
       if (!(await waitSettled(page).then(() => true, () => false))) {
         const seen = await page.evaluate(() => ({ state: window.somarik.state, queued: window.somarik.queued() }));

@@ -13,6 +13,7 @@
 
 #include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/web/web_machine.h>
 #include <somarik/host/web/web_run.h>
@@ -44,6 +45,7 @@ struct FakePage {
     std::vector<double> presents;
     std::vector<uint32_t> shown;  // the last frame presented
     std::vector<PointerPatch> patches;
+    std::vector<CompositionCanvas> compositions;
     std::vector<bool> cursor;
     std::vector<std::pair<uint16_t, uint16_t>> tones;
     std::vector<std::vector<int>> carets;  // shown, x, y, w, h
@@ -87,6 +89,7 @@ WebBridge fake_bridge() {
         g_page->shown.assign(pixels, pixels + w * h);
     };
     b.show_pointer = [](const PointerPatch& patch) { g_page->patches.push_back(patch); };
+    b.show_composition = [](const CompositionCanvas& c) { g_page->compositions.push_back(c); };
     b.system_cursor = [](bool hidden) { g_page->cursor.push_back(hidden); };
     b.tone = [](uint16_t hz, uint16_t ms) { g_page->tones.emplace_back(hz, ms); };
     b.ended = [](int status) { g_page->ended = status; };
@@ -227,6 +230,67 @@ TEST_F(WebMachineTest, ThePageLearnsWhereTheLineEditorsCaretIs) {
     page.queued = {right, enter};
     EXPECT_EQ(txt_edit_at(100, 40, text, 4), KEY_ENTER);
     EXPECT_EQ(page.carets, (std::vector<std::vector<int>>{{1, 100, 40, 16, 16}, {1, 116, 40, 8, 16}, {0, 0, 0, 0, 0}}));
+}
+
+// What the input method composes goes to the page as its own layer at the
+// caret a program told the host of, in the system's font with the screen's
+// palette; the frame is not presented again for it, and once the
+// composition ends the layer is hidden.
+TEST_F(WebMachineTest, TheCompositionGoesToThePageAtTheCaret) {
+    open_screen();
+    txt_caret_at(200, 80, 8, 16);
+    EXPECT_FALSE(kbd_key_waiting());
+    const size_t presents = page.presents.size();
+    WebEvent compose;
+    compose.kind = WebEventKind::Compose;
+    compose.text = "\xE3\x81\x8B\xE3\x81\xAA";  // ka na
+    compose.cursor = 0;
+    compose.segment = 1;
+    page.queued.push_back(compose);
+    EXPECT_FALSE(kbd_key_waiting());
+    ASSERT_EQ(page.compositions.size(), 1u);
+    const CompositionCanvas& shown = page.compositions.back();
+    EXPECT_EQ(shown, composition_canvas(device_frame(), composition_patch({compose.text, 0, 1}, {200, 80}, 640, 200)));
+    EXPECT_TRUE(shown.visible);
+    EXPECT_EQ(shown.left, 200);
+    EXPECT_EQ(shown.top, 80);
+    EXPECT_EQ(page.presents.size(), presents) << "the frame itself did not change";
+    page.queued.push_back(compose);  // the same again: nothing new to show
+    EXPECT_FALSE(kbd_key_waiting());
+    EXPECT_EQ(page.compositions.size(), 1u);
+    WebEvent end;
+    end.kind = WebEventKind::Compose;
+    page.queued.push_back(end);
+    EXPECT_FALSE(kbd_key_waiting());
+    ASSERT_EQ(page.compositions.size(), 2u);
+    EXPECT_FALSE(page.compositions.back().visible);
+}
+
+// The characters of one text (the page numbers them) share a text run; a
+// BEL on standard output sounds the console's beep through the page.
+TEST_F(WebMachineTest, TheCharactersOfOneTextShareARunAndABelBeeps) {
+    for (auto [cp, run] : {std::pair{0x61u, 5u}, {0x62u, 5u}, {0x63u, 6u}, {0x64u, 0u}}) {
+        WebEvent e;
+        e.kind = WebEventKind::Char;
+        e.code_point = cp;
+        e.run = run;
+        page.queued.push_back(e);
+    }
+    std::vector<uint32_t> runs;
+    while (kbd_key_waiting()) {
+        kbd_read_key();
+        runs.push_back(kbd_key_run());
+    }
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_NE(runs[0], 0u);
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_NE(runs[2], runs[0]);
+    EXPECT_NE(runs[2], 0u);
+    EXPECT_EQ(runs[3], 0u);
+    stdout_write("\a", 1);
+    EXPECT_EQ(machine->stdout_bytes, "\a");
+    EXPECT_EQ(page.tones, (std::vector<std::pair<uint16_t, uint16_t>>{{BELL_HZ, BELL_MS},
+                                                                     {0, BELL_GAP_MS}}));
 }
 
 TEST_F(WebMachineTest, PresentsAtMostOncePerRefresh) {
