@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 
 namespace somarik::fuzz {
 

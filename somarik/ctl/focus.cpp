@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

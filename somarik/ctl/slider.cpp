@@ -9,10 +9,10 @@
 
 #include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/drag.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include <somarik/gfx/prims.h>
+#include <somarik/input/edit.h>
 #include <somarik/text/dbcs.h>
-#include <somarik/text/edit.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

@@ -11,8 +11,8 @@
 #include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>

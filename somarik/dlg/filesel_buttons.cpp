@@ -5,9 +5,9 @@
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
-#include <somarik/input/pointer.h>
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 
 namespace somarik {
 

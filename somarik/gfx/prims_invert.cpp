@@ -1,10 +1,10 @@
 // Grabbing a screen area, inverting it through a heap image put back with
 // NOT_PUT, flashing it, and single pixels.
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 
 namespace somarik {
 

@@ -2,9 +2,9 @@
 // style and thickness, clamp each end point to the clip rectangle and put the
 // solid one-pixel line back afterwards.
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
 
 namespace somarik {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik {

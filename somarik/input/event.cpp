@@ -2,8 +2,8 @@
 // post and take events. ev_get is the one place where input is polled.
 #include <somarik/input/event.h>
 
+#include <somarik/gfx/pointer.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik {

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/writer.h>
 
 namespace somarik {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

@@ -2,8 +2,8 @@
 #include <somarik/text/writer_internal.h>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>

@@ -4,11 +4,11 @@
 // can be reached, then the window is hidden at its old place and its
 // procedure is told to open it at the new one.
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/style.h>
 #include <somarik/win/geometry_internal.h>

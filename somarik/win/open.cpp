@@ -1,9 +1,9 @@
 // Opening a window and its two looks: the active look (frame, shadow,
 // striped title bar with the title, close box, grow box, scroll bars) and the
 // inactive look that replaces the title bar and the bars when it is left.
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/win/geometry_internal.h>
 #include <somarik/win/window_internal.h>
 

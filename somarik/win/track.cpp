@@ -4,10 +4,10 @@
 // outside the bar cancels it. Only the outline is drawn; the caller redraws
 // the bar and its content when the value changed.
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/win/geometry_internal.h>
 
 namespace somarik {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include <somarik/dlg/dialog.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/picture/screenshot.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

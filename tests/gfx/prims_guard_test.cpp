@@ -8,11 +8,11 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 
 #include "tests/support/system_test.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/win/window.h>
 
 #include "notes/notes.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <somarik/gfx/device.h>
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 
 namespace somarik::testing {
 

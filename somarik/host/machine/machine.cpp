@@ -9,9 +9,9 @@
 
 #include <somarik/gfx/device.h>
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/picture/screenshot.h>
-#include <somarik/host/run/run_end.h>
 
 namespace somarik::host {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include <somarik/host/machine/dbcs_sources.h>
-#include <somarik/host/machine/dos_files.h>
-#include <somarik/host/machine/heap.h>
 #include <somarik/host/machine/devices.h>
+#include <somarik/host/machine/dos_files.h>
+#include <somarik/host/machine/feed.h>
+#include <somarik/host/machine/heap.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/machine/mouse_driver.h>
-#include <somarik/host/run/feed.h>
 
 namespace somarik::host {
 

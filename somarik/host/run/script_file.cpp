@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include <somarik/gfx/device.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/sdl/sdl_shots.h>
 
 namespace somarik::host {

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/picture/screenshot.h>
-#include <somarik/host/run/run_end.h>
 
 #include "tests/support/system_test.h"
 #include "tests/support/temp_folder.h"

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/machine/mouse_driver.h>
-#include <somarik/host/run/feed.h>
 #include <somarik/host/sdl/sdl_input.h>
 
 #include "tests/support/host_fixtures.h"

@@ -21,7 +21,7 @@
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/runner.h>
 #include <somarik/host/run/script.h>
 #include <somarik/host/sdl/sdl_machine.h>

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/web/web_machine.h>
 #include <somarik/host/web/web_run.h>
+#include <somarik/input/edit.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset.h>
-#include <somarik/text/edit.h>
 #include <somarik/text/style.h>
 
 namespace somarik::host {

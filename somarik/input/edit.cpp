@@ -3,13 +3,13 @@
 // character. It edits characters: a Shift-JIS double-byte character takes two
 // cells and is stepped over, typed over and deleted as one, and it arrives as
 // two keys, its lead byte and then its trail byte.
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>

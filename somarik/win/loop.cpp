@@ -1,11 +1,11 @@
-#include <somarik/menu/loop.h>
+#include <somarik/win/loop.h>
 
 #include <cstring>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/menu/pull.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>

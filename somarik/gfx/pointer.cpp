@@ -1,4 +1,4 @@
-#include <somarik/input/pointer.h>
+#include <somarik/gfx/pointer.h>
 
 #include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts_internal.h>
