@@ -3,7 +3,6 @@
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/reset_parts_internal.h>
-#include <somarik/text/style.h>
 
 namespace somarik {
 
@@ -131,11 +130,6 @@ void txt_goto(int16_t x, int16_t y) {
 void txt_goto_abs(int16_t x, int16_t y) {
     txt_screen_x = x;
     txt_screen_y = y;
-}
-
-void txt_goto_cell(int16_t column, int16_t row) {
-    txt_screen_x = static_cast<int16_t>(column * txt_char_w);
-    txt_screen_y = static_cast<int16_t>(row * txt_line_h);
 }
 
 int16_t txt_x() { return txt_local_x; }

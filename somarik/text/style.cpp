@@ -1,5 +1,6 @@
 #include <somarik/text/style.h>
 
+#include <somarik/gfx/context.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik {
@@ -24,6 +25,10 @@ int16_t txt_char_width(uint16_t style) { return style == 1 ? FONT_CHAR_W + 1 : F
 int16_t txt_char_height(uint16_t style) {
     (void)style;
     return FONT_LINE_H;
+}
+
+void txt_goto_cell(int16_t column, int16_t row) {
+    txt_goto_abs(static_cast<int16_t>(column * txt_char_w), static_cast<int16_t>(row * txt_line_h));
 }
 
 void txt_style_reset_state() {

@@ -19,5 +19,7 @@ void txt_set_style(uint16_t style);
 int16_t txt_char_width(uint16_t style);
 /// The line height of a style: 16.
 int16_t txt_char_height(uint16_t style);
+/// Moves the absolute text cursor to a character cell of the current style.
+void txt_goto_cell(int16_t column, int16_t row);
 
 }  // namespace somarik

@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <somarik/gfx/device.h>
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/machine/run_end.h>
-#include <somarik/host/picture/pointer_look.h>
-#include <somarik/host/picture/screenshot.h>
 
 namespace somarik::host {
 
 namespace {
 Machine* g_current = nullptr;
+// Installed by the graphics kernel; kept across runs (it names a function,
+// not a screen), and set again by every device_reset.
+ScreenExtentSource g_screen_extent_source = nullptr;
 }
 
 Machine& current() {
@@ -128,18 +128,20 @@ MouseStatus Machine::mouse_status() {
     return {0, buttons, at.x, at.y};
 }
 
-PointerPosition Machine::pointer_position() const {
-    // The driver keeps the pointer inside the screen.
-    FrameView frame = device_frame();
-    int max_x = frame.width - 1;
-    int max_y = (frame.graphics ? frame.height : 200) - 1;
-    return {static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x)),
-            static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y))};
+void set_screen_extent_source(ScreenExtentSource source) { g_screen_extent_source = source; }
+
+ScreenExtent screen_extent() {
+    if (g_screen_extent_source != nullptr) return g_screen_extent_source();
+    return {640, 200};
 }
 
-PointerLook Machine::pointer() const {
-    PointerPosition at = pointer_position();
-    return pointer_look(mouse, at.x, at.y);
+PointerPosition Machine::pointer_position() const {
+    // The driver keeps the pointer inside the screen.
+    ScreenExtent screen = screen_extent();
+    int max_x = screen.width - 1;
+    int max_y = screen.height - 1;
+    return {static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x)),
+            static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y))};
 }
 
 void Machine::delay(uint16_t ms) { program_delay(ms); }
@@ -165,7 +167,10 @@ void Machine::set_text_caret(const TextCaret& caret) {
 
 void Machine::take_shot(const InputTransition& t) {
     std::string error;
-    if (write_screenshot(t.file, &error)) return;
+    if (write_shot == nullptr)
+        error = "this host writes no screenshots";
+    else if (write_shot(t.file, &error))
+        return;
     std::fprintf(stderr, "%s: script line %d: shot %s: %s\n", program_name.c_str(), t.line, t.file.c_str(), error.c_str());
     failed_shots.push_back(t.line);
 }

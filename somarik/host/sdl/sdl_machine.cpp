@@ -5,6 +5,8 @@
 
 #include <somarik/gfx/device.h>
 #include <somarik/host/machine/run_end.h>
+#include <somarik/host/picture/pointer_look.h>
+#include <somarik/host/picture/screenshot.h>
 #include <somarik/host/sdl/sdl_shots.h>
 
 namespace somarik::host {
@@ -14,6 +16,7 @@ SdlMachine::SdlMachine(SdlWindow& window, RealClock clock, std::string program)
       program_(std::move(program)),
       presenter_(window.window()),
       input_(feed, mouse, presenter_.view()) {
+    write_shot = write_screenshot;
     FrameView f = device_frame();
     presenter_.update_view(f.width, f.height);
 }
@@ -125,7 +128,7 @@ void SdlMachine::update_system_cursor() {
 uint32_t SdlMachine::present_if_due() {
     FrameView f = device_frame();
     presenter_.update_view(f.width, f.height);
-    PointerLook p = pointer();
+    PointerLook p = machine_pointer(*this);
     if (!presenter_.changed(f, p)) return 0;
     uint64_t now = now_ms();
     uint32_t wait = presenter_.wait_before_present(now);
