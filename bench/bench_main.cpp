@@ -22,6 +22,7 @@
 #include "bench/bench_support.h"
 #include "bench/groups.h"
 #include "bench/demo_runs.h"
+#include "bench/listing_figures.h"
 #include "bench/report.h"
 
 namespace somarik::bench {
@@ -41,13 +42,17 @@ const std::vector<BudgetRule> BUDGETS = {
     {"kernel/rectangle", Budget::RatioToMemcpy, 19},
     {"kernel/arc/corners", Budget::RatioToMemcpy, 2.5},
     {"kernel/arc/quarter", Budget::UnitRatioToMemcpy, 0.5},
-    {"text/char/", Budget::NsPerUnit, 60},
-    {"text/line80/", Budget::MicrosPerIteration, 6},
+    {"text/char/", Budget::RatioToMemcpy, 12},
+    {"text/line80/", Budget::RatioToMemcpy, 4},
     {"system/menu/what", Budget::MicrosPerIteration, 20},
     {"system/window/message1", Budget::MicrosPerIteration, 60},
     {"system/window/hide-under-five", Budget::MicrosPerIteration, 250},
-    {"system/demo/", Budget::UnitsPerSecond, 100000},
+    {"system/demo/typical-keys", Budget::RatioToMemcpy, 800},
+    {"system/demo/typical-mouse", Budget::RatioToMemcpy, 650},
+    {"demo/peak-rss/over-no-sdl/", Budget::Megabytes, 1},
     {"demo/peak-rss/", Budget::Megabytes, 8},
+    {"demo/start/font-over-no-sdl", Budget::Times, 1.3},
+    {"system/filesel/listing-over-ls-f", Budget::Times, 3},
     {"demo/start/font", Budget::Milliseconds, 10},
 };
 
@@ -55,8 +60,13 @@ const std::vector<FigureNote> NOTES = {
     {"system/demo/", "the double-byte font is read once for the whole process, in the first iteration: these rows "
                      "leave the font load out (demo/start/font has it in)"},
     {"demo/start/", "a child run of the headless demonstration from the fork to its end, with an empty script: "
-                    "start-up, the About box (the first settled screen) and the end; the median of 21 runs. "
-                    "font: the installed double-byte font as found; no-font: --font naming no font"},
+                    "start-up, the About box (the first settled screen) and the end; the median of 21 runs, the "
+                    "cases interleaved. font: the installed double-byte font as found; no-font: --font naming no "
+                    "font; no-sdl: the build without the window host, font as found; font-over-no-sdl: the ratio "
+                    "of the two medians"},
+    {"system/filesel/", "the file selector's listing of a folder of 20,000 files (drive C's root, *.*) and ls -f of it "
+                        "(fork to end, output to /dev/null); the medians of 11 interleaved runs, and their ratio"},
+    {"demo/peak-rss/over-no-sdl/", "the peak of the ordinary build less that of the build without the window host"},
 };
 
 constexpr int START_RUNS = 21;
@@ -81,7 +91,8 @@ std::string cpu_model() {
 }
 
 // The demonstration as built (with the window host linked in, even when it
-// runs headless), and, when given, a build of it without the window host.
+// runs headless), and, when given, a build of it without the window host,
+// with the difference of the two.
 std::vector<ExternalFigure> peak_rss_figures(const std::string& demo_without_window_host) {
     std::vector<std::pair<std::string, std::string>> demos = {{"", SOMARIK_DEMO_PATH}};
     if (!demo_without_window_host.empty()) demos.push_back({"/no-sdl", demo_without_window_host});
@@ -102,27 +113,56 @@ std::vector<ExternalFigure> peak_rss_figures(const std::string& demo_without_win
             out.push_back(f);
         }
     }
+    if (out.size() == 4) {
+        for (size_t i = 0; i < 2; ++i) {
+            ExternalFigure d;
+            d.name = "demo/peak-rss/over-no-sdl/" + out[i].name.substr(std::strlen("demo/peak-rss/"));
+            d.unit = "MB";
+            d.value = out[i].value - out[i + 2].value;
+            d.error = !out[i].error.empty() ? out[i].error : out[i + 2].error;
+            out.push_back(d);
+        }
+    }
     return out;
 }
 
 // The demonstration's start to its first settled screen, with the installed
-// double-byte font and with none.
-std::vector<ExternalFigure> start_figures() {
-    const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"demo/start/font", {}},
-        {"demo/start/no-font", {"--font", "/dev/null"}},
+// double-byte font and with none, and, when given, the build without the
+// window host; the runs of the cases interleaved, so that a change in the
+// machine's load falls on all of them.
+std::vector<ExternalFigure> start_figures(const std::string& demo_without_window_host) {
+    struct Case {
+        const char* name;
+        std::string demo;
+        std::vector<std::string> extra;
     };
+    std::vector<Case> cases = {
+        {"demo/start/font", SOMARIK_DEMO_PATH, {}},
+        {"demo/start/no-font", SOMARIK_DEMO_PATH, {"--font", "/dev/null"}},
+    };
+    if (!demo_without_window_host.empty()) cases.push_back({"demo/start/no-sdl", demo_without_window_host, {}});
     std::vector<ExternalFigure> out;
-    for (const auto& [name, extra] : cases) {
+    for (const Case& c : cases) {
         ExternalFigure f;
-        f.name = name;
+        f.name = c.name;
         f.unit = "ms";
-        for (int i = 0; i < START_RUNS && f.error.empty(); ++i) {
-            const DemoRun r = run_demo(SOMARIK_DEMO_PATH, "", extra);
-            f.samples.push_back(r.wall_ms);
-            f.error = r.error;
-        }
         out.push_back(f);
+    }
+    for (int i = 0; i < START_RUNS; ++i) {
+        for (size_t k = 0; k < cases.size(); ++k) {
+            if (!out[k].error.empty()) continue;
+            const DemoRun r = run_demo(cases[k].demo, "", cases[k].extra);
+            out[k].samples.push_back(r.wall_ms);
+            out[k].error = r.error;
+        }
+    }
+    if (cases.size() == 3) {
+        ExternalFigure ratio;
+        ratio.name = "demo/start/font-over-no-sdl";
+        ratio.unit = "x";
+        ratio.error = !out[0].error.empty() ? out[0].error : out[2].error;
+        if (ratio.error.empty()) ratio.value = median_of(out[0].samples) / median_of(out[2].samples);
+        out.push_back(ratio);
     }
     return out;
 }
@@ -169,8 +209,9 @@ int main(int argc, char** argv) {
     table.order = &registered_names();
     table.rules = &BUDGETS;
     table.notes = &NOTES;
-    table.external = start_figures();
+    table.external = start_figures(demo_without_window_host);
     for (ExternalFigure& f : peak_rss_figures(demo_without_window_host)) table.external.push_back(std::move(f));
+    for (ExternalFigure& f : listing_figures()) table.external.push_back(std::move(f));
 
     std::printf("\nSOMARIK benchmarks on %s (%d logical CPUs)\n", cpu_model().c_str(), collector.cpus());
     std::printf("CPU time per iteration: the median of the repetitions, which the budgets are judged on, and the\n"

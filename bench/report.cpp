@@ -124,7 +124,8 @@ Verdict judge(const BudgetRule* rule, double ns, const Measured& m, const Floor&
         v.met = m.units / (ns * 1e-9) > rule->limit;
         break;
     case Budget::Megabytes:
-    case Budget::Milliseconds: break;  // only external figures have sizes and run times
+    case Budget::Milliseconds:
+    case Budget::Times: break;  // only external figures have sizes, run times and ratios of them
     }
     return v;
 }
@@ -158,12 +159,6 @@ Row benchmark_row(const std::string& name, const Measured& m, const BudgetRule* 
     return row;
 }
 
-double median_of(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 Row external_row(const ExternalFigure& f, const BudgetRule* rule) {
     Row row;
@@ -181,12 +176,13 @@ Row external_row(const ExternalFigure& f, const BudgetRule* rule) {
         row.per_unit = with_unit(value);
     }
     const Budget kind = rule != nullptr ? rule->kind : Budget::None;
-    if (kind != Budget::Megabytes && kind != Budget::Milliseconds) {
+    if (kind != Budget::Megabytes && kind != Budget::Milliseconds && kind != Budget::Times) {
         row.result = std::string(1, '-');
         return row;
     }
     const bool megabytes = kind == Budget::Megabytes;
-    row.budget = std::string(megabytes ? "< " : "<= ").append(number_text(rule->limit)).append(megabytes ? " MB" : " ms");
+    const char* limit_unit = megabytes ? " MB" : kind == Budget::Times ? "x" : " ms";
+    row.budget = std::string(megabytes ? "< " : "<= ").append(number_text(rule->limit)).append(limit_unit);
     row.result = std::string((megabytes ? value < rule->limit : value <= rule->limit) ? "PASS" : "MISS");
     return row;
 }
@@ -226,6 +222,14 @@ void print_notes(const std::vector<Row>& rows, const std::vector<FigureNote>* no
 
 double Measured::fastest_ns() const {
     return cpu_ns.empty() ? 0 : *std::min_element(cpu_ns.begin(), cpu_ns.end());
+}
+
+
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double Measured::median_ns() const { return median_of(cpu_ns); }

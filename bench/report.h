@@ -49,6 +49,7 @@ enum class Budget {
     UnitsPerSecond,  // units per second > limit
     Megabytes,  // a size in 10^6 bytes < limit
     Milliseconds,  // a time in milliseconds <= limit
+    Times,  // a ratio of two figures <= limit
 };
 
 struct BudgetRule {
@@ -80,6 +81,9 @@ struct TableInput {
     const std::vector<FigureNote>* notes;
     std::vector<ExternalFigure> external;
 };
+
+// The median of a list of samples (0 for none).
+double median_of(std::vector<double> v);
 
 // Prints the table to standard output; returns the number of budgets missed.
 int print_table(const TableInput& in);

@@ -21,8 +21,9 @@ declare -A group_packages=(
   # test in a virtual display (typing with xdotool, pasting with xclip, keys
   # mapped with xmodmap); the browser test (emscripten, Chromium, its driver
   # under node); the fuzz minute (libFuzzer and the sanitizers' runtime); the
-  # check that the API reference builds (doxygen)
-  [test]="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xclip x11-xserver-utils emscripten chromium node clang libclang-rt-14-dev doxygen"
+  # check that the API reference builds (doxygen); ACLs set on the files a
+  # save must keep them on (setfacl)
+  [test]="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xclip x11-xserver-utils emscripten chromium node clang libclang-rt-14-dev doxygen acl"
   [web]="emscripten"                                   # make web, make serve
   [bench]="libbenchmark-dev xvfb xdotool"              # make bench
   [bench-web]="emscripten chromium node"               # make bench-web

@@ -1,8 +1,8 @@
 // somarik-latency: the demonstration in its SDL window, timed from input to
-// screen. This program defines SDL_PollEvent, SDL_WaitEventTimeout,
-// SDL_LockSurface, SDL_UnlockSurface and SDL_UpdateWindowSurfaceRects itself
-// and hands each call
-// on to the SDL library, so the window host runs exactly as in somarik-demo
+// screen. This program puts its own SDL_PollEvent, SDL_WaitEventTimeout,
+// SDL_LockSurface, SDL_UnlockSurface and SDL_UpdateWindowSurfaceRects into
+// the window host's table of SDL functions, each handing the call on to the
+// SDL library, so the window host runs exactly as in somarik-demo
 // while every input event the host takes and every present it makes gets a
 // timestamp. A present runs from locking the window's surface (then the host
 // finds what changed and draws it) to the end of handing those rectangles to
@@ -14,8 +14,6 @@
 // percentile, the whole way within one display refresh.
 //
 // bench/sdl_latency.sh runs it under Xvfb with a scripted user.
-#include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +24,8 @@
 #include <vector>
 
 #include <somarik/host/main.h>
+#define SOMARIK_SDL_TABLE_BY_HAND  // the table is used by its entries' names
+#include <somarik/host/sdl/sdl_library.h>
 
 #include "app/app.h"
 
@@ -65,15 +65,8 @@ Record& record() {
     return r;
 }
 
-template <class F>
-F library_function(const char* name) {
-    void* f = dlsym(RTLD_NEXT, name);
-    if (f == nullptr) {
-        std::fprintf(stderr, "somarik-latency: SDL has no %s\n", name);
-        std::abort();
-    }
-    return reinterpret_cast<F>(f);
-}
+// The library's own functions, which the watchers below hand each call on to.
+somarik::host::SdlFunctions library;
 
 bool is_user_input(const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN) return e.key.repeat == 0;
@@ -82,7 +75,7 @@ bool is_user_input(const SDL_Event& e) {
 
 void note_taken(int got, const SDL_Event* e) {
     if (got != 1 || e == nullptr || !is_user_input(*e)) return;
-    const double queued = static_cast<double>(SDL_GetTicks() - e->common.timestamp);
+    const double queued = static_cast<double>(library.SDL_GetTicks() - e->common.timestamp);
     record().pending.push_back({Clock::now(), queued});
 }
 
@@ -121,13 +114,13 @@ void note_present(SDL_Window* window, long pixels) {
     Record& r = record();
     if (window != nullptr) {
         int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
+        library.SDL_GetWindowSize(window, &w, &h);
         r.window_pixels = w * h;
     }
     if (r.refresh_hz == 0) {
         // The host's own rule: the display's rate, 60 Hz when it names none.
         SDL_DisplayMode mode;
-        r.refresh_hz = window != nullptr && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0
+        r.refresh_hz = window != nullptr && library.SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0
                            ? mode.refresh_rate
                            : 60;
     }
@@ -196,40 +189,31 @@ void report() {
                 " refresh at %d Hz)\n", r.refresh_hz);
 }
 
-}  // namespace
-
-extern "C" {
-
-int SDL_PollEvent(SDL_Event* event) {
-    static const auto next = library_function<int (*)(SDL_Event*)>("SDL_PollEvent");
-    const int got = next(event);
+int watch_poll_event(SDL_Event* event) {
+    const int got = library.SDL_PollEvent(event);
     note_taken(got, event);
     return got;
 }
 
-int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
-    static const auto next = library_function<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout");
-    const int got = next(event, timeout);
+int watch_wait_event_timeout(SDL_Event* event, int timeout) {
+    const int got = library.SDL_WaitEventTimeout(event, timeout);
     note_taken(got, event);
     return got;
 }
 
-int SDL_LockSurface(SDL_Surface* surface) {
-    static const auto next = library_function<int (*)(SDL_Surface*)>("SDL_LockSurface");
+int watch_lock_surface(SDL_Surface* surface) {
     note_present_start();
-    return next(surface);
+    return library.SDL_LockSurface(surface);
 }
 
-void SDL_UnlockSurface(SDL_Surface* surface) {
-    static const auto next = library_function<void (*)(SDL_Surface*)>("SDL_UnlockSurface");
-    next(surface);
+void watch_unlock_surface(SDL_Surface* surface) {
+    library.SDL_UnlockSurface(surface);
     record().present_unlocked = Clock::now();
 }
 
-int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
-    static const auto next = library_function<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+int watch_update_window_surface_rects(SDL_Window* window, const SDL_Rect* rects, int count) {
     const Clock::time_point handing = Clock::now();
-    const int result = next(window, rects, count);
+    const int result = library.SDL_UpdateWindowSurfaceRects(window, rects, count);
     record().handing_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - handing).count());
     long pixels = 0;
     for (int i = 0; i < count; ++i) pixels += long{rects[i].w} * rects[i].h;
@@ -237,9 +221,27 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
     return result;
 }
 
-}  // extern "C"
+// Opens SDL as the window host would and puts the watchers into its table.
+bool watch_sdl() {
+    std::string error;
+    if (!somarik::host::sdl_library_open(&error)) {
+        std::fprintf(stderr, "somarik-latency: %s\n", error.c_str());
+        return false;
+    }
+    somarik::host::SdlFunctions& table = somarik::host::sdl_functions;
+    library = table;
+    table.SDL_PollEvent = watch_poll_event;
+    table.SDL_WaitEventTimeout = watch_wait_event_timeout;
+    table.SDL_LockSurface = watch_lock_surface;
+    table.SDL_UnlockSurface = watch_unlock_surface;
+    table.SDL_UpdateWindowSurfaceRects = watch_update_window_surface_rects;
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (!watch_sdl()) return 1;
     const int status = somarik::host::somarik_main(argc, argv, somarik::app_main);
     report();
     return status;

@@ -66,10 +66,11 @@ bool read_into_note(const std::string& path) {
 bool save_to(const std::string& path, uint8_t mode) {
     std::string bytes = note_bytes(notes_doc.note);
     const int16_t result = note_file_write(path.c_str(), mode, bytes);
-    if (result != host::DOS_FILE_OK) {
+    if (result != host::DOS_FILE_OK && result != host::DOS_FILE_SAVED_NOT_SYNCED) {
         say_failed("Can't save: ", result);
         return false;
     }
+    if (result == host::DOS_FILE_SAVED_NOT_SYNCED) dlg_notice("Saved, but the disk may not have it all yet");
     note_read(&notes_doc.note, std::move(bytes));
     file_taken(path);
     text_window_refresh();

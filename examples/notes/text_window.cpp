@@ -144,9 +144,11 @@ bool set_bar(Window* w, const Grid& g) {
     return changed;
 }
 
-// The bar drawn again when it changed (or always, with force).
-void show_bar(Window* w, const Grid& g, bool force) {
-    if ((set_bar(w, g) || force) && w->state == WIN_ACTIVE) win_draw_bars(w);
+// The bar drawn again when it changed (or always, with force); true when drawn.
+bool show_bar(Window* w, const Grid& g, bool force) {
+    if (!(set_bar(w, g) || force) || w->state != WIN_ACTIVE) return false;
+    win_draw_bars(w);
+    return true;
 }
 
 void draw_content(Window* w) {
@@ -189,11 +191,12 @@ bool shift_rows(const Grid& g, long long d) {
 
 // Goes to a new place, drawing only what changes: the rows that come into
 // view (the others are moved), the rows whose mark changes, and the bar.
-void go_to(Window* w, long long top, long long current) {
+// True when it drew the bar.
+bool go_to(Window* w, long long top, long long current) {
     const Grid g = grid_of(w);
     const Place to = held_in_view(top, current, g);
     const Place from = {notes_view.top, notes_view.current};
-    if (to.top == from.top && to.current == from.current) return;
+    if (to.top == from.top && to.current == from.current) return false;
     win_content_clip(w);
     notes_view.top = to.top;
     notes_view.current = to.current;
@@ -215,7 +218,7 @@ void go_to(Window* w, long long top, long long current) {
         const int16_t row = row_of(line);
         if (row < fresh_from || row >= fresh_to) draw_row(g, row);
     }
-    show_bar(w, g, false);
+    return show_bar(w, g, false);
 }
 
 // The title follows the document; the running window draws its frame again.
@@ -362,8 +365,8 @@ void follow_bar(Window* w) {
     const size_t top = text_top_for_bar(value, top_max(g));
     const size_t rows = static_cast<size_t>(std::max<int16_t>(g.rows, 1));
     size_t current = std::clamp(notes_view.current, top, top + rows - 1);
-    go_to(w, static_cast<long long>(top), static_cast<long long>(current));
-    show_bar(w, g, true);  // the thumb where the view is
+    // The thumb where the view is, drawn once: by the move, or here when the move drew no bar.
+    if (!go_to(w, static_cast<long long>(top), static_cast<long long>(current))) show_bar(w, g, true);
 }
 
 // ---- the record

@@ -11,6 +11,7 @@
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 
@@ -167,6 +168,7 @@ void dlg_close() {
         outer_slots[open_boxes] = {nullptr, 0, 0};
     }
     gfx_pop_clip();
+    win_modal_closed();
 }
 
 int16_t dlg_depth() { return open_boxes; }

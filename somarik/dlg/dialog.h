@@ -35,7 +35,10 @@ constexpr int16_t DLG_NEST_MAX = 8;  ///< boxes open at once that put the screen
 /// DLG_NEST_MAX saves nothing (as without memory).
 void dlg_open(int16_t left, int16_t top, int16_t right, int16_t bottom);
 /// Puts the saved area back (nothing, if none was saved), pops the port, and
-/// gives the save slot back to the box this one was opened in.
+/// gives the save slot back to the box this one was opened in. A box shown by
+/// a command chosen at the menu bar hands the keyboard back to the window the
+/// bar was reached from, once the command has returned (win_modal_closed):
+/// every box built on dlg_open and dlg_close does so.
 void dlg_close();
 /// The boxes open now: 0 when none is.
 int16_t dlg_depth();

@@ -11,56 +11,58 @@
 #include <somarik/gfx/save.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/window.h>
 
 namespace somarik {
 
 namespace {
 
 constexpr int16_t BOX_FRAME = 3;
-constexpr int16_t BOX_WIDTH = FS_BOX_RIGHT - FS_BOX_LEFT;  // 240
-constexpr int16_t TITLE_Y = 82;
 // A title wider than the box starts here, just inside the box's frame, and
 // is cut to the width inside it.
 constexpr int16_t TITLE_MARGIN = 4;
-constexpr int16_t NAME_BOX_LEFT = 200;
-constexpr int16_t NAME_BOX_TOP = 284;
-constexpr int16_t NAME_BOX_RIGHT = 400;
-constexpr int16_t NAME_BOX_BOTTOM = 308;
 constexpr int16_t NAME_BOX_FRAME = 1;
 constexpr char DEFAULT_PATTERN[] = "*.*";
 
 inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
-void draw_title(const char* title) {
+void draw_title(const FsLayout& layout, const char* title) {
     if (title == nullptr) title = "";
-    const int room = (BOX_WIDTH - 2 * TITLE_MARGIN) / txt_char_w;  // characters inside the frame
+    const int left = layout.box.left;
+    const int width = layout.box.right - left;
+    const int room = (width - 2 * TITLE_MARGIN) / txt_char_w;  // characters inside the frame
     char shown[FS_TEXT_SIZE];
     fs_copy(shown, std::min(static_cast<size_t>(room) + 1, sizeof shown), title);
-    const int spare = BOX_WIDTH - static_cast<int>(std::strlen(title)) * txt_char_w;
-    const int x = spare < 2 * TITLE_MARGIN ? FS_BOX_LEFT + TITLE_MARGIN : FS_BOX_LEFT + spare / 2;
-    txt_goto_abs(at(x), TITLE_Y);
+    const int spare = width - static_cast<int>(std::strlen(title)) * txt_char_w;
+    const int x = spare < 2 * TITLE_MARGIN ? left + TITLE_MARGIN : left + spare / 2;
+    txt_goto_abs(at(x), layout.title_y);
     txt_draw_abs(shown);
 }
 
-void draw_name_box() {
-    gfx_frame_abs(NAME_BOX_LEFT, NAME_BOX_TOP, NAME_BOX_RIGHT, NAME_BOX_BOTTOM, NAME_BOX_FRAME);
-    txt_goto_abs(FS_NAME_X, FS_NAME_Y);
+void draw_name_box(const FsLayout& layout) {
+    gfx_frame_rect_abs(layout.name_frame, NAME_BOX_FRAME);
+    txt_goto_abs(layout.name_x, layout.name_y);
     txt_set_style(FS_TEXT_INVERSE);
     txt_draw_abs(fs_name);
     txt_set_style(FS_TEXT_NORMAL);
 }
 
 // The box over a saved screen area (null when there was no memory to save
-// it: the box is drawn all the same).
-void* open_box(const char* title, int16_t save) {
+// it: the box is drawn all the same), its buttons where the layout puts them.
+void* open_box(const FsLayout& layout, const char* title, int16_t save) {
     txt_set_style(FS_TEXT_NORMAL);
-    const int16_t bottom = save != 0 ? FS_BOX_BOTTOM_SAVE : FS_BOX_BOTTOM_OPEN;
-    void* under = gfx_save_under_abs(FS_BOX_LEFT, FS_BOX_TOP, FS_BOX_RIGHT, bottom);
-    gfx_clear_box_abs(FS_BOX_LEFT, FS_BOX_TOP, FS_BOX_RIGHT, bottom, BOX_FRAME);
-    if (save != 0) draw_name_box();
-    draw_title(title);
+    const Rect& box = layout.box;
+    const int16_t bottom = save != 0 ? layout.save_bottom : box.bottom;
+    void* under = gfx_save_under_abs(box.left, box.top, box.right, bottom);
+    gfx_clear_box_abs(box.left, box.top, box.right, bottom, BOX_FRAME);
+    if (save != 0) draw_name_box(layout);
+    draw_title(layout, title);
     gfx_full_port();
-    for (Button& b : fs_buttons) ctl_button_show(&b);
+    for (int i = 0; i < FS_BUTTONS; ++i) {
+        fs_buttons[i].x = layout.button_x[i];
+        fs_buttons[i].y = layout.button_y[i];
+        ctl_button_show(&fs_buttons[i]);
+    }
     return under;
 }
 
@@ -125,6 +127,11 @@ void write_outputs(const char* chosen_name, const char* dir_text, char* name, ch
     fs_copy(drive, FS_OUT_DRIVE_SIZE, drive_text);
 }
 
+// A row of an empty listing ("* NO files *" and the blank row) or the
+// ".\  this dir" row: choosing it in the save variant saves under the name in
+// the name box, into the directory listed.
+bool names_no_file(const char* chosen, bool empty) { return empty || (chosen[0] == '.' && chosen[1] != '.'); }
+
 // A name the caller can be given: its joined path fits the path buffer.
 bool path_fits(const char* name) {
     char path[FS_OUT_PATH_SIZE];
@@ -148,7 +155,8 @@ void settle_on_a_listable_dir() {
 
 int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save) {
     if (pattern == nullptr || pattern[0] == 0) pattern = DEFAULT_PATTERN;
-    void* under = open_box(title, save);
+    const FsLayout& layout = *dlg_file_layout();
+    void* under = open_box(layout, title, save);
     char dir_text[FS_DIR_TEXT_MAX + 1] = "";
     char answer[FS_NAME_SIZE] = "";
     int16_t result = 0;
@@ -157,7 +165,8 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
         refresh_dir(dir_text);
         FileListing listing;
         fs_listing_build(&listing, pattern);
-        int16_t r = fs_list_rows(FS_LIST_X, FS_LIST_Y, fs_listing_rows(listing), dir_text, fs_drive_count, save);
+        int16_t r =
+            fs_list_rows(layout.list_x, layout.list_y, fs_listing_rows(listing), dir_text, fs_drive_count, save);
         if (r > listing.n) r = listing.n;
         char chosen[FS_TEXT_SIZE] = "";
         uint8_t type = 0;
@@ -168,6 +177,10 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
         const bool empty = fs_listing_empty(listing);
         fs_listing_free(&listing);
         if (r == 0) break;
+        if (save != 0 && r >= 1 && names_no_file(chosen, empty)) {
+            fs_copy(fs_name, sizeof fs_name, fs_name_edit);  // as Enter in the name box
+            r = FS_NAME_ENTERED;
+        }
         if (r == FS_LIST_AGAIN || r < FS_NAME_ENTERED || (r >= 1 && empty)) continue;
         if (r == FS_NAME_ENTERED) {
             if (!path_fits(fs_name)) continue;
@@ -187,7 +200,8 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
         result = 1;
         break;
     }
-    gfx_restore_under(FS_BOX_LEFT, FS_BOX_TOP, under);
+    gfx_restore_under(layout.box.left, layout.box.top, under);
+    win_modal_closed();
     if (result == 1) write_outputs(answer, dir_text, name, dir, drive);
     return result;
 }
@@ -215,8 +229,9 @@ int16_t dlg_file_save(const char* title, const char* pattern, char* name, char* 
     if (name != nullptr) {
         fs_copy(fs_name, sizeof fs_name, name);
         dlg_file_pad(fs_name, FS_NAME_WIDTH);
-        fs_copy(fs_name_edit, sizeof fs_name_edit, fs_name);
     }
+    // The name box shows the committed name, and edits it from there.
+    fs_copy(fs_name_edit, sizeof fs_name_edit, fs_name);
     char chosen[FS_NAME_SIZE] = "";
     return deliver(dlg_file_run(title, pattern, chosen, dir, drive, 1), chosen, name, path);
 }

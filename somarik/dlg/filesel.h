@@ -8,13 +8,15 @@
 /// The dialog keeps its own drive and directory, taken once from the process's
 /// current ones and kept from one use to the next; it never changes the
 /// process's current drive or directory. Its layout is fixed in absolute
-/// screen coordinates and reaches down to y = 322 (the 640x400 screen).
+/// screen coordinates, one for each screen: on the 640x400 screen it reaches
+/// down to y = 322, on the 640x200 screen it fits below the menu bar.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include <somarik/ctl/button.h>
+#include <somarik/gfx/context.h>
 
 namespace somarik {
 
@@ -58,6 +60,35 @@ constexpr int FS_BUTTON_DRIVE = 4;  ///< "drive ": the next drive
 constexpr int FS_BUTTON_NAME = 5;  ///< hidden; covers the name box, offered only when saving
 constexpr int FS_BUTTONS = 6;  ///< buttons of the dialog
 extern Button fs_buttons[FS_BUTTONS];  ///< the dialog's buttons, by the FS_BUTTON_... indices
+
+// ---- the layout, in absolute screen coordinates
+/// Where the dialog puts its parts. Both layouts hold the same controls, in
+/// the same order, answering the same keys.
+struct FsLayout {
+    Rect box;  ///< the open variant's box; the save variant's reaches down to save_bottom
+    int16_t save_bottom;  ///< the save variant's box bottom, below the name box
+    int16_t title_y;  ///< the title's top; it is centred over the box's width
+    int16_t list_x;  ///< the directory text's left edge; the list lies below it
+    int16_t list_y;  ///< the directory text's top
+    int16_t rows;  ///< list rows shown at a time; a page moves rows - 1
+    Rect name_frame;  ///< the save variant's name box
+    int16_t name_x;  ///< the left edge of the name box's text
+    int16_t name_y;  ///< the top of the name box's text
+    int16_t button_x[FS_BUTTONS];  ///< each button's left edge, by the FS_BUTTON_... indices
+    int16_t button_y[FS_BUTTONS];  ///< each button's top edge
+};
+/// The layout of the 640x400 screen: a box of 240 pixels from (180, 72), a
+/// list of eight rows, the buttons in one column right of it, the name box
+/// below both.
+extern const FsLayout FS_LAYOUT_TALL;
+/// The layout of the 640x200 screen: a box of 300 pixels from (170, 18),
+/// just below the menu bar, a list of five rows, the buttons in two columns
+/// right of it (OK, cancel, drive; PgUp, PgDn), the name box below the list,
+/// the save variant's box ending at y = 198.
+extern const FsLayout FS_LAYOUT_SHORT;
+/// The layout the dialog takes on the screen as it is open now: the tall one
+/// where the screen holds it, else the short one.
+const FsLayout* dlg_file_layout();
 
 // ---- entry points
 /// Lets the user choose a file matching pattern ("*.*"). 1 with the outputs

@@ -76,7 +76,10 @@ int16_t dlg_file_drive_click(Event e, Button* b) {
 int16_t dlg_file_name_edit(Event e, Button* b) {
     (void)b;
     if (e.kind != EV_MOUSE && !(e.kind == EV_KEY && e.code == KEY_TAB)) return 0;
-    if (txt_edit_at(FS_NAME_X, FS_NAME_Y, fs_name_edit, FS_NAME_WIDTH) != KEY_ENTER) return 0;
+    // The first character typed replaces the proposed name; a caret move
+    // first edits it in place.
+    const FsLayout& layout = *dlg_file_layout();
+    if (txt_edit_replace_at(layout.name_x, layout.name_y, fs_name_edit, FS_NAME_WIDTH) != KEY_ENTER) return 0;
     fs_copy(fs_name, sizeof fs_name, fs_name_edit);
     ev_post_cmd(CMD_NAME_DONE);
     return 1;

@@ -16,9 +16,9 @@ void dlg_file_init();
 // The common body of both entry points; name, dir and drive are written only
 // for result 1.
 int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save);
-// The list loop over n entries at (x, y) under header. 0 cancel, 1 to n the
-// chosen entry, -1 list again (the drive changed), -2 the save name was
-// entered.
+// The list loop over n entries at (x, y) under header, as many rows shown as
+// the screen's layout has. 0 cancel, 1 to n the chosen entry, -1 list again
+// (the drive changed), -2 the save name was entered.
 int16_t dlg_file_list(int16_t x, int16_t y, char* const* entries, const uint8_t* types, int16_t n,
                       const char* header, int16_t drive_count, int16_t save);
 // Makes drive d (0 = A) the dialog's drive at its root, unless d is beyond
@@ -47,17 +47,6 @@ int16_t dlg_file_drive_click(Event e, Button* b);  // press: flash, post CMD_NEX
 // The name box: edits fs_name_edit; Enter commits it to fs_name and posts
 // CMD_NAME_DONE.
 int16_t dlg_file_name_edit(Event e, Button* b);
-
-// ---- layout, in absolute screen coordinates
-constexpr int16_t FS_BOX_LEFT = 180;
-constexpr int16_t FS_BOX_TOP = 72;
-constexpr int16_t FS_BOX_RIGHT = 420;
-constexpr int16_t FS_BOX_BOTTOM_OPEN = 292;
-constexpr int16_t FS_BOX_BOTTOM_SAVE = 322;
-constexpr int16_t FS_LIST_X = 200;
-constexpr int16_t FS_LIST_Y = 102;
-constexpr int16_t FS_NAME_X = 208;  // the name box's text
-constexpr int16_t FS_NAME_Y = 288;
 
 // Results of the list loop besides 0 (cancel) and 1 to n (the chosen entry).
 constexpr int16_t FS_LIST_AGAIN = -1;  // the drive changed

@@ -1,6 +1,7 @@
-// The file selector's list loop: a window of up to eight rows over the
-// listing, moved by the cursor keys, the paging keys and the mouse, with the
-// drive letters, the drive button and the name box answered from here.
+// The file selector's list loop: a window of up to eight rows (five on the
+// 640x200 screen) over the listing, moved by the cursor keys, the paging keys
+// and the mouse, with the drive letters, the drive button and the name box
+// answered from here.
 #include <cstring>
 
 #include <somarik/dlg/filesel.h>
@@ -13,10 +14,8 @@ namespace somarik {
 
 namespace {
 
-constexpr int16_t ROWS = 8;
 constexpr int16_t LIST_FRAME = 2;
 constexpr int16_t LIST_MARGIN = 8;  // from the list's top edge to its first row
-constexpr int16_t LIST_HEIGHT_LINES = 9;
 constexpr int16_t HEADER_CHARS = 24;
 constexpr char HEADER_BLANKS[] = "                        ";  // 24 blanks
 constexpr char HEADER_ELLIPSIS[] = "...";
@@ -154,7 +153,8 @@ void show_selection(const ListView& v, int16_t code) {
     char text[FS_TEXT_SIZE];
     v.list->text(v.list->source, i, text);
     fs_copy(fs_name_edit, sizeof fs_name_edit, text);
-    draw_text_abs(FS_NAME_X, FS_NAME_Y, fs_name_edit, FS_TEXT_INVERSE);
+    const FsLayout& layout = *dlg_file_layout();
+    draw_text_abs(layout.name_x, layout.name_y, fs_name_edit, FS_TEXT_INVERSE);
 }
 
 ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header, int16_t save) {
@@ -167,8 +167,9 @@ ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header,
     list.text(list.source, 0, first);
     const int16_t width = at((static_cast<int>(std::strlen(first)) + 2) * cw);
     const int16_t n = list.n;
-    ListView v = {&list, n, ROWS, at(x + cw), at(y + ch / 2), 0, 0, -1, save,
-                  Rect{x, y, at(x + width), at(y + LIST_HEIGHT_LINES * ch)}};
+    const int16_t rows = dlg_file_layout()->rows;
+    ListView v = {&list, n, rows, at(x + cw), at(y + ch / 2), 0, 0, -1, save,
+                  Rect{x, y, at(x + width), at(y + (rows + 1) * ch)}};
     gfx_clear_rect_abs(v.frame, LIST_FRAME);
     if (n < v.rows) v.rows = n;
     draw_rows(v);

@@ -1,9 +1,11 @@
-// The listing of the dialog's directory: counted, allocated, filled in the
-// order DOS gives the entries (directories first, then the pattern's files),
-// and freed before the next listing. Each row keeps the entry's 8.3 name in
+// The listing of the dialog's directory: read in one walk of the two
+// searches, in the order DOS gives the entries (directories first, then the
+// pattern's files), then put in a heap block of exactly its rows, and freed
+// before the next listing. Each row keeps the entry's 8.3 name in
 // its 11-character form and its type; a row's text is made when it is shown.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
@@ -26,24 +28,18 @@ constexpr int16_t PLACEHOLDER_ROWS = 2;
 
 bool is_listed_directory(const host::DosFind& f) { return f.attribute == FS_TYPE_DIRECTORY; }
 
-// Visits the entries the two searches give, at most `most` of them, each
-// with its index: directories with the attribute exactly 0x10, then every
-// file of the pattern. Returns how many were visited.
+// Visits the entries the two searches give, at most `most` of them:
+// directories with the attribute exactly 0x10, then every file of the pattern.
 template <typename Visit>
-int16_t each_entry(const char* pattern, int16_t most, Visit visit) {
+void each_entry(const char* pattern, int16_t most, Visit visit) {
     int16_t seen = 0;
     host::DosFind f;
     for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0 && seen < most;
          r = host::dos_findnext(&f))
-        if (is_listed_directory(f)) visit(f, seen++);
+        if (is_listed_directory(f)) visit(f), ++seen;
     for (int16_t r = dlg_file_find_first(pattern, &f, FILES_ONLY); r == 0 && seen < most;
          r = host::dos_findnext(&f))
-        visit(f, seen++);
-    return seen;
-}
-
-int16_t count_entries(const char* pattern) {
-    return each_entry(pattern, MAX_ENTRIES, [](const host::DosFind&, int16_t) {});
+        visit(f), ++seen;
 }
 
 // "README.TXT" into its row: "README  TXT" and the type.
@@ -57,6 +53,36 @@ void pack(uint8_t* row, const char* name, uint8_t type) {
     row[TYPE_AT] = type;
 }
 
+void append_row(std::vector<uint8_t>* rows, const host::DosFind& f) {
+    rows->resize(rows->size() + FS_ROW_BYTES);
+    pack(rows->data() + rows->size() - FS_ROW_BYTES, f.name, f.attribute);
+}
+
+// The rows of every entry, packed as they come (the walk's own memory, not
+// the system heap). A listed directory's attribute is its type
+// (FS_TYPE_DIRECTORY). For every file ("*.*") one search gives both: the
+// directory search's entries that are no directories are the very files the
+// file search would give, in the same order (hidden and system ones are left
+// out of both); the rows are then the directories and those files.
+std::vector<uint8_t> read_rows(const char* pattern) {
+    std::vector<uint8_t> rows;
+    if (std::strcmp(pattern, ALL_ENTRIES) != 0) {
+        each_entry(pattern, MAX_ENTRIES, [&rows](const host::DosFind& f) { append_row(&rows, f); });
+        return rows;
+    }
+    std::vector<uint8_t> files;
+    host::DosFind f;
+    for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0; r = host::dos_findnext(&f)) {
+        if (is_listed_directory(f))
+            append_row(&rows, f);
+        else if ((f.attribute & FS_TYPE_DIRECTORY) == 0)
+            append_row(&files, f);
+    }
+    rows.insert(rows.end(), files.begin(), files.end());
+    rows.resize(std::min(rows.size(), static_cast<size_t>(MAX_ENTRIES) * FS_ROW_BYTES));
+    return rows;
+}
+
 // Appends the part of a row's name that is not padding.
 char* unpack_field(const uint8_t* field, size_t width, char* out) {
     size_t n = width;
@@ -66,15 +92,6 @@ char* unpack_field(const uint8_t* field, size_t width, char* out) {
 }
 
 const uint8_t* row_at(const FileListing& l, int16_t i) { return l.rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
-uint8_t* row_to_fill(FileListing* l, int16_t i) { return l->rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
-
-// Fills at most capacity rows; the directory may have changed since it was
-// counted, so the searches are bounded by what was allocated. A listed
-// directory's attribute is its type (FS_TYPE_DIRECTORY).
-int16_t fill_rows(FileListing* l, const char* pattern, int16_t capacity) {
-    return each_entry(pattern, capacity,
-                      [l](const host::DosFind& f, int16_t i) { pack(row_to_fill(l, i), f.name, f.attribute); });
-}
 
 // A subdirectory's listing starts with its "." and ".." entries.
 bool starts_with_dots(const FileListing& l) {
@@ -99,21 +116,18 @@ const char* const FS_NO_MEMORY_TEXT = "* NO memory *";
 
 void fs_listing_build(FileListing* l, const char* pattern) {
     *l = FileListing{0, 0, nullptr, nullptr};
-    const int16_t n = count_entries(pattern);
-    if (n == 0) {
+    const std::vector<uint8_t> rows = read_rows(pattern);
+    if (rows.empty()) {
         set_placeholders(l, NO_FILES_TEXT);
         return;
     }
-    l->rows = static_cast<uint8_t*>(host::heap_alloc(static_cast<size_t>(n) * FS_ROW_BYTES));
+    l->rows = static_cast<uint8_t*>(host::heap_alloc(rows.size()));
     if (l->rows == nullptr) {
         set_placeholders(l, FS_NO_MEMORY_TEXT);
         return;
     }
-    l->n = fill_rows(l, pattern, n);
-    if (l->n == 0) {
-        set_placeholders(l, NO_FILES_TEXT);
-        return;
-    }
+    std::memcpy(l->rows, rows.data(), rows.size());
+    l->n = static_cast<int16_t>(rows.size() / FS_ROW_BYTES);
     l->dots = starts_with_dots(*l) ? 1 : 0;
 }
 

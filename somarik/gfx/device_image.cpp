@@ -222,21 +222,16 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bi
     read_rows(rows, n, w, h, y, x);
 }
 
-void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
-    const DeviceState& d = device_state;
-    if (!d.graphics || bitmap == nullptr || op < COPY_PUT || op > NOT_PUT) return;
-    const uint8_t* image = static_cast<const uint8_t*>(bitmap);
-    const int w = (image[0] | image[1] << 8) + 1, h = (image[2] | image[3] << 8) + 1;
-    const int x = left + d.viewport.left, y = top + d.viewport.top;
+void put_image_rows(const uint8_t* rows, int w, int h, int x, int y, const ClipBox& box, int16_t op) {
     Placement p{};
-    p.vx0 = std::max(x, d.clip_left);
-    p.vx1 = std::min(x + w - 1, d.clip_right);
-    p.vy0 = std::max(y, d.clip_top);
-    p.vy1 = std::min(y + h - 1, d.clip_bottom);
+    p.vx0 = std::max(x, box.left);
+    p.vx1 = std::min(x + w - 1, box.right);
+    p.vy0 = std::max(y, box.top);
+    p.vy1 = std::min(y + h - 1, box.bottom);
     if (p.vx0 > p.vx1 || p.vy0 > p.vy1) return;
     p.n = row_bytes(w);
     p.x = x;
-    p.src = image + HEADER_BYTES + static_cast<size_t>(p.vy0 - y) * p.n;
+    p.src = rows + static_cast<size_t>(p.vy0 - y) * p.n;
     p.ends_image = p.vy1 == y + h - 1;
     switch (op) {
         case COPY_PUT: put_rows<RowOp::Copy>(p); break;
@@ -246,6 +241,14 @@ void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
         default: put_rows<RowOp::Not>(p); break;
     }
     device_touched();
+}
+
+void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
+    const DeviceState& d = device_state;
+    if (!d.graphics || bitmap == nullptr || op < COPY_PUT || op > NOT_PUT) return;
+    const uint8_t* image = static_cast<const uint8_t*>(bitmap);
+    const int w = (image[0] | image[1] << 8) + 1, h = (image[2] | image[3] << 8) + 1;
+    put_image_rows(image + HEADER_BYTES, w, h, left + d.viewport.left, top + d.viewport.top, device_clip_box(), op);
 }
 
 }  // namespace somarik

@@ -92,6 +92,22 @@ void clipped_vline(PixelOp op, int x, int y0, int y1, uint16_t pattern);
 void clipped_hline_pair(PixelOp op, int ya, int yb, int x0, int x1, uint16_t pattern);
 void clipped_vline_pair(PixelOp op, int xa, int xb, int y0, int y1, uint16_t pattern);
 
+// An absolute rectangle, edges inclusive.
+struct ClipBox {
+    int left, top, right, bottom;
+};
+inline ClipBox device_clip_box() {
+    const DeviceState& d = device_state;
+    return {d.clip_left, d.clip_top, d.clip_right, d.clip_bottom};
+}
+
+// Image rows (ceil(w / 8) bytes each, the format's padding bits 0) of w x h
+// pixels put with their top-left pixel at absolute (x, y), only where they
+// fall inside `box` (which lies on the screen); op is COPY_PUT ... NOT_PUT.
+// The byte before `rows` and, for shifted puts, the bytes after each row
+// but the last may be read (their bits never reach the screen).
+void put_image_rows(const uint8_t* rows, int w, int h, int x, int y, const ClipBox& box, int16_t op);
+
 // One pixel, absolute, if inside the clip rectangle.
 inline void plot_clipped(int x, int y, int colour) {
     const DeviceState& d = device_state;

@@ -35,23 +35,37 @@ void run_pixels(int x, int y0, int y1, uint16_t pattern) {
     }
 }
 
-// Columns xa < xb at once, rows y0..y1, each with the same pattern bit per row.
+// Columns xa < xb at once, rows y0..y1, each with the same pattern bit per
+// row. Two columns in one byte are one column of both their bits (the bits
+// differ, so every operation gives the same).
 template <PixelOp op, bool patterned>
 void run_pair_pixels(int xa, int xb, int y0, int y1, uint16_t pattern) {
     uint8_t* a = device_row(y0) + (xa >> 3);
-    uint8_t* b = device_row(y0) + (xb >> 3);
-    const uint8_t ma = static_cast<uint8_t>(0x80u >> (xa & 7)), mb = static_cast<uint8_t>(0x80u >> (xb & 7));
+    const ptrdiff_t to_b = (xb >> 3) - (xa >> 3);  // from a column-a byte to the column-b byte of its row
+    uint8_t ma = static_cast<uint8_t>(0x80u >> (xa & 7)), mb = static_cast<uint8_t>(0x80u >> (xb & 7));
+    if (to_b == 0) {
+        ma = static_cast<uint8_t>(ma | mb);
+        mb = 0;
+    }
+    int rows = y1 - y0 + 1;
+    if constexpr (!patterned) {
+        // Four rows a turn: every byte one read-modify-write.
+        for (; rows >= 4; rows -= 4, a += 4 * DEVICE_STRIDE) {
+            for (int k = 0; k < 4; ++k) {
+                apply_mask<op>(a + k * DEVICE_STRIDE, ma);
+                apply_mask<op>(a + k * DEVICE_STRIDE + to_b, mb);
+            }
+        }
+    }
     uint16_t bits = std::rotl(pattern, y0 & 15);  // bit 15 = the pixel at y
-    for (int y = y0; y <= y1; ++y, a += DEVICE_STRIDE, b += DEVICE_STRIDE) {
+    for (; rows > 0; --rows, a += DEVICE_STRIDE) {
         const uint8_t drawn = patterned ? static_cast<uint8_t>(-(bits >> 15)) : uint8_t{0xFF};
         apply_mask<op>(a, static_cast<uint8_t>(ma & drawn));
-        apply_mask<op>(b, static_cast<uint8_t>(mb & drawn));
+        apply_mask<op>(a + to_b, static_cast<uint8_t>(mb & drawn));
         if constexpr (patterned) bits = std::rotl(bits, 1);
     }
 }
 
-// The two columns may share a byte: each is written through its own mask,
-// one after the other, so neither undoes the other.
 template <PixelOp op>
 void run_pair(int xa, int xb, int y0, int y1, uint16_t pattern) {
     if (pattern == 0xFFFF) {

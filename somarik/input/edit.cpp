@@ -24,6 +24,7 @@ constexpr uint16_t CARET_STYLE = 5;  // exclusive-or: drawn twice it is gone
 constexpr int16_t CARET_CELL_W = 8;  // the caret glyph's width in that style
 constexpr char BLANK = ' ';
 constexpr char BEL = '\a';
+constexpr uint16_t SELECTED_STYLE = 4;  // inverse: a text the first key replaces
 
 struct EditLine {
     int16_t x;
@@ -33,6 +34,7 @@ struct EditLine {
     bool owns_end;  // byte len is the buffer's own NUL (len was not cut)
     int16_t p;  // caret position, always the first cell of a character
     bool first_key;
+    bool replace_first;  // the first typed character replaces the whole text
     uint8_t lead;  // a lead byte typed, waiting for its trail byte; 0 when none
 };
 
@@ -76,7 +78,10 @@ void draw_text(const EditLine& e) {
     copy[n] = BLANK;
     copy[n + 1] = '\0';
     txt_goto_abs(e.x, e.y);
+    const uint16_t style = txt_style;
+    if (e.replace_first && e.first_key) txt_set_style(SELECTED_STYLE);
     txt_draw_abs(copy);
+    txt_set_style(style);
 }
 
 // The caret under every cell of the current character; the host's input
@@ -157,9 +162,15 @@ int16_t end_of_text(const EditLine& e) {
     return end;
 }
 
+void blank_field(EditLine* e) {
+    for (int16_t i = 0; i < e->len; ++i) e->text[i] = BLANK;
+    e->p = 0;
+}
+
 void apply_key(EditLine* e, int16_t key) {
     const bool typed = key >= 0x20 && key <= 0xFF;
     if (!typed) e->lead = 0;  // a lead byte with no trail byte after it
+    if (typed && e->first_key && e->replace_first && e->lead == 0) blank_field(e);
     if (key == KEY_BACKSPACE && e->p > 0) {
         e->p = previous_start(*e, e->p);
         key = KEY_DEL;
@@ -171,17 +182,29 @@ void apply_key(EditLine* e, int16_t key) {
     if (key == KEY_DEL) close_up(e);
     if (key == KEY_INS) open_gap(e);
     if (typed && !type_key(e, key)) return;
-    if (key == KEY_SPACE && e->first_key) {
-        for (int16_t i = 0; i < e->len; ++i) e->text[i] = BLANK;
-        e->p = 0;
-    }
+    if (key == KEY_SPACE && e->first_key) blank_field(e);
     const int16_t last = start_of(*e, static_cast<int16_t>(e->len - 1));
     if (e->p > last) e->p = last;
     e->first_key = false;
 }
 
-EditLine edit_line(int16_t x, int16_t y, char* buffer, int16_t len) {
-    return {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, 0};
+EditLine edit_line(int16_t x, int16_t y, char* buffer, int16_t len, bool replace_first = false) {
+    return {x, y, buffer, len > TXT_EDIT_MAX ? TXT_EDIT_MAX : len, len <= TXT_EDIT_MAX, 0, true, replace_first, 0};
+}
+
+// The modal edit: keys only, until an ending key.
+int16_t edit_modal(EditLine e) {
+    for (;;) {
+        draw_text(e);
+        toggle_caret(e);
+        int16_t key = ev_read_key(1);
+        toggle_caret(e);
+        if (key == KEY_ESC || ends_edit(key)) {
+            host::kbd_caret_off();
+            return key == KEY_ESC ? 0 : key;
+        }
+        apply_key(&e, key);
+    }
 }
 
 // The line's cells on the screen, from its start to the end of its last cell.
@@ -228,18 +251,12 @@ int16_t next_modeless_key(EditLine* e, const Rect& keep, bool* ended) {
 
 int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len) {
     if (buffer == nullptr || len < 1) return 0;
-    EditLine e = edit_line(x, y, buffer, len);
-    for (;;) {
-        draw_text(e);
-        toggle_caret(e);
-        int16_t key = ev_read_key(1);
-        toggle_caret(e);
-        if (key == KEY_ESC || ends_edit(key)) {
-            host::kbd_caret_off();
-            return key == KEY_ESC ? 0 : key;
-        }
-        apply_key(&e, key);
-    }
+    return edit_modal(edit_line(x, y, buffer, len));
+}
+
+int16_t txt_edit_replace_at(int16_t x, int16_t y, char* buffer, int16_t len) {
+    if (buffer == nullptr || len < 1) return 0;
+    return edit_modal(edit_line(x, y, buffer, len, true));
 }
 
 int16_t txt_edit_modeless(int16_t x, int16_t y, char* buffer, int16_t len, const Rect* keep) {

@@ -23,6 +23,12 @@ constexpr int16_t TXT_EDIT_ENDED = 0x7FFF;
 /// character that is not a blank (on the last cell at most). Modal: every
 /// other event is thrown away. len is at most TXT_EDIT_MAX.
 int16_t txt_edit_at(int16_t x, int16_t y, char* buffer, int16_t len);
+/// As txt_edit_at, except that the text is shown selected (inverse) until the
+/// first key and a printable character typed as the first key replaces it
+/// whole: the field becomes blanks and the character is entered at its start
+/// (a blank leaves the caret at the start). Any other first key (a caret move,
+/// Delete, Insert) makes it an ordinary edit of the text in place.
+int16_t txt_edit_replace_at(int16_t x, int16_t y, char* buffer, int16_t len);
 /// txt_edit_at at the absolute text cursor.
 int16_t txt_edit(char* buffer, int16_t len);
 /// As txt_edit_at, for an edit among other controls (a dialog's text field):

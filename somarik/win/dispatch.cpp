@@ -1,13 +1,14 @@
 // Events for the running window: mouse presses on its parts become commands
 // (close, move, resize, scroll), a press on a menu title or on another window
-// makes it leave; and the activation of a window by a click or by the main
-// loop.
+// makes it leave; and the activation of a window by a click, by the main
+// loop, or by the keyboard coming back to it after a modal box.
 #include <algorithm>
 
 #include <somarik/input/event.h>
 #include <somarik/menu/menu.h>
 #include <somarik/win/geometry_internal.h>
 #include <somarik/win/glyphs_internal.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 
@@ -53,7 +54,33 @@ Event translate_for_window(const Event& e, Window* w) {
     return pass_on(e, w);
 }
 
+// The window on top of the others, or null.
+Window* topmost_visible() {
+    for (int i = std::min<int>(win_top, WIN_STACK_SLOTS - 1); i >= 0; --i)
+        if (win_stack[i] != nullptr && win_stack[i]->state != WIN_HIDDEN) return win_stack[i];
+    return nullptr;
+}
+
 }  // namespace
+
+bool win_only_redrawing() {
+    return win_redraw_in_place != 0 || win_exposed.left != 0 || win_exposed.top != 0 || win_exposed.right != 0 ||
+           win_exposed.bottom != 0;
+}
+
+void win_modal_closed() {
+    Window* top = topmost_visible();
+    if (top != nullptr && top->state == WIN_INACTIVE) win_keys_back = top;
+}
+
+int16_t win_take_keys_back() {
+    Window* w = win_keys_back;
+    win_keys_back = nullptr;
+    if (w == nullptr || w != topmost_visible() || w->state != WIN_INACTIVE || w->proc == nullptr) return 0;
+    w->state = WIN_ACTIVE;
+    win_set_active(w);
+    return 1;
+}
 
 int16_t win_run_active() {
     Window* w = win_active;

@@ -109,6 +109,11 @@ int16_t menu_loop(Menu** list) {
             win_run_active();
         }
         if (ev_quit_pending()) return 1;
+        if (win_take_keys_back() != 0) {
+            menu_title_normal(list[menu_current]);
+            win_run_active();
+            if (ev_quit_pending()) return 1;
+        }
     }
 }
 

@@ -54,6 +54,9 @@ int16_t win_show(Window* w, int16_t enter) {
     if (w == nullptr) return 0;
     ev_idle();
     if (enter != 0) {
+        // The user enters a window: a keyboard marked to go back elsewhere
+        // after a modal box stays with this one.
+        if (!win_only_redrawing()) win_keys_back = nullptr;
         if (win_redraw_in_place == 0 && win_active != nullptr && win_active != w && win_active->state == WIN_ACTIVE)
             win_deactivate(win_active);
         if (win_stack_add(w) == 0) {
@@ -73,6 +76,11 @@ void win_redraw_active(Window* w) { win_show(w, 0); }
 
 int16_t win_deactivate(Window* w) {
     if (w == nullptr || w->state != WIN_ACTIVE) return 0;
+    if (win_redraw_in_place == WIN_REDRAW_OF_ACTIVE) {
+        // Redrawn in place, the active window stays active: its look is kept.
+        w->state = WIN_INACTIVE;
+        return 1;
+    }
     const Rect& r = w->rect;
     draw_title_bar_box(w);
     gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, WIN_FRAME_SINGLE);

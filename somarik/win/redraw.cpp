@@ -168,13 +168,12 @@ void post_all(const Queued& q) {
 }
 
 // One call of the procedure, clipped to one piece: it opens and draws the
-// window, takes the queued CMD_LEAVE, draws the window inactive and returns.
-// An active window gets its active title bar and bars back.
-void redraw_piece(Window* w, const Rect& piece, int16_t state) {
+// window, takes the queued CMD_LEAVE and returns. Leaving draws an inactive
+// window's inactive look; the active window keeps its active one.
+void redraw_piece(Window* w, const Rect& piece) {
     gfx_set_viewport(piece.left, piece.top, piece.right, piece.bottom);
     ev_post_cmd(CMD_LEAVE);
     w->proc(Event{EV_COMMAND, CMD_OPEN, 0, 0});
-    if (state == WIN_ACTIVE) win_draw_active_frame(w);
 }
 
 }  // namespace
@@ -187,8 +186,8 @@ int16_t win_redraw(Window* w) {
     const bool shown = rect_intersect(&frame, &kept.viewport, &area) != 0;
     const Pieces pieces = shown ? visible_pieces(w, area) : Pieces{};
     const Queued waiting = take_all_queued();
-    win_redraw_in_place = 1;
-    for (int i = 0; i < pieces.n; ++i) redraw_piece(w, pieces.r[i], kept.state);
+    win_redraw_in_place = kept.state == WIN_ACTIVE ? WIN_REDRAW_OF_ACTIVE : WIN_REDRAW_OF_INACTIVE;
+    for (int i = 0; i < pieces.n; ++i) redraw_piece(w, pieces.r[i]);
     win_redraw_in_place = 0;
     const Queued posted = take_all_queued();
     post_all(waiting);

@@ -16,6 +16,7 @@ Menu win_menu = {" Window ", win_menu_items, 0, 0, 0};
 Rect win_exposed = {0, 0, 0, 0};
 uint8_t win_clip_redraw = 1;
 uint8_t win_redraw_in_place = 0;
+Window* win_keys_back = nullptr;
 
 void win_reset_state() {
     std::fill(std::begin(win_stack), std::end(win_stack), nullptr);
@@ -26,6 +27,7 @@ void win_reset_state() {
     win_exposed = {0, 0, 0, 0};
     win_clip_redraw = 1;
     win_redraw_in_place = 0;
+    win_keys_back = nullptr;
 }
 
 }  // namespace somarik

@@ -184,6 +184,7 @@ Event* win_next_event(Event* out, Window* w, int16_t wait);
 int16_t win_click_select(Event e, Window* except);
 /// win_click_select with no exception, then CMD_ENTER posted: 1. Else 0.
 int16_t win_click_activate(Event e);
+
 /// Tracks a vertical bar: Up and Down (and a button held on an arrow) step
 /// the value by 1, a dragged thumb sets it; any other key or a release in
 /// the bar ends, Escape or a release outside it cancels. Only a dotted
@@ -196,5 +197,20 @@ int16_t win_click_activate(Event e);
 int16_t win_track_vbar(ScrollBar* sb);
 /// As win_track_vbar for a horizontal bar, with Left and Right.
 int16_t win_track_hbar(ScrollBar* sb);
+
+// ---- the keyboard after a modal box
+/// Every modal box calls this as it closes (dlg_close and the file selector
+/// do; a program's own modal box should too). When no window was running
+/// as it was shown (the topmost visible window had been left for the menu
+/// bar, so the box came from a command chosen there), that window is marked
+/// to get the keyboard back. A box shown inside a running window marks
+/// nothing: the keyboard is still there. Entering any window clears the mark.
+void win_modal_closed();
+/// The main loop's half, after each pass: 1 when a window is marked, is still
+/// the topmost visible window, drawn inactive, and has a procedure; it is then
+/// WIN_ACTIVE and win_active (nothing drawn), for win_run_active to enter
+/// (with CMD_OPEN, which redraws it with its focused control). Else 0. The
+/// mark is cleared either way.
+int16_t win_take_keys_back();
 
 }  // namespace somarik

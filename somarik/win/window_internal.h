@@ -29,11 +29,23 @@ void win_redraw_below(Window* w);
 void win_outline(Rect r);
 
 // ---- redrawing in place
-// 1 while win_redraw runs a window's procedure: opening that window then
-// leaves the active window as it is drawn.
+// Not 0 while win_redraw runs a window's procedure: opening that window then
+// leaves the active window as it is drawn. WIN_REDRAW_OF_ACTIVE when the
+// window redrawn is the active one: its procedure's leaving then keeps the
+// active look instead of drawing the inactive one (the redraw leaves it active).
 extern uint8_t win_redraw_in_place;
+constexpr uint8_t WIN_REDRAW_OF_INACTIVE = 1;
+constexpr uint8_t WIN_REDRAW_OF_ACTIVE = 2;
 // The parts of the active look that win_deactivate replaces: the title bar
 // with its stripes, title and close box, and the scroll bars.
 void win_draw_active_frame(Window* w);
+
+// ---- the keyboard after a modal box
+// The window that gets the keyboard back once the menu command that opened
+// a modal box over it has returned (win_modal_closed), or null.
+extern Window* win_keys_back;
+// True while a window's procedure only redraws it (win_redraw, or the
+// redraw of the windows a hide uncovers), not entered by the user.
+bool win_only_redrawing();
 
 }  // namespace somarik

@@ -337,8 +337,12 @@ TEST_F(DialogTest, AMessageTooLongForTheFrameWidensTheBox) {
         }
         EXPECT_EQ(count_set(c.left + 4, BY + 24, c.left + c.text_x - 1, BY + 39), 0);
         EXPECT_GT(count_set(c.left + c.text_x, BY + 24, c.left + c.text_x + 1, BY + 39), 0);
-        if (c.left > 0) EXPECT_EQ(region_art(c.left - 4, BY, c.left - 1, BB), left_of);  // nothing beyond the box
-        if (c.confirm) EXPECT_EQ(dlg_ok_rect, (Rect{18, 70, 78, 94}));  // the buttons stay at the left
+        if (c.left > 0) {
+            EXPECT_EQ(region_art(c.left - 4, BY, c.left - 1, BB), left_of);  // nothing beyond the box
+        }
+        if (c.confirm) {
+            EXPECT_EQ(dlg_ok_rect, (Rect{18, 70, 78, 94}));  // the buttons stay at the left
+        }
         somarik_reset();  // the box is left open by the wait: a fresh machine for the next case
         open_screen();
         txt_set_style(0);

@@ -232,6 +232,8 @@ TEST_F(FileSelTest, ListsPlainDirectoriesFirstThenTheFilesInDosOrder) {
     file("b.txt");
     file("a.txt");
     file("readme");
+    file("c.txt");  // read-only: a file all the same
+    fs::permissions(c_ / "c.txt", fs::perms::owner_write, fs::perm_options::remove);
     file(".profile");  // hidden: not found by a file search
     dir("zeta");
     dir("alpha");
@@ -242,13 +244,13 @@ TEST_F(FileSelTest, ListsPlainDirectoriesFirstThenTheFilesInDosOrder) {
     Outputs o;
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(header(), "C:\\");
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "README"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "C.TXT", "README"}));
     EXPECT_EQ(selected_row(), 0);
     EXPECT_EQ(o.all(), UNTOUCHED);
 
     // The pattern chooses the files only; every plain directory stays.
     EXPECT_TRUE(open_waits(o, "*.TXT"));
-    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT"}));
+    EXPECT_EQ(rows(), (Strings{"ALPHA\\", "RO\\", "ZETA\\", "A.TXT", "B.TXT", "C.TXT"}));
 }
 
 TEST_F(FileSelTest, EmptyDirectoryShowsPlaceholdersThatChooseNothing) {
@@ -261,12 +263,51 @@ TEST_F(FileSelTest, EmptyDirectoryShowsPlaceholdersThatChooseNothing) {
     EXPECT_EQ(selected_row(), 0);  // listed again: the selection is back on the first row
     EXPECT_EQ(o.all(), UNTOUCHED);
 
-    // In the save variant neither row fills the name box nor can be chosen.
-    script("key Down\nkey Up\nkey Enter\nkey Down\nkey Enter\n");
+    // In the save variant neither row fills the name box.
+    script("key Down\nkey Up\n");
     EXPECT_TRUE(save_waits(o, "KEEP.TXT"));
     EXPECT_EQ(name_box(14), "KEEP.TXT      ");
     EXPECT_STREQ(fs_name_edit, "KEEP.TXT      ");
     EXPECT_EQ(selected_row(), 0);
+}
+
+// In the save variant, choosing a row that names no file (a row of an empty
+// listing, or ".\  this dir") saves under the name the name box shows, into
+// the directory listed: by Enter, by the OK button, by two presses.
+TEST_F(FileSelTest, SaveChoosingARowThatNamesNoFileSavesUnderTheBoxsName) {
+    file("sub/.hidden");  // C:\SUB\ lists only its "." and ".." rows; D:\ is empty
+    map_drives();
+    ptr_init();
+    const std::string in_d = "key d\nkey Esc\n";
+    const std::string in_sub = "key d\nkey c\nkey Enter\nkey Esc\n";
+    struct Case {
+        const char* what;
+        std::string where;  // an open dialog, cancelled there: the next one starts there
+        std::string keys;
+        const char* name;
+        const char* dir;
+    } cases[] = {
+        {"Enter on * NO files *", in_d, "key Enter\n", "KEEP.TXT      ", "D:\\"},
+        {"Enter on the blank row", in_d, "key Down\nkey Enter\n", "KEEP.TXT      ", "D:\\"},
+        {"the OK button", in_d, click(BUTTON_X, OK_Y), "KEEP.TXT      ", "D:\\"},
+        {"a press on the selected row", in_d, click(250, ROW_Y + 8), "KEEP.TXT      ", "D:\\"},
+        {"a name typed, left with Escape", in_d, "key Tab\ntype NEW.TXT\nkey Esc\nkey Enter\n", "NEW.TXT       ",
+         "D:\\"},
+        {"Enter on this dir", in_sub, "key Enter\n", "KEEP.TXT      ", "C:\\SUB\\"},
+        {"the OK button on this dir", in_sub, click(BUTTON_X, OK_Y), "KEEP.TXT      ", "C:\\SUB\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outputs o;
+        script(c.where);
+        ASSERT_EQ(open(o), 0);
+        script(c.keys);
+        ASSERT_EQ(save(o, "KEEP.TXT"), 1);
+        EXPECT_EQ(o.name_text(), c.name);
+        EXPECT_EQ(o.dir_text(), c.dir);
+        EXPECT_EQ(o.path_text(), std::string(c.dir) + c.name);
+        EXPECT_STREQ(fs_name, c.name);
+    }
 }
 
 // ---- walking the tree, and the outputs
@@ -510,6 +551,15 @@ TEST_F(FileSelTest, APressSelectsAndASecondPressOnTheSameRowChooses) {
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(selected_row(), 0);
     script(click_row(2) + click_row(5) + click(330, ROW_Y + 2 * ROW_H + 8));
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected_row(), 2);
+    // On the edge: the first pixel row of the empty row just below the last
+    // entry (the row at the count) does nothing; the pixel row above it is the
+    // last entry's.
+    script(click(250, ROW_Y + 3 * ROW_H));
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(selected_row(), 0);
+    script(click(250, ROW_Y + 3 * ROW_H - 1));
     EXPECT_TRUE(open_waits(o));
     EXPECT_EQ(selected_row(), 2);
 }
@@ -763,6 +813,42 @@ TEST_F(FileSelTest, SaveNameBoxCommitsWithEnter) {
     EXPECT_EQ(o.path_text(), "C:\\UNTITLE           ");
 }
 
+// The first character typed in the name box replaces the proposed name
+// whole; a caret move first edits it in place. Every other key is the line
+// editor's.
+TEST_F(FileSelTest, SaveNameBoxTypedNameReplacesTheProposal) {
+    map_drives();
+    ptr_init();
+    struct Case {
+        const char* what;
+        const char* proposal;
+        std::string keys;
+        const char* name;
+    } cases[] = {
+        {"a shorter name", "UNTITLED.TXT", "key Tab\ntype mynote.txt\nkey Enter\n", "mynote.txt    "},
+        {"over a longer one", "LONGNAME.CSV", "key Tab\ntype NEW.CSV\nkey Enter\n", "NEW.CSV       "},
+        {"over one as long", "NOTE.TXT", "key Tab\ntype FIT.TXT\nkey Enter\n", "FIT.TXT       "},
+        {"a blank first empties the box", "NOTE.TXT", "key Tab\nkey Space\ntype AB\nkey Enter\n",
+         "AB            "},
+        {"a press on the box", "NOTE.TXT", click(260, NAME_Y + 8) + "type AB\nkey Enter\n", "AB            "},
+        {"Right first edits in place", "NOTE.TXT", "key Tab\nkey Right\ntype X\nkey Enter\n", "NXTE.TXT      "},
+        {"Left first as well", "NOTE.TXT", "key Tab\nkey Left\ntype X\nkey Enter\n", "XOTE.TXT      "},
+        {"only the first key replaces", "NOTE.TXT", "key Tab\ntype AB\nkey Left\ntype C\nkey Enter\n",
+         "AC            "},
+        {"each time the box starts editing", "NOTE.TXT", "key Tab\ntype AB\nkey Esc\nkey Tab\ntype C\nkey Enter\n",
+         "C             "},
+        {"Enter at once keeps the proposal", "NOTE.TXT", "key Tab\nkey Enter\n", "NOTE.TXT      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outputs o;
+        script(c.keys);
+        ASSERT_EQ(save(o, c.proposal), 1);
+        EXPECT_EQ(o.name_text(), c.name);
+        EXPECT_EQ(o.path_text(), std::string("C:\\") + c.name);
+    }
+}
+
 TEST_F(FileSelTest, SaveNameBoxEscapeKeepsTheCommittedName) {
     file("old.txt");
     map_drives();
@@ -771,14 +857,14 @@ TEST_F(FileSelTest, SaveNameBoxEscapeKeepsTheCommittedName) {
     script("key Tab\ntype XYZ\nkey Esc\n");
     EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
     EXPECT_STREQ(fs_name, "REPORT.TXT    ");
-    EXPECT_STREQ(fs_name_edit, "XYZORT.TXT    ");  // the working copy keeps what was typed
+    EXPECT_STREQ(fs_name_edit, "XYZ           ");  // the working copy keeps what was typed
     EXPECT_EQ(o.all(), (Strings{"REPORT.TXT", "(untouched)", "(untouched)", "(untouched)"}));
 
     // A press on the name box edits it too; Escape there, then cancel.
     script(click(260, 296) + "type Q\nkey Esc\nkey Esc\n");
     EXPECT_EQ(save(o, "REPORT.TXT"), 0);
     EXPECT_EQ(o.name_text(), "REPORT.TXT");  // the proposal as the caller left it
-    EXPECT_STREQ(fs_name_edit, "QEPORT.TXT    ");
+    EXPECT_STREQ(fs_name_edit, "Q             ");
 }
 
 TEST_F(FileSelTest, SaveChoosingAFileFillsTheNameBox) {
@@ -1082,14 +1168,21 @@ TEST_F(FileSelTest, LayoutOfBothVariants) {
     EXPECT_EQ(pixel(BOX_R, 322), 1);
     EXPECT_TRUE(host::write_screenshot(std::string(SOMARIK_BINARY_DIR) + "/filesel_save.png", &error)) << error;
 
-    // While the name is edited: its first 14 characters and a blank drawn
-    // normal, the caret under the third; the rest of the 18 stays inverse.
+    // While the name is edited: shown selected until the first key, then its
+    // first 14 characters and a blank drawn normal, the caret under the
+    // third; the rest of the 18 stays inverse.
+    script("key Tab\n");
+    EXPECT_TRUE(save_waits(o, "UNTITLE           "));
+    EXPECT_EQ(read_cell(NAME_X, NAME_Y).c, '?');  // U with the caret
+    EXPECT_EQ(screen_text(NAME_X + 8, NAME_Y, 6), "NTITLE");
+    EXPECT_TRUE(read_cell(NAME_X + 8, NAME_Y).inverse);
     script("key Tab\ntype AB\n");
     EXPECT_TRUE(save_waits(o, "UNTITLE           "));
     EXPECT_EQ(screen_text(NAME_X, NAME_Y, 2), "AB");
-    EXPECT_EQ(read_cell(NAME_X + 16, NAME_Y).c, '?');  // T with the caret
-    EXPECT_EQ(screen_text(NAME_X + 24, NAME_Y, 12), "ITLE        ");
+    EXPECT_EQ(read_cell(NAME_X + 16, NAME_Y).c, '?');  // a blank with the caret
+    EXPECT_EQ(screen_text(NAME_X + 24, NAME_Y, 12), "            ");
     EXPECT_FALSE(read_cell(NAME_X, NAME_Y).inverse);
+    EXPECT_FALSE(read_cell(NAME_X + 14 * 8, NAME_Y).inverse);
     EXPECT_TRUE(read_cell(NAME_X + 15 * 8, NAME_Y).inverse);
     EXPECT_TRUE(host::write_screenshot(std::string(SOMARIK_BINARY_DIR) + "/filesel_save_edit.png", &error)) << error;
 }
@@ -1112,6 +1205,58 @@ class FileSelShortScreenTest : public FileSelTest {
 protected:
     uint8_t platform() const override { return 1; }
 };
+
+// The short layout: everything between the menu bar (its line at y = 16)
+// and the screen's last row, the same buttons in two columns.
+TEST_F(FileSelShortScreenTest, LayoutFitsTheScreenBelowTheMenuBar) {
+    for (int i = 0; i < 6; ++i) file("f" + std::to_string(i) + ".txt");
+    map_drives();
+    ptr_init();
+    Outputs o;
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(screen_text(276, 24, 11), "Open a file");  // centred over 300 pixels from 170
+    EXPECT_EQ(trimmed(screen_text(190, 42, 24)), "C:\\");
+    // Five rows from y 74 in a list framed from (190, 66) to (318, 162).
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(trimmed(screen_text(198, 74 + 16 * k, 14)), "F" + std::to_string(k) + ".TXT");
+    EXPECT_EQ(pixel(190, 66), 1);
+    EXPECT_EQ(pixel(318, 162), 1);
+    EXPECT_EQ(pixel(192, 68), 1);
+    EXPECT_EQ(pixel(316, 160), 1);
+    const struct {
+        int x, y;
+        const char* label;
+    } labels[] = {{330, 66, "  OK  "}, {330, 96, "cancel"}, {395, 66, " PgUp "}, {395, 96, " PgDn "},
+                  {330, 126, "drive "}};
+    for (const auto& l : labels) EXPECT_EQ(screen_text(l.x + 5, l.y + 5, 6), l.label) << l.label;
+    EXPECT_EQ(pixel(170, 18), 1);  // the box's frame
+    EXPECT_EQ(pixel(470, 172), 1);
+    EXPECT_EQ(pixel(300, 16), 1);  // the bar's line is not covered
+    EXPECT_EQ(pixel(300, 17), 0);
+
+    EXPECT_TRUE(save_waits(o, "REPORT.TXT"));
+    EXPECT_EQ(screen_text(292, 24, 7), "Save as");
+    EXPECT_EQ(screen_text(198, 172, 14), "REPORT.TXT    ");
+    EXPECT_TRUE(read_cell(198, 172).inverse);
+    EXPECT_EQ(pixel(190, 168), 1);  // the name box's frame
+    EXPECT_EQ(pixel(390, 192), 1);
+    EXPECT_EQ(pixel(470, 198), 1);  // the box's bottom, one row above the screen's last
+    EXPECT_EQ(pixel(300, 199), 0);
+
+    // A page is four rows; the mouse works the buttons and the name box
+    // where they are drawn.
+    script("key PgDn\n");
+    EXPECT_TRUE(open_waits(o));
+    EXPECT_EQ(trimmed(screen_text(198, 74 + 16 * 4, 14)), "F4.TXT");
+    EXPECT_TRUE(read_cell(198, 74 + 16 * 4).inverse);
+    script(click(420, 108) + click(420, 108) + click(350, 78));  // PgDn twice, then OK
+    EXPECT_EQ(open(o), 1);
+    EXPECT_EQ(o.name_text(), "F5.TXT        ");
+    script(click(250, 180) + "type SHORT.TXT\nkey Enter\n");
+    EXPECT_EQ(save(o, "REPORT.TXT"), 1);
+    EXPECT_EQ(o.name_text(), "SHORT.TXT     ");
+    script(click(350, 108));  // cancel
+    EXPECT_EQ(save(o, "REPORT.TXT"), 0);
+}
 
 TEST_F(FileSelShortScreenTest, WorksOnTheShortScreenToo) {
     file("a.txt");

@@ -398,9 +398,53 @@ TEST(GalleryWindow, QuitAsksFirst) {
         EXPECT_TRUE(no_notice()) << "the question is gone";
     }
     {
-        GalleryRun run = run_gallery(std::string(MENU_QUIT) + "key Esc\n" + "key Down\nkey Up\nkey Enter\nkey Enter\n");
+        // Cancelled, the keyboard is back in the window: left again, the
+        // same menu asks again.
+        GalleryRun run = run_gallery(std::string(MENU_QUIT) + "key Esc\n" + LEAVE_WINDOW +
+                                     "key Down\nkey Up\nkey Enter\nkey Enter\n");
         EXPECT_TRUE(run.quit()) << "asked again from the same menu, and confirmed";
     }
+}
+
+// A box shown by a command chosen from the bar (the window left for it with
+// Escape, or by a press on the bar) gives the keyboard back to the window:
+// the focused control takes the next keys. A box shown inside the window
+// leaves the keyboard there, and leaving the window still leaves it.
+TEST(GalleryWindow, AfterABoxFromTheBarTheKeyboardIsBackInTheWindow) {
+    const std::string close_notice = "key Space\n";
+    const std::string about = std::string(LEAVE_WINDOW) + "key Down\nkey Down\nkey Enter\n" + close_notice;
+    // " File " pressed on the bar, held down to its first entry and released there.
+    const std::string open_by_mouse = "press 76 8\nmove 76 26\nrelease 76 26\nwait 400\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        bool in_window;
+        int selected;  // the list's selection: Down moved it when the keys were back
+    } cases[] = {
+        {"Open..., then its notice", std::string(MENU_OPEN) + "key Esc\n" + close_notice + "key Down\n", true, 1},
+        {"Save As..., then its notice", std::string(MENU_SAVE_AS) + "key Esc\n" + close_notice + "key Down\n", true,
+         1},
+        {"Open... chosen with the mouse from the window", open_by_mouse + "key Esc\n" + close_notice + "key Down\n",
+         true, 1},
+        {"About", about + "key Down\n", true, 1},
+        {"Quit, cancelled", std::string(MENU_QUIT) + "key Esc\nkey Down\n", true, 1},
+        {"Tab walks on from the focused control", std::string(MENU_OPEN) + "key Esc\n" + close_notice + "key Tab\n",
+         true, 0},
+        {"then Escape leaves as ever", std::string(MENU_OPEN) + "key Esc\n" + close_notice + "key Esc\nkey Down\n",
+         false, 0},
+        {"a menu closed without a command", std::string(LEAVE_WINDOW) + "key Down\nkey Esc\nkey Down\n", false, 0},
+        {"a notice inside the window", "key Enter\n" + close_notice + "key Down\n", true, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GalleryRun run = run_gallery(k.script);
+        EXPECT_EQ(c.window->state, k.in_window ? WIN_ACTIVE : WIN_INACTIVE);
+        EXPECT_EQ(c.elements.selected, k.selected);
+        EXPECT_TRUE(no_notice());
+    }
+    // Tab moved the focus on from the list, which had it.
+    GalleryRun run = run_gallery(std::string(MENU_OPEN) + "key Esc\n" + close_notice + "key Tab\n");
+    EXPECT_EQ(ctl_focus_is(&c.focus, &c.numbers), 1);
 }
 
 TEST(GalleryWindow, WithoutMemoryForTheControlsSaysSoAndRunsOn) {

@@ -69,8 +69,14 @@ TEST(GalleryFiles, SaveAsShowsTheNameGivenAndProposesItNextTime) {
         {"an existing file", std::string(MENU_SAVE_AS) + "key Down\nkey Down\nkey Down\nkey Enter\n",
          "Save as: C:\\CONFIG.SYS"},
         {"the name saved last", std::string(MENU_SAVE_AS) + edit_name + "type REPORTS.DOC\nkey Enter\nkey Space\n" +
-                                    "key Down\nkey Down\nkey Down\nkey Enter\n" + edit_name + "key Enter\n",
+                                    LEAVE_WINDOW + "key Down\nkey Down\nkey Down\nkey Enter\n" + edit_name +
+                                    "key Enter\n",
          "Save as: C:\\REPORTS.DOC"},
+        {"a shorter name typed over the proposal", std::string(MENU_SAVE_AS) + edit_name + "type NEW.CSV\nkey Enter\n",
+         "Save as: C:\\NEW.CSV"},
+        // GAMES\ holds no file: Enter on its first row, ".\  this dir".
+        {"into a folder without files", std::string(MENU_SAVE_AS) + "key Down\nkey Enter\nkey Enter\n",
+         "Save as: C:\\GAMES\\GALLERY.TXT"},
         {"cancelled", std::string(MENU_SAVE_AS) + "key Esc\n", "Save As cancelled"},
     };
     for (const FileCase& fc : cases) {

@@ -123,6 +123,40 @@ TEST_F(DeviceClip, LongRandomLinesAreCutExactly) {
     }
 }
 
+// Every short line from one point, in every direction, cut by each viewport
+// edge at every step it takes: the cut line shows exactly the whole line's
+// pixels on its side of the edge (a rounding at an exact half step, as in
+// (100, 50)-(99, 52), must come out the same both ways).
+TEST_F(DeviceClip, EveryShortLineCutAtEveryStepKeepsItsPixels) {
+    constexpr int X0 = 100, Y0 = 50, REACH = 5;
+    constexpr int LO_X = X0 - REACH - 1, HI_X = X0 + REACH + 1, LO_Y = Y0 - REACH - 1, HI_Y = Y0 + REACH + 1;
+    for (int dy = -REACH; dy <= REACH; ++dy)
+        for (int dx = -REACH; dx <= REACH; ++dx) {
+            clear_screen();
+            line(i16(X0), i16(Y0), i16(X0 + dx), i16(Y0 + dy));
+            const std::vector<uint8_t> whole = frame_copy();
+            // Viewports with one edge moved onto each row or column the line crosses, and one past it.
+            for (int edge = 0; edge < 4; ++edge)
+                for (int at = (edge < 2 ? LO_X : LO_Y); at <= (edge < 2 ? HI_X : HI_Y); ++at) {
+                    int l = 0, t = 0, r = 639, b = 199;
+                    (edge == 0 ? l : edge == 1 ? r : edge == 2 ? t : b) = at;
+                    clear_screen();
+                    setviewport(i16(l), i16(t), i16(r), i16(b), 1);
+                    line(i16(X0 - l), i16(Y0 - t), i16(X0 + dx - l), i16(Y0 + dy - t));
+                    setviewport(0, 0, 639, 199, 1);
+                    const std::vector<uint8_t> cut = frame_copy();
+                    for (int y = LO_Y; y <= HI_Y; ++y)
+                        for (int x = LO_X; x <= HI_X; ++x) {
+                            const bool in = x >= l && x <= r && y >= t && y <= b;
+                            ASSERT_EQ(bit_in(cut, x, y), in ? bit_in(whole, x, y) : 0)
+                                << "(" << X0 << ", " << Y0 << ")-(" << X0 + dx << ", " << Y0 + dy << ") in viewport ("
+                                << l << ", " << t << ")-(" << r << ", " << b << ") at pixel (" << x << ", " << y
+                                << ")";
+                        }
+                }
+        }
+}
+
 TEST_F(DeviceClip, ARectangleOverTheViewportEdgeShowsOnlyItsInsidePart) {
     setviewport(10, 10, 20, 15, 1);
     rectangle(-3, -2, 5, 3);

@@ -25,6 +25,8 @@ using testing::SystemTest;
 
 constexpr char SENTINEL = '#';
 
+struct KeyCase;
+
 class EditTest : public SystemTest {
 protected:
     void SetUp() override {
@@ -32,6 +34,9 @@ protected:
         open_screen();
         txt_set_style(0);
     }
+    // Runs the edit on each case's text with its keys.
+    template <size_t N>
+    void expect_edits(int16_t (*edit)(int16_t, int16_t, char*, int16_t), const KeyCase (&cases)[N]);
 };
 
 // A buffer with the text, its NUL at len and sentinels after it, so that a
@@ -60,14 +65,29 @@ std::string lines(std::initializer_list<std::string> keys) {
     return s;
 }
 
+// A text, the keys typed on it, and what the edit leaves and returns.
+struct KeyCase {
+    const char* what;
+    std::string start;
+    std::string keys;
+    std::string expected;
+    int16_t result;
+};
+
+template <size_t N>
+void EditTest::expect_edits(int16_t (*edit)(int16_t, int16_t, char*, int16_t), const KeyCase (&cases)[N]) {
+    for (const KeyCase& c : cases) {
+        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
+        script(c.keys);
+        EXPECT_EQ(edit(16, 40, b.bytes.data(), b.len), c.result) << c.what;
+        EXPECT_EQ(b.text(), c.expected) << c.what;
+        EXPECT_TRUE(b.tail_intact()) << c.what;
+        EXPECT_TRUE(machine().feed.empty()) << c.what;
+    }
+}
+
 TEST_F(EditTest, KeysChangeTheTextInPlace) {
-    struct Case {
-        const char* what;
-        std::string start;
-        std::string keys;
-        std::string expected;
-        int16_t result;
-    } cases[] = {
+    const KeyCase cases[] = {
         {"a blank as the first key clears the field", "ABCD", lines({"key Space", "key Enter"}), "    ", KEY_ENTER},
         {"... and leaves the caret at the start", "ABCD", lines({"key Space", "key X", "key Enter"}), "X   ", KEY_ENTER},
         {"a later blank overwrites", "ABCD", lines({"key Right", "key Space", "key Enter"}), "A CD", KEY_ENTER},
@@ -114,14 +134,54 @@ TEST_F(EditTest, KeysChangeTheTextInPlace) {
         {"Home is not a first key that clears", "ABCD", lines({"key Home", "key Space", "key Enter"}), " BCD",
          KEY_ENTER},
     };
-    for (const Case& c : cases) {
-        Buffer b(c.start, static_cast<int16_t>(c.start.size()));
-        script(c.keys);
-        EXPECT_EQ(txt_edit_at(16, 40, b.bytes.data(), b.len), c.result) << c.what;
-        EXPECT_EQ(b.text(), c.expected) << c.what;
-        EXPECT_TRUE(b.tail_intact()) << c.what;
-        EXPECT_TRUE(machine().feed.empty()) << c.what;
-    }
+    expect_edits(txt_edit_at, cases);
+}
+
+// The variant whose first typed character replaces the text, as a selected
+// text is replaced; every key after the first, and a first key that is not
+// a character, works as in the ordinary edit.
+TEST_F(EditTest, TheFirstCharacterTypedReplacesTheTextInTheReplacingVariant) {
+    const KeyCase cases[] = {
+        {"a shorter name over a longer one", "UNTITLED.TXT", lines({"type mynote.txt", "key Enter"}),
+         "mynote.txt  ", KEY_ENTER},
+        {"one character", "NOTE.TXT", lines({"key X", "key Enter"}), "X       ", KEY_ENTER},
+        {"a blank first empties the field, the caret at the start", "NOTE.TXT",
+         lines({"key Space", "type AB", "key Enter"}), "AB      ", KEY_ENTER},
+        {"a caret move first edits in place", "NOTE.TXT", lines({"key Right", "key X", "key Enter"}), "NXTE.TXT",
+         KEY_ENTER},
+        {"... Left at the start as well", "NOTE.TXT", lines({"key Left", "key X", "key Enter"}), "XOTE.TXT",
+         KEY_ENTER},
+        {"... and Delete", "NOTE.TXT", lines({"key Del", "key X", "key Enter"}), "XTE.TXT ", KEY_ENTER},
+        {"only the first key replaces", "NOTE.TXT", lines({"key A", "key Left", "key B", "key Enter"}), "B       ",
+         KEY_ENTER},
+        {"Escape first keeps the text", "NOTE.TXT", lines({"key Esc"}), "NOTE.TXT", 0},
+        {"Escape after a character keeps the replacement", "NOTE.TXT", lines({"key Q", "key Esc"}), "Q       ", 0},
+        {"a double-byte character replaces it whole", "NOTE.TXT",
+         lines({"type " + std::string("\xE6\xBC\xA2"), "key Enter"}), "\x8A\xBF      ", KEY_ENTER},
+    };
+    expect_edits(txt_edit_replace_at, cases);
+}
+
+// Until its first key the replacing variant shows the text selected: inverse,
+// the caret under the first cell; a caret move shows it normal.
+TEST_F(EditTest, TheReplacingVariantShowsTheTextSelectedUntilTheFirstKey) {
+    const auto shown_as = [](const char* text, uint16_t style, int16_t caret_x) {
+        const std::vector<uint8_t> before = testing::frame_copy();
+        txt_set_style(style);
+        txt_goto_abs(100, 50);
+        txt_draw_abs(text);
+        txt_set_style(0);
+        txt_draw_char_abs(caret_x, 50, 0x80, 5);
+        const std::string difference = testing::frame_difference(before, testing::frame_copy());
+        return difference;
+    };
+    Buffer b("ABCD", 4);
+    EXPECT_TRUE(testing::waits_for_more_input([&] { txt_edit_replace_at(100, 50, b.bytes.data(), 4); }));
+    EXPECT_EQ(shown_as("ABCD ", 4, 100), "");
+    script(lines({"key Right"}));
+    EXPECT_TRUE(testing::waits_for_more_input([&] { txt_edit_replace_at(100, 50, b.bytes.data(), 4); }));
+    EXPECT_EQ(shown_as("ABCD ", 0, 108), "");
+    EXPECT_EQ(txt_style, 0);
 }
 
 // The modeless edit ends on a press outside its area, which stays queued;
@@ -155,7 +215,9 @@ TEST_F(EditTest, TheModelessEditEndsOnAPressOutsideAndLeavesItQueued) {
         EXPECT_EQ(b.text(), c.expected);
         Event e{};
         EXPECT_EQ(ev_peek(&e) == 1 && e.kind == EV_MOUSE && e.code == MOUSE_PRESS, c.press_queued);
-        if (c.press_queued) EXPECT_EQ(e.x, 300);
+        if (c.press_queued) {
+            EXPECT_EQ(e.x, 300);
+        }
     }
     // A quit command ends it and stays queued; without a keep area the line is the area.
     ev_flush();

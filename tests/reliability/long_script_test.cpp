@@ -84,6 +84,21 @@ TEST(LongScripts, ABadLineAPipeBringsLateStopsTheRunAtThatLine) {
     EXPECT_FALSE(fs::exists(shot));
 }
 
+// Endless blank or comment lines ask for no input: the bound on lines stops
+// them, before the program starts when they come first, else where it is met.
+TEST(LongScripts, EndlessBlankOrCommentLinesStopAtTheLineLimit) {
+    ProcessResult blank = run_piped("yes ''");
+    EXPECT_EQ(blank.status, 2) << blank.err;
+    EXPECT_TRUE(has(blank, "somarik-demo: stdin:10000001: the script has more than 10000000 lines")) << blank.err;
+    EXPECT_FALSE(program_ran(blank)) << blank.err;
+
+    ProcessResult comments = run_piped("(echo 'key Enter'; yes '# c')");
+    EXPECT_EQ(comments.status, 2) << comments.err;
+    EXPECT_TRUE(has(comments, "somarik-demo: stdin:10000001: the script has more than 10000000 lines"))
+        << comments.err;
+    EXPECT_TRUE(has(comments, "; the run is stopped")) << comments.err;
+}
+
 // The same script from a pipe and from a file gives the same screen: reading
 // as the program goes changes nothing of what it sees.
 TEST(LongScripts, APipedScriptPlaysAsTheSameFileDoes) {

@@ -1,5 +1,6 @@
 #include "tests/support/scene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,14 @@
 namespace somarik::testing {
 
 namespace fs = std::filesystem;
+
+std::vector<std::string> scene_names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 ::testing::AssertionResult read_scene_script(const fs::path& file, const std::string& folder, SceneScript* out) {
     std::ifstream in(file);

@@ -17,6 +17,10 @@ struct SceneScript {
     std::vector<std::string> shots;  // their file names, in order
 };
 
+// The names of the scenes in folder: its .script files without the
+// extension, sorted.
+std::vector<std::string> scene_names(const std::filesystem::path& folder);
+
 // Reads a scene's script; a shot must name a bare file, which is written
 // into folder.
 ::testing::AssertionResult read_scene_script(const std::filesystem::path& file, const std::string& folder,

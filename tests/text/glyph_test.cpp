@@ -284,5 +284,47 @@ TEST_F(GlyphTest, GlyphsTooBigForTheWorkBuffersAreNotCropped) {
     }
 }
 
+// Characters of every style at random places under random viewports, over a
+// patterned screen, against the pixels the style gives: inside the viewport
+// (and the screen) each pixel of the cell is the style's, everything else
+// stays as it was.
+TEST_F(GlyphTest, RandomCharactersMatchTheirStylesInsideTheViewport) {
+    setfillstyle(HATCH_FILL, 1);
+    bar(0, 0, 639, 199);
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed](int n) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<int>(seed % static_cast<uint64_t>(n));
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        const int vl = next(3) == 0 ? 0 : next(600), vt = next(3) == 0 ? 0 : next(180);
+        const int vr = std::min(639, vl + 8 + next(200)), vb = std::min(199, vt + 8 + next(100));
+        gfx_set_viewport(static_cast<int16_t>(vl), static_cast<int16_t>(vt), static_cast<int16_t>(vr),
+                         static_cast<int16_t>(vb));
+        const int x = std::max(0, vl - 9 + next(vr - vl + 18)), y = std::max(0, vt - 17 + next(vb - vt + 34));
+        const auto code = static_cast<uint8_t>(next(256));
+        const auto style = static_cast<uint16_t>(next(8));
+        const int w = font_glyph(code)[2] + 1, h = font_glyph(code)[4] + 1;
+        std::vector<int> before;
+        for (int r = -1; r <= h; ++r)
+            for (int c = -1; c <= w; ++c) before.push_back(x + c < 640 && y + r >= 0 && y + r < 200 && x + c >= 0 ? pixel(x + c, y + r) : 0);
+        txt_draw_char_abs(static_cast<int16_t>(x), static_cast<int16_t>(y), code, style);
+        size_t i = 0;
+        for (int r = -1; r <= h; ++r) {
+            for (int c = -1; c <= w; ++c, ++i) {
+                const int sx = x + c, sy = y + r;
+                if (sx < 0 || sx > 639 || sy < 0 || sy > 199) continue;
+                const bool drawn = c >= 0 && c < w && r >= 0 && r < h && sx >= vl && sx <= vr && sy >= vt && sy <= vb;
+                const int want = drawn ? styled_pixel(style, code, before[i], c, r) : before[i];
+                ASSERT_EQ(pixel(sx, sy), want) << "trial " << trial << ": code " << int{code} << " style " << style
+                                               << " at (" << x << ", " << y << "), viewport (" << vl << ", " << vt
+                                               << ")-(" << vr << ", " << vb << "), cell pixel (" << c << ", " << r << ")";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace somarik

@@ -24,6 +24,13 @@ DosError dos_error_from_errno(int error) {
     }
 }
 
+DosError file_error_from_errno(int error) {
+    const DosError e = dos_error_from_errno(error);
+    return e == DosError::AccessDenied || e == DosError::DiskFull || e == DosError::TooManyOpen
+               ? e
+               : DosError::GeneralFailure;
+}
+
 const char* dos_file_result_text(int16_t result) {
     switch (result) {
     case DOS_FILE_OK: return "done";
@@ -37,6 +44,7 @@ const char* dos_file_result_text(int16_t result) {
     case DOS_FILE_IO_ERROR: return "disk error";
     case DOS_FILE_DISK_FULL: return "disk full";
     case DOS_FILE_BAD_NAME: return "not a DOS file name";
+    case DOS_FILE_SAVED_NOT_SYNCED: return "saved; sync failed";
     default: return "failed";
     }
 }

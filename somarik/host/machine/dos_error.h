@@ -21,9 +21,13 @@ enum class DosError : uint8_t {
     DiskFull = 39,
     BufferTooSmall = 122,  // the caller's buffer cannot hold the answer
     BadName = 123,  // no DOS name of a file
+    SavedNotSynced = 240,  // the file is saved, but its folder's record of it may not be on the disk yet
 };
 
 // The error of a failed host call, from its errno.
 DosError dos_error_from_errno(int error);
+// The same for a call on a file's content: one of the disk's own errors, or
+// what the call was refused for; anything else is GeneralFailure.
+DosError file_error_from_errno(int error);
 
 }  // namespace somarik::host

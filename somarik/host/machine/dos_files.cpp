@@ -253,7 +253,7 @@ DosError DosFiles::find_host_name(int drive, const HostPath& path, std::string_v
     DosError error = list(drive, path, &names, &folder);
     if (error == DosError::None) {
         auto it = std::find_if(names.begin(), names.end(), [&](const DosName& e) { return e.dos == wanted; });
-        if (it == names.end()) return DosError::FileNotFound;
+        if (it == names.end() || it->dos == UNNAMED_DOS_NAME) return DosError::FileNotFound;  // it leads nowhere
         *host = it->host;
         return DosError::None;
     }

@@ -1,14 +1,13 @@
 #include <somarik/host/machine/dos_names.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
 namespace somarik::host {
 
 namespace {
-
-constexpr uint32_t MAX_ALIAS_NUMBER = 999999;  // "X~999999" still leaves one character
 
 // A character DOS allows in a name (lower case letters count: they are shown
 // upper case).
@@ -46,6 +45,16 @@ std::string alias_text(const AliasParts& parts, uint32_t n) {
     std::string tail(1, '~');
     tail += std::to_string(n);
     std::string out = parts.base.substr(0, std::min<size_t>(6, 8 - tail.size())) + tail;
+    if (!parts.ext.empty()) out += "." + parts.ext;
+    return out;
+}
+
+// The other form, once the numbers of a base run out: "~" and seven
+// hexadecimal digits, with the extension.
+std::string other_alias_text(const AliasParts& parts, uint32_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "~%07X", static_cast<unsigned>(n));
+    std::string out = text;
     if (!parts.ext.empty()) out += "." + parts.ext;
     return out;
 }
@@ -100,19 +109,36 @@ bool fits_8_3(std::string_view name, std::string* dos) {
 }
 
 std::vector<DosName> FolderNames::name(const std::vector<std::string>& hosts) {
+    ++listings_;
     std::vector<DosName> out(hosts.size());
     std::vector<size_t> unnamed;
     for (size_t i = 0; i < hosts.size(); ++i) {
         out[i].host = hosts[i];
-        if (const std::string* dos = dos_of(hosts[i]))
-            out[i].dos = *dos;
-        else
+        auto it = by_host_.find(hosts[i]);
+        if (it == by_host_.end()) {
             unnamed.push_back(i);
+            continue;
+        }
+        Held& held = it->second;
+        held.listed = listings_;
+        if (held.gone) {  // back again, under its old name
+            gone_.erase(held.gone_at);
+            held.gone = false;
+        }
+        out[i].dos = held.dos;
     }
+    // What this listing did not see is gone; beyond the last few, forgotten.
+    std::vector<std::pair<const std::string*, Held*>> vanished;
+    for (auto& [host, held] : by_host_)
+        if (!held.gone && held.listed != listings_) vanished.emplace_back(&host, &held);
+    std::sort(vanished.begin(), vanished.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    for (auto& [host, held] : vanished) mark_gone(*host, *held);  // in name order, so that runs agree
+    while (gone_.size() > limits_.gone_kept) forget_oldest_gone();
+
     std::vector<size_t> need_alias;
     for (size_t i : unnamed) {
         std::string dos;
-        if (fits_8_3(hosts[i], &dos) && host_of(dos) == nullptr) {
+        if (fits_8_3(hosts[i], &dos) && dos != UNNAMED_DOS_NAME && host_of(dos) == nullptr) {
             out[i].dos = dos;
             remember(hosts[i], dos);
         } else {
@@ -120,35 +146,40 @@ std::vector<DosName> FolderNames::name(const std::vector<std::string>& hosts) {
         }
     }
     std::unordered_map<std::string, uint32_t> next_number;  // per base and extension
+    std::unordered_map<std::string, uint32_t> next_other;  // per extension
     for (size_t i : need_alias) {
-        AliasParts parts = alias_parts(hosts[i]);
+        const AliasParts parts = alias_parts(hosts[i]);
         uint32_t& n = next_number.try_emplace(parts.base + "." + parts.ext, 1).first->second;
-        for (; n <= MAX_ALIAS_NUMBER; ++n) {
-            std::string alias = alias_text(parts, n);
-            if (host_of(alias) != nullptr) continue;
-            out[i].dos = alias;
-            remember(hosts[i], alias);
-            break;
-        }
+        uint32_t& other = next_other.try_emplace(parts.ext, 0).first->second;
+        out[i].dos = free_alias(hosts[i], &n, &other);
+        if (out[i].dos != UNNAMED_DOS_NAME) remember(hosts[i], out[i].dos);
     }
-    // A name that found no free alias (only in a folder of a million
-    // look-alikes) is not shown.
-    std::erase_if(out, [](const DosName& e) { return e.dos.empty(); });
     return out;
 }
 
 std::string FolderNames::name_alone(const std::string& host) {
     if (const std::string* dos = dos_of(host)) return *dos;
     std::string dos;
-    if (!fits_8_3(host, &dos) || host_of(dos) != nullptr) {
-        const AliasParts parts = alias_parts(host);
-        for (uint32_t n = 1; n <= MAX_ALIAS_NUMBER; ++n) {
-            dos = alias_text(parts, n);
-            if (host_of(dos) == nullptr) break;
-        }
+    if (!fits_8_3(host, &dos) || dos == UNNAMED_DOS_NAME || host_of(dos) != nullptr) {
+        uint32_t n = 1, other = 0;
+        dos = free_alias(host, &n, &other);
+        if (dos == UNNAMED_DOS_NAME) return dos;
     }
     remember(host, dos);
     return dos;
+}
+
+std::string FolderNames::free_alias(const std::string& host, uint32_t* next_number, uint32_t* next_other) {
+    const AliasParts parts = alias_parts(host);
+    for (; *next_number <= limits_.alias_numbers; ++*next_number) {
+        std::string alias = alias_text(parts, *next_number);
+        if (host_of(alias) == nullptr) return alias;
+    }
+    for (; *next_other < limits_.other_aliases; ++*next_other) {
+        std::string alias = other_alias_text(parts, *next_other);
+        if (host_of(alias) == nullptr) return alias;
+    }
+    return UNNAMED_DOS_NAME;
 }
 
 const std::string* FolderNames::host_of(const std::string& dos) const {
@@ -157,13 +188,29 @@ const std::string* FolderNames::host_of(const std::string& dos) const {
 }
 
 const std::string* FolderNames::dos_of(const std::string& host) const {
-    auto it = dos_of_host_.find(host);
-    return it == dos_of_host_.end() ? nullptr : &it->second;
+    auto it = by_host_.find(host);
+    return it == by_host_.end() ? nullptr : &it->second.dos;
 }
 
 void FolderNames::remember(const std::string& host, const std::string& dos) {
-    dos_of_host_.emplace(host, dos);
+    Held held;
+    held.dos = dos;
+    held.listed = listings_;
+    by_host_.emplace(host, std::move(held));
     host_of_dos_.emplace(dos, host);
+}
+
+void FolderNames::mark_gone(const std::string& host, Held& held) {
+    held.gone = true;
+    held.gone_at = gone_.insert(gone_.end(), host);
+}
+
+void FolderNames::forget_oldest_gone() {
+    auto it = by_host_.find(gone_.front());
+    gone_.pop_front();
+    if (it == by_host_.end()) return;
+    host_of_dos_.erase(it->second.dos);
+    by_host_.erase(it);
 }
 
 NameForm pattern_form(std::string_view pattern) {

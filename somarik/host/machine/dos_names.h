@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,17 +22,40 @@ struct DosName {
     std::string dos;
 };
 
-// The DOS names handed out in one folder during a run. A name once handed
-// out keeps naming its host name for the rest of the run, whatever appears
-// beside it or vanishes meanwhile, and no other host name ever gets it: a
-// path returned earlier never comes to name another entry.
+// The name a file is listed under when every alias form is taken (only in
+// a folder of hundreds of millions of look-alikes): it says the file could
+// not be named, and never leads to a file.
+constexpr const char* UNNAMED_DOS_NAME = "~NONAME~";
+
+// The DOS names handed out in one folder during a run. A name handed out
+// keeps naming its host name while that file is in the folder, and for the
+// last GONE_KEPT names gone from it (so that a name on the screen, or just
+// returned by the file selector, still means its file); no other host name
+// gets it meanwhile. Older names gone are forgotten, so the memory stays
+// bounded however many names come and go.
 class FolderNames {
 public:
-    // Names the folder's host names (sorted in byte order). Names handed out
-    // before come back; of the others, those of 8.3 form keep it (the first
-    // of several that differ only in case) and the rest get aliases with the
-    // lowest free numbers, in that order. So a folder gives the same names in
-    // every run that lists it as it stands.
+    static constexpr size_t GONE_KEPT = 1000;
+    static constexpr uint32_t ALIAS_NUMBERS = 999999;  // LONGNA~1 .. L~999999
+    static constexpr uint32_t OTHER_ALIASES = 1u << 28;  // ~0000000 .. ~FFFFFFF
+
+    // The bounds above, smaller in tests.
+    struct Limits {
+        size_t gone_kept = GONE_KEPT;
+        uint32_t alias_numbers = ALIAS_NUMBERS;  // of the form BASE~N per base and extension
+        uint32_t other_aliases = OTHER_ALIASES;  // of the form ~XXXXXXX (hexadecimal) per extension
+    };
+
+    FolderNames() = default;
+    explicit FolderNames(const Limits& limits) : limits_(limits) {}
+
+    // Names the folder's host names (all of them, sorted in byte order); a
+    // name handed out before and missing now counts as gone. Names handed
+    // out before come back; of the others, those of 8.3 form keep it (the
+    // first of several that differ only in case) and the rest get aliases
+    // with the lowest free numbers, in that order, then the other alias
+    // form, then UNNAMED_DOS_NAME: every host name is listed. So a folder
+    // gives the same names in every run that lists it as it stands.
     std::vector<DosName> name(const std::vector<std::string>& sorted_hosts);
     // The name of one host name of the folder while the others cannot be
     // known (the folder cannot be read): the name handed out before, else its
@@ -40,12 +65,29 @@ public:
     const std::string* host_of(const std::string& dos) const;
     // The DOS name handed out for a host name, or null.
     const std::string* dos_of(const std::string& host) const;
+    // How many names are held: the files listed last, and the names gone kept.
+    size_t held() const { return by_host_.size(); }
 
 private:
-    void remember(const std::string& host, const std::string& dos);
+    struct Held {
+        std::string dos;
+        uint64_t listed = 0;  // the listing that last saw it
+        bool gone = false;
+        std::list<std::string>::iterator gone_at;  // in gone_, when gone
+    };
 
-    std::unordered_map<std::string, std::string> dos_of_host_;
+    // The first free name of the alias forms, or UNNAMED_DOS_NAME;
+    // *next_number (per base and extension) is where the search starts.
+    std::string free_alias(const std::string& host, uint32_t* next_number, uint32_t* next_other);
+    void remember(const std::string& host, const std::string& dos);
+    void mark_gone(const std::string& host, Held& held);
+    void forget_oldest_gone();
+
+    Limits limits_;
+    std::unordered_map<std::string, Held> by_host_;
     std::unordered_map<std::string, std::string> host_of_dos_;
+    std::list<std::string> gone_;  // host names gone, the oldest first
+    uint64_t listings_ = 0;
 };
 
 char dos_upper(char c);

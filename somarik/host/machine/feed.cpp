@@ -26,6 +26,7 @@ void InputFeed::draw_first_from(TransitionSource* source) {
 
 const InputTransition* InputFeed::head() {
     if (!drawn_ && source_ != nullptr) {
+        if (!source_->ready()) return nullptr;  // nothing may pass the source's next transition
         drawn_ = source_->next(&drawn_head_);
         if (!drawn_) source_ = nullptr;  // used up: the queue follows
     }

@@ -46,13 +46,20 @@ public:
     // The next transition into *out; false once there are no more. It may end
     // the run instead (a script line found bad when it is reached).
     virtual bool next(InputTransition* out) = 0;
+    // For a host that must go on while the source waits (a window that is
+    // redrawn and can be closed meanwhile): from now on ready() does not wait.
+    virtual void stop_waiting() {}
+    // Whether next() has its answer without waiting: always, unless
+    // stop_waiting() was asked and the next transition has not come yet.
+    virtual bool ready() { return true; }
 };
 
 class InputFeed {
 public:
     // Everything the source gives comes before anything pushed (a script
-    // plays first, the user's own input queues behind it). The source must
-    // outlive the feed's use of it; null takes none.
+    // plays first, the user's own input queues behind it; while the source is
+    // not ready, nothing is handed out). The source must outlive the feed's
+    // use of it; null takes none.
     void draw_first_from(TransitionSource* source);
     void push(InputTransition t) { queue_.push_back(std::move(t)); }
     bool empty() { return head() == nullptr; }

@@ -38,6 +38,10 @@ constexpr int16_t DOS_FILE_DISK_FULL = 39;
 /// The path is no DOS path of a file: empty, wildcards, "." or "..", a name
 /// that is no 8.3 name (for a new file), or longer than DOS_FILE_PATH_MAX.
 constexpr int16_t DOS_FILE_BAD_NAME = 123;
+/// dos_file_close only: the file is saved (its new content is on the disk in
+/// its place), but putting its folder's record of it on the disk failed, so
+/// a crash now could still show the old file. Not a failed save.
+constexpr int16_t DOS_FILE_SAVED_NOT_SYNCED = 240;
 
 // ---- the ways to open a file (dos_file_open)
 
@@ -74,8 +78,14 @@ struct DosFileInfo {
 /// goes to a new hidden file in the same folder, and dos_file_close puts it in
 /// the file's place in one step once every byte is safely on the disk. A
 /// write that fails, or a handle given up with dos_file_abandon, leaves the
-/// old file as it was and no partly written file behind. The new file keeps
-/// the old one's permissions; a symbolic link is not written through.
+/// old file as it was and no partly written file behind. The file saved is
+/// the file it was: its permissions, its owner and group (where this process
+/// may give them), its extended attributes and ACLs are kept. Where a rename
+/// cannot keep them (a file with several hard links, an owner or group this
+/// process may not give) the new content is copied into the file itself,
+/// its old content kept in a hidden copy beside it (".NAME.somarik-old-...")
+/// until the new one is whole and on the disk. A symbolic link is not
+/// written through.
 ///
 /// Returns DOS_FILE_OK with the new handle in *handle (a positive number), or
 /// an error with *handle set to 0.
@@ -96,9 +106,12 @@ int16_t dos_file_write(int16_t handle, const void* bytes, uint32_t count);
 
 /// Closes a handle. For a file opened for writing this is the save: the new
 /// content is flushed to the disk and put in the file's place, then the
-/// folder is flushed too. DOS_FILE_OK only when every step succeeded; on any
-/// error the old file is left as it was, the new content is removed, and the
-/// error is returned. The handle is closed in every case.
+/// folder is flushed too. DOS_FILE_OK only when every step succeeded;
+/// DOS_FILE_SAVED_NOT_SYNCED when all but the folder's flush did (the file is
+/// saved); on any other error the old file is left as it was (or, should a
+/// copy into it fail and fail to be undone, its old content stays in the
+/// kept copy beside it), the new content is removed, and the error is
+/// returned. The handle is closed in every case.
 int16_t dos_file_close(int16_t handle);
 
 /// Closes a handle opened for writing without saving: the old file stays as

@@ -15,28 +15,12 @@ constexpr int NAME_ATTEMPTS = 32;  // temporary names tried before giving up
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask
 constexpr mode_t PERMISSION_BITS = 0777;
 
-// An error met on a file: one of the disk's own, or what the call was refused for.
-DosError file_error(int error) {
-    const DosError e = dos_error_from_errno(error);
-    return e == DosError::AccessDenied || e == DosError::DiskFull || e == DosError::TooManyOpen
-               ? e
-               : DosError::GeneralFailure;
-}
-
 // A hidden name (a dot-file: no file search of the selector lists it).
 std::string temporary_name() {
     static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(getpid())};
     char name[32];
     std::snprintf(name, sizeof name, ".somarik-%012llx", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
     return name;
-}
-
-// The new file gets the old one's permissions, and its owner when this user
-// may give it (root saving someone else's file).
-void take_over(int file, const struct stat& existing) {
-    if (existing.st_uid != geteuid() || existing.st_gid != getegid())
-        (void)!fchown(file, existing.st_uid, existing.st_gid);
-    (void)!fchmod(file, existing.st_mode & PERMISSION_BITS);
 }
 
 }  // namespace
@@ -71,13 +55,13 @@ DosError OpenFiles::add_writer(UniqueFd folder, const std::string& name, const s
     const mode_t mode = existing != nullptr ? existing->st_mode & PERMISSION_BITS : NEW_FILE_MODE;
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
         std::string temporary = temporary_name();
-        UniqueFd file(::openat(folder.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                               mode));
+        // Read and write: a copy into the file's place reads it back.
+        UniqueFd file(
+            ::openat(folder.get(), temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!file.valid()) {
             if (errno == EEXIST) continue;
-            return file_error(errno);
+            return file_error_from_errno(errno);
         }
-        if (existing != nullptr) take_over(file.get(), *existing);
         Slot& s = slots_[static_cast<size_t>(h - 1)];
         s = Slot{};
         s.use = Use::Writing;
@@ -101,7 +85,7 @@ DosError OpenFiles::read(int16_t handle, void* buffer, uint32_t count, uint32_t*
     while (done < count) {
         const ssize_t n = ::read(s->file.get(), static_cast<char*>(buffer) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return file_error(errno);
+        if (n < 0) return file_error_from_errno(errno);
         if (n == 0) break;  // the end of the file
         done += static_cast<uint32_t>(n);
     }
@@ -120,7 +104,7 @@ DosError OpenFiles::write(int16_t handle, const void* bytes, uint32_t count) {
         const ssize_t n = ::write(s->file.get(), static_cast<const char*>(bytes) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            s->failed = n == 0 ? DosError::DiskFull : file_error(errno);
+            s->failed = n == 0 ? DosError::DiskFull : file_error_from_errno(errno);
             return s->failed;
         }
         done += static_cast<uint32_t>(n);
@@ -128,18 +112,35 @@ DosError OpenFiles::write(int16_t handle, const void* bytes, uint32_t count) {
     return DosError::None;
 }
 
-// Every step checked: the content on the disk, the file closed, then in the
-// old file's place, then the folder's record of it on the disk.
+// Every step checked: the content on the disk, then in the file's place and
+// made the file it replaces (see host/machine/file_keeping.h).
 DosError OpenFiles::save(Slot& s) {
     if (s.failed != DosError::None) return s.failed;
-    if (fsync(s.file.get()) != 0) return file_error(errno);
-    if (::close(s.file.release()) != 0) return file_error(errno);
-    if (renameat(s.folder.get(), s.temporary.c_str(), s.folder.get(), s.name.c_str()) != 0) return file_error(errno);
+    if (fsync(s.file.get()) != 0) return file_error_from_errno(errno);
+    struct stat old;
+    if (fstatat(s.folder.get(), s.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? rename_into_place(s) : file_error_from_errno(errno);
+    if (!S_ISREG(old.st_mode)) return DosError::AccessDenied;
+    // The old file read, for its attributes and its kept copy.
+    UniqueFd old_file(::openat(s.folder.get(), s.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened;
+    if (old_file.valid() &&
+        (fstat(old_file.get(), &opened) != 0 || opened.st_ino != old.st_ino || opened.st_dev != old.st_dev))
+        return DosError::AccessDenied;  // another file took its place meanwhile
+    if (take_over_file(s.file.get(), old_file.get(), old) && old.st_nlink == 1) return rename_into_place(s);
+    // A file that may be written but not read cannot be kept while it is copied into.
+    if (!old_file.valid()) return DosError::AccessDenied;
+    return copy_into_place(s.folder.get(), s.name, old_file.get(), old, s.file.get());
+}
+
+// The new content renamed over the file; a folder whose record of it cannot
+// be put on the disk leaves the file saved, and says so.
+DosError OpenFiles::rename_into_place(Slot& s) {
+    if (::close(s.file.release()) != 0) return file_error_from_errno(errno);
+    if (renameat(s.folder.get(), s.temporary.c_str(), s.folder.get(), s.name.c_str()) != 0)
+        return file_error_from_errno(errno);
     s.temporary.clear();  // it is the file now
-    UniqueFd folder(::openat(s.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // A folder that may be written but not read cannot be flushed; the file is in place.
-    if (folder.valid() && fsync(folder.get()) != 0 && errno != EINVAL) return file_error(errno);
-    return DosError::None;
+    return sync_folder_(s.folder.get()) ? DosError::None : DosError::SavedNotSynced;
 }
 
 void OpenFiles::discard(Slot& s) {

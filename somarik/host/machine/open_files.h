@@ -2,8 +2,9 @@
 // (host/machine/file_services.h): a table of handles, each reading a host
 // file or writing a new content for one. A new content goes to a hidden
 // temporary file in the file's folder and takes the file's place only when
-// the handle is closed and every step (write, fsync, close, rename) has
-// succeeded; otherwise the temporary file is removed and the old file stays.
+// the handle is closed and every step (write, fsync, then a rename or a
+// copy into the file, see host/machine/file_keeping.h) has succeeded;
+// otherwise the temporary file is removed and the old file stays.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include <somarik/host/machine/beneath.h>
 #include <somarik/host/machine/dos_error.h>
+#include <somarik/host/machine/file_keeping.h>
 #include <somarik/host/machine/file_services.h>
 
 namespace somarik::host {
@@ -22,7 +24,9 @@ class OpenFiles {
 public:
     static constexpr int16_t SLOTS = DOS_FILE_MAX_OPEN;
 
-    OpenFiles() = default;
+    // sync_folder puts a folder's entries on the disk (host/machine/file_keeping.h;
+    // another in tests).
+    explicit OpenFiles(bool (*sync_folder)(int folder) = host::sync_folder) : sync_folder_(sync_folder) {}
     ~OpenFiles() { close_all(); }
     OpenFiles(const OpenFiles&) = delete;
     OpenFiles& operator=(const OpenFiles&) = delete;
@@ -54,9 +58,11 @@ private:
     int16_t free_handle() const;  // 0 when every slot is in use
     Slot* slot(int16_t handle);
     DosError save(Slot& s);
+    DosError rename_into_place(Slot& s);
     void discard(Slot& s);
 
     std::array<Slot, SLOTS> slots_;
+    bool (*sync_folder_)(int folder);
 };
 
 }  // namespace somarik::host

@@ -95,11 +95,15 @@ bool write_all(int fd, std::span<const uint8_t> bytes, std::string* error) {
     return true;
 }
 
-// Fills the new file and closes it, every step checked.
+// Fills the new file, puts it on the disk and closes it, every step checked.
 bool fill(int fd, std::span<const uint8_t> bytes, bool keep_mode, mode_t mode, std::string* error) {
     bool ok = write_all(fd, bytes, error);
     if (ok && keep_mode && ::fchmod(fd, mode) != 0) {
         *error = reason("cannot set its permissions");
+        ok = false;
+    }
+    if (ok && ::fsync(fd) != 0) {  // on the disk before it takes the old file's place
+        *error = reason("cannot write");
         ok = false;
     }
     if (::close(fd) != 0 && ok) {

@@ -95,13 +95,14 @@ ScriptReader::Step ScriptReader::next(InputTransition* out) {
             *out = std::move(pending_[pending_at_++]);
             return Step::Transition;
         }
-        if (!next_line()) return failed_ ? Step::Failed : Step::End;
+        if (!next_line()) return failed_ ? Step::Failed : not_yet_ ? Step::NotYet : Step::End;
     }
 }
 
 bool ScriptReader::next_line() {
     pending_count_ = pending_at_ = 0;
     typing_ = false;
+    not_yet_ = false;
     for (;;) {
         std::string_view text;
         std::string why;
@@ -109,12 +110,15 @@ bool ScriptReader::next_line() {
         line_ = lines_.line_number();
         switch (r) {
         case LineReader::Result::End: return false;
+        case LineReader::Result::NotYet: not_yet_ = true; return false;
         case LineReader::Result::ReadError: return fail(0, "cannot read: " + why);
         case LineReader::Result::Nul: return fail(line_, "not a text file (NUL byte)");
         case LineReader::Result::TooLong:
             return fail(line_, "the line is longer than " + std::to_string(LineReader::MAX_LINE_BYTES) + " bytes");
         case LineReader::Result::Line: break;
         }
+        if (line_ > MAX_SCRIPT_LINES)
+            return fail(line_, "the script has more than " + std::to_string(MAX_SCRIPT_LINES) + " lines");
         if (line_ == 1 && text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
             text.remove_prefix(BYTE_ORDER_MARK.size());
         if (!parse(trimmed(text))) return false;

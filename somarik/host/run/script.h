@@ -35,6 +35,9 @@ constexpr uint32_t MAX_WAIT_MS = 86400000;  // a day
 // More input than any run can take in (a mouse sample is taken once in 64
 // polls): a script that asks for more is refused rather than played for hours.
 constexpr uint64_t MAX_TRANSITIONS = 10000000;
+// Lines of any kind, blank and comment lines too: a script of nothing but
+// blank lines asks for no input, and would otherwise be read for ever.
+constexpr int MAX_SCRIPT_LINES = 10000000;
 
 struct ScriptError {
     int line = 0;  // 0: the fault is the whole script's (it cannot be read)
@@ -53,10 +56,11 @@ class ScriptReader {
 public:
     explicit ScriptReader(ScriptBytes& bytes);
 
-    enum class Step { Transition, End, Failed };
+    enum class Step { Transition, End, Failed, NotYet };
     // The next transition into *out. A bad line, or a read that fails, ends
     // the script with Failed (error() says what and where); nothing of a bad
-    // line is handed out.
+    // line is handed out. NotYet when the bytes said NOT_YET (ScriptBytes):
+    // asked again, it goes on where it stopped.
     Step next(InputTransition* out);
     const ScriptError& error() const { return error_; }
 
@@ -83,6 +87,7 @@ private:
     LineReader lines_;
     ScriptError error_;
     bool failed_ = false;
+    bool not_yet_ = false;  // the last line has not come whole yet
     int line_ = 0;
     uint64_t total_ = 0;  // transitions with their repeats
     int16_t x_ = 0, y_ = 0;

@@ -1,6 +1,7 @@
 #include <somarik/host/run/script_file.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,13 @@ public:
     FdBytes& operator=(const FdBytes&) = delete;
 
     long read(char* buffer, size_t n, std::string* error) override {
+        if (!waits_) {
+            pollfd p{fd_, POLLIN, 0};
+            int ready = 0;
+            while ((ready = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {
+            }
+            if (ready == 0) return NOT_YET;  // a failed poll: the read says why
+        }
         for (;;) {
             ssize_t got = ::read(fd_, buffer, n);
             if (got >= 0) return static_cast<long>(got);
@@ -35,10 +43,12 @@ public:
         }
     }
     int fd() const { return fd_; }
+    void set_waits(bool waits) { waits_ = waits; }
 
 private:
     int fd_;
     bool owned_;
+    bool waits_ = true;
 };
 
 // The line of the first NUL byte in what is left of bytes, 0 when there is
@@ -130,6 +140,20 @@ ScriptReader::Step ScriptFile::read(InputTransition* out, std::string* error) {
     ScriptReader::Step s = open_->reader->next(out);
     if (s == ScriptReader::Step::Failed) *error = script_error_text(name_, open_->reader->error());
     return s;
+}
+
+void ScriptFile::stop_waiting() { waits_ = false; }
+
+// Reads ahead without waiting: what comes is kept for next(), and an end or
+// a fault is found again there.
+bool ScriptFile::ready() {
+    if (waits_ || has_first_ || !open_) return true;
+    std::string error;
+    open_->bytes.set_waits(false);
+    const ScriptReader::Step s = read(&first_, &error);
+    open_->bytes.set_waits(true);
+    has_first_ = s == ScriptReader::Step::Transition;
+    return s != ScriptReader::Step::NotYet;
 }
 
 bool ScriptFile::next(InputTransition* out) {

@@ -35,12 +35,17 @@ public:
     // The next transition; a fault found at its line ends the run
     // (throws ScriptFailed, host/machine/run_end.h).
     bool next(InputTransition* out) override;
+    // From now on ready() reads ahead without waiting for a pipe that has
+    // sent nothing more (the window host stays alive meanwhile).
+    void stop_waiting() override;
+    bool ready() override;
 
 private:
     struct Open;
     std::unique_ptr<Open> open_;
     std::string name_;  // for messages: the path, or "stdin"
-    bool has_first_ = false;  // first_ was read before the run
+    bool has_first_ = false;  // first_ was read ahead (before the run, or by ready())
+    bool waits_ = true;
     InputTransition first_;
 };
 

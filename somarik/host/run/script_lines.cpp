@@ -18,33 +18,44 @@ long TextBytes::read(char* buffer, size_t n, std::string*) {
 
 LineReader::LineReader(ScriptBytes& bytes) : bytes_(bytes), chunk_(CHUNK_BYTES) {}
 
-bool LineReader::fill(std::string* error) {
+LineReader::Fill LineReader::fill(std::string* error) {
     at_ = end_ = 0;
     long n = bytes_.read(chunk_.data(), chunk_.size(), error);
-    if (n < 0) return false;
+    if (n == ScriptBytes::NOT_YET) return Fill::NotYet;
+    if (n < 0) return Fill::Failed;
     end_ = static_cast<size_t>(n);
     at_end_ = n == 0;
-    return true;
+    return Fill::Filled;
 }
 
 LineReader::Result LineReader::next(std::string_view* line, std::string* error) {
     if (stopped_) return Result::End;
-    line_.clear();
-    bool started = false;  // a line has begun, even an empty one cut off by the end
+    if (!resuming_) {
+        line_.clear();
+        started_ = false;
+    }
+    resuming_ = false;
     for (;;) {
-        if (at_ == end_ && !at_end_ && !fill(error)) {
-            stopped_ = true;
-            ++number_;
-            return Result::ReadError;
+        if (at_ == end_ && !at_end_) {
+            const Fill f = fill(error);
+            if (f == Fill::NotYet) {
+                resuming_ = true;
+                return Result::NotYet;
+            }
+            if (f == Fill::Failed) {
+                stopped_ = true;
+                ++number_;
+                return Result::ReadError;
+            }
         }
         if (at_ == end_) {
             stopped_ = true;  // the end: a last line without a line end is still a line
-            if (!started) return Result::End;
+            if (!started_) return Result::End;
             ++number_;
             *line = line_;
             return Result::Line;
         }
-        started = true;
+        started_ = true;
         const char* from = chunk_.data() + at_;
         size_t left = end_ - at_;
         const char* newline = static_cast<const char*>(std::memchr(from, '\n', left));

@@ -14,8 +14,10 @@ namespace somarik::host {
 class ScriptBytes {
 public:
     virtual ~ScriptBytes() = default;
+    // What read gives when it was asked not to wait and nothing has come yet.
+    static constexpr long NOT_YET = -2;
     // Reads up to n bytes into buffer: how many (0 at the end), or -1 with
-    // what went wrong in *error.
+    // what went wrong in *error (or NOT_YET, see above).
     virtual long read(char* buffer, size_t n, std::string* error) = 0;
 };
 
@@ -39,6 +41,7 @@ public:
         TooLong,  // the line passes MAX_LINE_BYTES; nothing more is read
         Nul,  // the line has a NUL byte; nothing more is read
         ReadError,  // *error says why; nothing more is read
+        NotYet,  // the bytes said NOT_YET: the line goes on at the next call
     };
 
     explicit LineReader(ScriptBytes& bytes);
@@ -48,13 +51,16 @@ public:
     int line_number() const { return number_; }
 
 private:
-    bool fill(std::string* error);  // false on a read error
+    enum class Fill { Filled, NotYet, Failed };
+    Fill fill(std::string* error);
 
     ScriptBytes& bytes_;
     std::vector<char> chunk_;
     size_t at_ = 0, end_ = 0;  // what of chunk_ is not taken yet
     bool at_end_ = false;
     bool stopped_ = false;
+    bool resuming_ = false;  // line_ holds the start of a line that has not come whole
+    bool started_ = false;  // a line has begun, even an empty one cut off by the end
     std::string line_;
     int number_ = 0;
 };

@@ -2,7 +2,7 @@
 // order of creation, however the run ends.
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include <somarik/host/sdl/sdl_host.h>
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,10 +15,12 @@ namespace somarik::host {
 
 namespace {
 
-// SDL_Quit once everything made with SDL is gone.
+// SDL_Quit once everything made with SDL is gone (when SDL was opened).
 struct SdlLibrary {
     SdlLibrary() = default;
-    ~SdlLibrary() { SDL_Quit(); }
+    ~SdlLibrary() {
+        if (sdl_library_is_open()) SDL_Quit();
+    }
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
@@ -70,6 +72,7 @@ int run_sdl(const HostOptions& options, TransitionSource* script, ProgramEntry e
     }
     SdlMachine machine(window, start_clock(options), program);
     configure_machine(machine, options);
+    if (script != nullptr) script->stop_waiting();  // a pipe that stalls must not stop the window
     machine.feed.draw_first_from(script);  // the user's input queues behind it
     return run_on_machine(machine, options, entry, program);
 }

@@ -8,7 +8,7 @@
 // double-byte character two (its Shift-JIS lead and trail bytes).
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // while nothing is pending, so an idle program costs next to no CPU.
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <cstdint>
 #include <string>

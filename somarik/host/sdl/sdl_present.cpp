@@ -76,7 +76,7 @@ void Presenter::update_picture(const FrameView& frame, const PointerLook& pointe
     if (frame.graphics) draw_pointer(frame, pointer, picture_, colours);
 }
 
-SDL_Rect Presenter::expand(SDL_Surface* s, const ScreenArea& a) const {
+SDL_Rect Presenter::expand(SDL_Surface* s, const ScreenArea& a) {
     const ScreenBox& box = view_.box;
     const int sw = view_.screen_w, sh = view_.screen_h;
     const int x0 = std::max(surface_start(a.left, sw, box.x, box.w), 0);
@@ -90,7 +90,8 @@ SDL_Rect Presenter::expand(SDL_Surface* s, const ScreenArea& a) const {
     const bool whole_scale = bytes == 4 && box.w % sw == 0 && x0 == box.x + a.left * (box.w / sw) &&
                              x1 == box.x + (a.right + 1) * (box.w / sw) - 1;
     const int wide = box.w / sw;
-    std::vector<int> column;
+    std::vector<int>& column = columns_;
+    column.clear();
     if (!whole_scale) {
         column.resize(static_cast<size_t>(x1 - x0 + 1));
         for (int x = x0; x <= x1; ++x) column[static_cast<size_t>(x - x0)] = screen_at(x, sw, box.x, box.w);
@@ -145,11 +146,12 @@ void Presenter::present(const FrameView& frame, const PointerLook& pointer, uint
     }
     const bool whole = !shown_.valid;
     SDL_LockSurface(s);
-    const std::vector<ScreenArea> areas = changed_areas(shown_, frame, pointer);
-    update_picture(frame, pointer, areas);
+    changed_areas(shown_, frame, pointer, &areas_);
+    update_picture(frame, pointer, areas_);
     if (whole) SDL_FillRect(s, nullptr, colours_[0]);  // the bars beside the screen box
-    std::vector<SDL_Rect> rects;
-    for (const ScreenArea& a : areas) {
+    std::vector<SDL_Rect>& rects = rects_;
+    rects.clear();
+    for (const ScreenArea& a : areas_) {
         const SDL_Rect r = expand(s, a);
         if (r.w > 0 && r.h > 0) rects.push_back(r);
     }

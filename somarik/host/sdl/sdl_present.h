@@ -7,7 +7,7 @@
 // every pixel as it was shows nothing at all.
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <cstdint>
 #include <vector>
@@ -38,7 +38,7 @@ private:
     // The screen's pixels, in the surface's colours, where the areas changed.
     void update_picture(const FrameView& frame, const PointerLook& pointer, const std::vector<ScreenArea>& areas);
     // One area of the picture scaled into the surface; its place in the window.
-    SDL_Rect expand(SDL_Surface* surface, const ScreenArea& area) const;
+    SDL_Rect expand(SDL_Surface* surface, const ScreenArea& area);
 
     SDL_Window* window_;
     View view_;
@@ -47,6 +47,12 @@ private:
     ShownScreen shown_;
     uint32_t shown_generation_ = 0;
     std::vector<uint32_t> picture_;  // what the screen shows, one surface colour per screen pixel
+    // A present's work lists, kept so that presents do not allocate: the
+    // areas that changed, their rectangles in the window, and the screen
+    // column of each surface column of the area being expanded.
+    std::vector<ScreenArea> areas_;
+    std::vector<SDL_Rect> rects_;
+    std::vector<int> columns_;
     uint32_t colours_[2] = {0, 0};  // black and white in the surface's format
     SDL_Surface* surface_ = nullptr;  // the surface the picture was last expanded into
     int surface_w_ = 0, surface_h_ = 0;

@@ -49,20 +49,23 @@ ScreenArea pointer_area(const PointerLook& p, int screen_w, int screen_h) {
     return a.empty() ? ScreenArea{} : a;
 }
 
-std::vector<ScreenArea> changed_areas(const ShownScreen& shown, const FrameView& frame, const PointerLook& pointer) {
-    if (!same_screen(shown, frame)) return {whole_screen(frame)};
-    std::vector<ScreenArea> areas;
+void changed_areas(const ShownScreen& shown, const FrameView& frame, const PointerLook& pointer,
+                   std::vector<ScreenArea>* areas) {
+    areas->clear();
+    if (!same_screen(shown, frame)) {
+        areas->push_back(whole_screen(frame));
+        return;
+    }
     if (frame.graphics) {
         const ScreenArea bytes = changed_bytes(shown, frame);
-        if (!bytes.empty()) areas.push_back(bytes);
+        if (!bytes.empty()) areas->push_back(bytes);
     }
     if (frame.graphics && !pointer_looks_alike(shown.pointer, pointer)) {
-        for (const PointerLook* p : {&shown.pointer, &pointer}) {
-            const ScreenArea a = pointer_area(*p, frame.width, frame.height);
-            if (!a.empty()) areas.push_back(a);
-        }
+        const ScreenArea was = pointer_area(shown.pointer, frame.width, frame.height);
+        const ScreenArea is = pointer_area(pointer, frame.width, frame.height);
+        if (!was.empty()) areas->push_back(was);
+        if (!is.empty() && !(is == was)) areas->push_back(is);  // a new shape in the same place: once
     }
-    return areas;
 }
 
 void remember_shown(ShownScreen& shown, const FrameView& frame, const PointerLook& pointer) {

@@ -21,11 +21,14 @@ struct ShownScreen {
     PointerLook pointer;
 };
 
-// The areas of the screen whose pixels may show differently now: the box
-// around every frame byte that changed, and where the pointer was and is
-// when its look changed. The whole screen when nothing valid is shown or the
-// screen's size, palette or mode changed. None when nothing changed.
-std::vector<ScreenArea> changed_areas(const ShownScreen& shown, const FrameView& frame, const PointerLook& pointer);
+// The areas of the screen whose pixels may show differently now, into
+// *areas (emptied first; its storage is kept from present to present): the
+// box around every frame byte that changed, and where the pointer was and is
+// when its look changed (once when it changed only its shape). The whole
+// screen when nothing valid is shown or the screen's size, palette or mode
+// changed. None when nothing changed.
+void changed_areas(const ShownScreen& shown, const FrameView& frame, const PointerLook& pointer,
+                   std::vector<ScreenArea>* areas);
 
 // Where the pointer covers the screen (empty when it is hidden or off the screen).
 ScreenArea pointer_area(const PointerLook& pointer, int screen_w, int screen_h);

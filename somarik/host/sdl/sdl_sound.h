@@ -4,7 +4,7 @@
 // idle program keeps no audio thread busy. Without audio the host is silent.
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // surface (sdl_present.h): no renderer.
 #pragma once
 
-#include <SDL.h>
+#include <somarik/host/sdl/sdl_library.h>
 
 #include <memory>
 #include <string>

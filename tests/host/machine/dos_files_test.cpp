@@ -435,6 +435,12 @@ INSTANTIATE_TEST_SUITE_P(BothResolvers, DosConfinementTest, BOTH_RESOLVERS, reso
 TEST_F(DosFilesTest, GetcwdShowsTheProcessDirectoryInDosForm) {
     dir("Long Name Folder/sub");
     fs::create_directories(root_ / "outside");
+    // Folders whose names start as the drive's folder's does; the drive holds
+    // folders named as the rest, which a check of the prefix alone would enter.
+    dir("2/sub");
+    dir(".d");
+    fs::create_directories(root_ / "drive2" / "sub");
+    fs::create_directories(root_ / "drive.d");
     struct Case {
         fs::path process_dir;
         const char* expected;
@@ -444,6 +450,8 @@ TEST_F(DosFilesTest, GetcwdShowsTheProcessDirectoryInDosForm) {
         {drive_ / "Long Name Folder" / "sub", "C:\\LONGNA~1\\SUB"},
         {drive_ / "Long Name Folder" / ".." / "Long Name Folder", "C:\\LONGNA~1"},
         {root_ / "outside", "C:\\"},  // outside C:'s folder: its root
+        {root_ / "drive2" / "sub", "C:\\"},  // only a name prefix in common: outside too
+        {root_ / "drive.d", "C:\\"},
     };
     for (const Case& c : cases) {
         DosFiles dos(settings(c.process_dir));

@@ -3,18 +3,26 @@
 // calls it: with the DOS paths the file selector returns.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <somarik/host/machine/dos_files.h>
 #include <somarik/host/machine/file_services.h>
+#include <somarik/host/machine/open_files.h>
 
 #include "tests/support/file_checks.h"
 #include "tests/support/resolvers.h"
@@ -319,6 +327,215 @@ TEST_F(FileServiceTest, PermissionsOfTheUserHold) {
             EXPECT_EQ(entries("shelf"), Strings{"book.txt"});
         },
         root_);
+}
+
+// ---- a save keeps the file it replaces
+
+// What a file is, beyond its content: what a save must keep.
+struct FileFacts {
+    ino_t inode = 0;
+    nlink_t links = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    std::string content;
+    std::string attribute;  // user.somarik, or empty
+    std::string acl;  // system.posix_acl_access as the kernel keeps it, or empty
+};
+
+std::string attribute_of(const fs::path& path, const char* name) {
+    char value[4096];
+    const ssize_t n = getxattr(path.c_str(), name, value, sizeof value);
+    return n > 0 ? std::string(value, static_cast<size_t>(n)) : std::string();
+}
+
+FileFacts facts_of(const fs::path& path) {
+    FileFacts f;
+    struct stat st{};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    f = {st.st_ino, st.st_nlink, st.st_uid, st.st_gid, st.st_mode & 07777, testing::file_bytes(path),
+         attribute_of(path, "user.somarik"), attribute_of(path, "system.posix_acl_access")};
+    return f;
+}
+
+uid_t nobody_id() {
+    const passwd* pw = getpwnam("nobody");
+    return pw != nullptr ? pw->pw_uid : 65534;
+}
+
+// Why ACLs cannot be tested here, or empty when they can: setfacl gives
+// `path` an entry for another user. (Run through the shell, not
+// run_process: this runs as an ordinary user too.)
+std::string cannot_set_acl(const fs::path& path, const std::string& entry = "u:12345:rw") {
+    const std::string command = "setfacl -m '" + entry + "' '" + path.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    if (status == 0) return {};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return "setfacl is missing (Debian's acl package: scripts/deps.sh test)";
+    return "the file system takes no ACLs (setfacl failed on " + path.string() + ")";
+}
+
+// Runs part as this process's user and, when that is root, again as an
+// ordinary user (over a fresh drive folder of that user's).
+void as_root_and_user(const fs::path& tree, const std::function<void()>& part) {
+    part();
+    if (testing::running_as_root()) testing::as_unprivileged_user(part, tree);
+}
+
+TEST_F(FileServiceTest, ASaveKeepsPermissionsOwnerExtendedAttributesAndAcls) {
+    int round = 0;
+    as_root_and_user(root_, [&] {
+        const std::string name = "kept" + std::to_string(round++) + ".txt";
+        file(name, "old");
+        const fs::path path = drive_ / name;
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        const bool attributes = setxattr(path.c_str(), "user.somarik", "kept", 4, 0) == 0;
+        const int attribute_error = errno;
+        const std::string no_acl = cannot_set_acl(path);
+        const FileFacts before = facts_of(path);
+        map_drive();
+        ASSERT_EQ(save(("C:\\" + name).c_str(), "new content", DOS_FILE_WRITE), DOS_FILE_OK);
+        const FileFacts after = facts_of(path);
+        EXPECT_EQ(after.content, "new content");
+        EXPECT_EQ(after.mode, before.mode);  // 0640, the group's bits the ACL's mask
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(after.attribute, before.attribute);
+        EXPECT_EQ(after.acl, before.acl);
+        if (attributes) {
+            EXPECT_EQ(after.attribute, "kept");
+        } else {
+            std::printf("extended attributes not tested: the file system takes none (%s)\n",
+                        std::strerror(attribute_error));
+        }
+        if (no_acl.empty()) {
+            EXPECT_FALSE(after.acl.empty());
+        } else {
+            std::printf("ACLs not tested: %s\n", no_acl.c_str());
+        }
+        fs::remove(path);
+    });
+}
+
+// A folder's default ACL is inherited by the new content: the file saved
+// keeps its own (none) all the same.
+TEST_F(FileServiceTest, ASaveInAFolderWithADefaultAclKeepsTheFilesOwn) {
+    file("acl/plain.txt", "old");
+    const std::string why = cannot_set_acl(drive_ / "acl", "d:u:12345:r");
+    if (!why.empty()) GTEST_SKIP() << why;
+    map_drive();
+    ASSERT_EQ(save("C:\\ACL\\PLAIN.TXT", "new", DOS_FILE_WRITE), DOS_FILE_OK);
+    EXPECT_EQ(facts_of(drive_ / "acl" / "plain.txt").acl, "");
+    EXPECT_EQ(content("acl/plain.txt"), "new");
+}
+
+// A file with several names is saved into itself: every name shows the new
+// content, and nothing is left beside it.
+TEST_F(FileServiceTest, AFileWithSeveralHardLinksKeepsThemAll) {
+    int round = 0;
+    as_root_and_user(root_, [&] {
+        const std::string folder = "links" + std::to_string(round++);
+        file(folder + "/linked.txt", "old content");
+        file(folder + "/other/keep.txt");
+        const fs::path path = drive_ / folder / "linked.txt";
+        fs::create_hard_link(path, drive_ / folder / "other" / "alias.txt");
+        ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+        const FileFacts before = facts_of(path);
+        map_drive();
+        ASSERT_EQ(save(("C:\\" + folder + "\\LINKED.TXT").c_str(), "new", DOS_FILE_WRITE), DOS_FILE_OK);
+        const FileFacts after = facts_of(path);
+        EXPECT_EQ(after.inode, before.inode);
+        EXPECT_EQ(after.links, 2u);
+        EXPECT_EQ(after.mode, 0604u);
+        EXPECT_EQ(content(folder + "/other/alias.txt"), "new");
+        EXPECT_EQ(after.content, "new");
+        EXPECT_EQ(entries(folder), (Strings{"linked.txt", "other"})) << "no temporary file or kept copy behind";
+    });
+}
+
+// Root saving a user's file keeps its owner by a rename; a user saving a file
+// of root's that it may write cannot give the owner, and saves into it.
+TEST_F(FileServiceTest, AFileOfAnotherOwnerKeepsItsOwner) {
+    if (!testing::running_as_root()) GTEST_SKIP() << "only root can make a file that another user owns";
+    file("users.txt", "old");
+    const fs::path users = drive_ / "users.txt";
+    ASSERT_EQ(chown(users.c_str(), nobody_id(), nobody_id()), 0);
+    ASSERT_EQ(chmod(users.c_str(), 0664), 0);
+    map_drive();
+    ASSERT_EQ(save("C:\\USERS.TXT", "saved by root", DOS_FILE_WRITE), DOS_FILE_OK);
+    FileFacts f = facts_of(users);
+    EXPECT_EQ(f.owner, nobody_id());
+    EXPECT_EQ(f.group, nobody_id());
+    EXPECT_EQ(f.mode, 0664u);
+    EXPECT_EQ(f.content, "saved by root");
+
+    testing::as_unprivileged_user([] {}, root_);  // the tree is the user's now ...
+    file("roots.txt", "old");  // ... but this file root's, and anyone may write it
+    const fs::path roots = drive_ / "roots.txt";
+    ASSERT_EQ(chmod(roots.c_str(), 0666), 0);
+    const FileFacts before = facts_of(roots);
+    testing::as_unprivileged_user([&] {
+        map_drive();
+        EXPECT_EQ(save("C:\\ROOTS.TXT", "saved by a user", DOS_FILE_WRITE), DOS_FILE_OK);
+    });
+    f = facts_of(roots);
+    EXPECT_EQ(f.owner, 0u);
+    EXPECT_EQ(f.inode, before.inode);
+    EXPECT_EQ(f.mode, 0666u);
+    EXPECT_EQ(f.content, "saved by a user");
+    EXPECT_EQ(entries(), (Strings{"roots.txt", "users.txt"}));
+}
+
+// A copy into the file that fails half way puts the old content back from
+// its kept copy; one that cannot even keep the copy never touches the file.
+TEST_F(FileServiceTest, ACopyIntoTheFileThatFailsLeavesTheOldContent) {
+    struct Case {
+        size_t old_bytes, new_bytes;  // the disk takes 1000 bytes a file at the save
+    } cases[] = {{100, 4000}, {3000, 10}};
+    struct sigaction ignore{}, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    for (const Case& c : cases) {
+        const std::string old_content(c.old_bytes, 'o');
+        file("full/linked.txt", old_content);
+        fs::create_hard_link(drive_ / "full" / "linked.txt", root_ / "outside-link.txt");
+        map_drive();
+        int16_t h = 0;
+        ASSERT_EQ(dos_file_open("C:\\FULL\\LINKED.TXT", DOS_FILE_WRITE, &h), DOS_FILE_OK);
+        const std::string lots(c.new_bytes, 'n');
+        ASSERT_EQ(dos_file_write(h, lots.data(), static_cast<uint32_t>(lots.size())), DOS_FILE_OK);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int16_t closed = dos_file_close(h);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(closed, DOS_FILE_DISK_FULL) << c.old_bytes;
+        EXPECT_EQ(content("full/linked.txt"), old_content) << c.old_bytes;
+        EXPECT_EQ(content_of(root_ / "outside-link.txt"), old_content);
+        EXPECT_EQ(entries("full"), Strings{"linked.txt"}) << c.old_bytes;
+        fs::remove(root_ / "outside-link.txt");
+    }
+    sigaction(SIGXFSZ, &before, nullptr);
+}
+
+// The folder's flush after the rename is the last step: when it fails the
+// file is saved all the same, and the result says what happened.
+TEST_F(FileServiceTest, AFolderThatCannotBeFlushedAfterTheRenameLeavesTheFileSaved) {
+    file("doc.txt", "old");
+    struct stat st{};
+    ASSERT_EQ(stat((drive_ / "doc.txt").c_str(), &st), 0);
+    OpenFiles files([](int) { return false; });
+    int16_t h = 0;
+    ASSERT_EQ(files.add_writer(UniqueFd(open(drive_.c_str(), O_RDONLY | O_DIRECTORY)), "doc.txt", &st, &h),
+              DosError::None);
+    ASSERT_EQ(files.write(h, "new", 3), DosError::None);
+    EXPECT_EQ(files.close(h), DosError::SavedNotSynced);
+    EXPECT_EQ(content("doc.txt"), "new");
+    EXPECT_EQ(entries(), Strings{"doc.txt"});
+    EXPECT_EQ(static_cast<int16_t>(DosError::SavedNotSynced), DOS_FILE_SAVED_NOT_SYNCED);
+    EXPECT_STREQ(dos_file_result_text(DOS_FILE_SAVED_NOT_SYNCED), "saved; sync failed");
 }
 
 // ---- never outside the drive

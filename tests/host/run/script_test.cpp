@@ -120,13 +120,17 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         {"move 10 20 30", 1, "too many arguments"},
         {"move ten 20", 1, "bad coordinates"},
         {"move 40000 1", 1, "bad coordinates"},
+        {"move 32768 0", 1, "bad coordinates"},  // one past each edge
+        {"move 0 -32769", 1, "bad coordinates"},
         {"press 10", 1, "missing argument"},
         {"press 1 2 3", 1, "too many arguments: press [X Y]"},
         {"release 1 2 3", 1, "too many arguments: release [X Y]"},
         {"hold", 1, "missing argument"},
         {"hold 0", 1, "hold: N must be"},
         {"hold -2", 1, "hold: N must be"},
+        {"hold 1000001", 1, "hold: N must be"},
         {"wait soon", 1, "wait: MS must be"},
+        {"wait 86400001", 1, "wait: MS must be"},
         {"wait 5 6", 1, "too many arguments"},
         {"shot", 1, "missing argument"},
         {"shot out.jpg", 1, ".png or .pbm"},
@@ -139,6 +143,19 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         EXPECT_NE(e.message.find(c.says), std::string::npos) << c.text << " -> " << e.message;
         EXPECT_TRUE(out.empty()) << "a bad script must leave nothing half-parsed";
     }
+}
+
+// The edges themselves are taken.
+TEST(ScriptTest, ArgumentsOnTheEdgeOfTheirRangeAreTaken) {
+    std::vector<InputTransition> out;
+    ScriptError e;
+    ASSERT_TRUE(parse_script("move 32767 -32768\nhold 1000000\nwait 86400000\nwait 0\n", &out, &e)) << e.message;
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].x, 32767);
+    EXPECT_EQ(out[0].y, -32768);
+    EXPECT_EQ(out[1].repeat, 1000000u);
+    EXPECT_EQ(out[2].ms, 86400000u);
+    EXPECT_EQ(out[3].ms, 0u);
 }
 
 TEST(ScriptTest, MessagesQuoteOddBytesAsEscapes) {
@@ -159,6 +176,13 @@ TEST(ScriptTest, TooMuchInputIsRefused) {
     EXPECT_FALSE(parse_script(text, &out, &e));
     EXPECT_EQ(e.line, 11);
     EXPECT_NE(e.message.find("more than 10000000 input transitions"), std::string::npos) << e.message;
+    // On the edge: exactly the limit plays; one more key is refused.
+    std::string exact;
+    for (int i = 0; i < 9; ++i) exact += "hold 1000000\n";
+    exact += "hold 999999\nkey a\n";
+    EXPECT_TRUE(parse_script(exact, &out, &e)) << e.message;
+    EXPECT_FALSE(parse_script(exact + "key b\n", &out, &e));
+    EXPECT_EQ(e.line, 12);
 }
 
 TEST(ScriptTest, BinaryInputIsNotAScript) {
@@ -213,6 +237,43 @@ TEST(ScriptReaderTest, AScriptThatNeverEndsIsReadOnlyAsFarAsItIsUsed) {
     ASSERT_EQ(t.got.size(), LINES);
     EXPECT_EQ(t.got.back().line, static_cast<int>(LINES));
     EXPECT_LE(endless.handed, LINES * 6 + 64 * 1024) << "read more than one piece ahead of what was used";
+}
+
+// Blank and comment lines ask for no input, so only a bound on the lines
+// stops a script made of them; the last line allowed is still played.
+TEST(ScriptReaderTest, AScriptOfMoreLinesThanTheLimitStopsAtTheFirstLinePastIt) {
+    const size_t limit = static_cast<size_t>(MAX_SCRIPT_LINES);
+    struct Case {
+        std::string pattern;
+        size_t bytes;  // SIZE_MAX: for ever
+        size_t keys;  // handed out before the reader stops
+        bool fails;
+    } cases[] = {
+        {"\n", SIZE_MAX, 0, true},  // blank lines for ever
+        {"# c\n", SIZE_MAX, 0, true},  // comments for ever
+        {"\n", limit - 1, 0, false},  // one line short of the limit, then the end
+        {"\n", limit, 0, false},  // exactly the limit
+    };
+    for (const Case& c : cases) {
+        MadeBytes bytes(c.pattern, c.bytes == SIZE_MAX ? SIZE_MAX : c.bytes * c.pattern.size());
+        ScriptReader reader(bytes);
+        Taken t = take(reader);
+        EXPECT_EQ(t.got.size(), c.keys);
+        EXPECT_EQ(t.last, c.fails ? ScriptReader::Step::Failed : ScriptReader::Step::End) << c.bytes;
+        if (c.fails) {
+            EXPECT_EQ(reader.error().line, MAX_SCRIPT_LINES + 1);
+            EXPECT_EQ(reader.error().message, "the script has more than 10000000 lines");
+        }
+    }
+    // A key on the last line allowed is played; on the line after it, refused.
+    for (int extra : {0, 1}) {
+        const std::string text = std::string(limit - 1 + static_cast<size_t>(extra), '\n') + "key a\n";
+        TextBytes bytes(text);
+        ScriptReader reader(bytes);
+        Taken t = take(reader);
+        EXPECT_EQ(t.got.size(), extra == 0 ? 1u : 0u) << extra;
+        EXPECT_EQ(t.last, extra == 0 ? ScriptReader::Step::End : ScriptReader::Step::Failed) << extra;
+    }
 }
 
 TEST(ScriptReaderTest, ALineLongerThanTheLimitIsRefusedWithoutReadingOn) {

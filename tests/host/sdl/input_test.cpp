@@ -69,6 +69,9 @@ class SdlInputTest : public ::testing::Test {
 protected:
     SdlInputTest() {
         driver.resets = 1;  // the program has started the mouse driver
+        // The input asks SDL about the keyboard, as the window would have opened it.
+        std::string error;
+        if (!sdl_library_open(&error)) ADD_FAILURE() << error;
     }
 
     // Hands the events to the input as one batch.

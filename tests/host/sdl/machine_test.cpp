@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/runner.h>
 #include <somarik/host/run/script.h>
+#include <somarik/host/run/script_file.h>
 #include <somarik/host/sdl/sdl_machine.h>
 #include <somarik/host/sdl/sdl_present.h>
 #include <somarik/host/sdl/sdl_window.h>
@@ -317,6 +319,43 @@ TEST_F(SdlMachineTest, ClosingTheWindowEndsTheRunWithStatusZero) {
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);
     EXPECT_NE(err.find("window closed"), std::string::npos) << err;
+}
+
+// A script from a pipe that stops sending: the window goes on (drawn, and
+// closable) while it waits, and the script goes on when the pipe does.
+TEST_F(SdlMachineTest, AStalledScriptPipeLeavesTheWindowAlive) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    ASSERT_EQ(write(pipe_ends[1], "key a\n", 6), 6);
+    ScriptFile file;
+    std::string error;
+    ASSERT_TRUE(file.open("/dev/fd/" + std::to_string(pipe_ends[0]), &error)) << error;
+    close(pipe_ends[0]);
+    file.stop_waiting();
+    machine().feed.draw_first_from(&file);
+    EXPECT_TRUE(key_within_polls(100));
+    EXPECT_EQ(kbd_read_key(), 0x1E61);
+
+    open_screen();
+    setfillstyle(SOLID_FILL, 0);
+    bar(0, 0, 639, 199);  // drawn while the pipe sends nothing
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(key_within_polls(20));
+    EXPECT_LT(ms_since(start), 5000u) << "the polls waited for the pipe";
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = shown(&w, &h);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(px[static_cast<size_t>(200 * w + 320)], 1) << "what was drawn is shown meanwhile";
+
+    ASSERT_EQ(write(pipe_ends[1], "key b\n", 6), 6);
+    EXPECT_TRUE(key_within_polls(100));
+    EXPECT_EQ(kbd_read_key(), 0x3062);
+
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push_event(e);
+    EXPECT_THROW(key_within_polls(100), WindowClosed) << "the window closes while the script waits";
+    close(pipe_ends[1]);
 }
 
 TEST_F(SdlMachineTest, PasteTypesTheClipboardsCharactersTheSystemCanShow) {

@@ -67,8 +67,14 @@ const ChangeCase CASES[] = {
      [](TestFrame&, PointerLook& p) { p = arrow(630, 190); },
      {{10, 20, 25, 35}, {630, 190, 639, 199}}},
     {"the pointer hid", [](TestFrame&, PointerLook& p) { p.visible = false; }, {{10, 20, 25, 35}}},
-    {"the pointer changed its shape", [](TestFrame&, PointerLook& p) { p.masks[3] ^= 0x0100; }, {{10, 20, 25, 35}, {10, 20, 25, 35}}},
+    {"the pointer changed its shape: its place once", [](TestFrame&, PointerLook& p) { p.masks[3] ^= 0x0100; }, {{10, 20, 25, 35}}},
 };
+
+std::vector<ScreenArea> changed_areas(const ShownScreen& shown, const FrameView& frame, const PointerLook& pointer) {
+    std::vector<ScreenArea> areas = {{1, 2, 3, 4}};  // what a list held before is not kept
+    somarik::host::changed_areas(shown, frame, pointer, &areas);
+    return areas;
+}
 
 TEST(SdlPresentChanges, OnlyWhatShowsDifferentlyIsPresented) {
     for (const ChangeCase& c : CASES) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -188,6 +189,7 @@ protected:
         setup.env = {"DISPLAY=" + display_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                      "ASAN_OPTIONS=detect_leaks=0"};
         setup.folder = folder;
+        setup.keep_fd = keep_fd_;
         setup.out_file = folder + "/stdout.txt";
         setup.err_file = folder + "/stderr.txt";
         err_file_ = setup.err_file;
@@ -328,6 +330,8 @@ protected:
         EXPECT_TRUE(same_pixels(window_shot, headless_shot));
     }
 
+    int keep_fd_ = -1;  // a descriptor the program keeps (a script's pipe)
+
 private:
     VirtualDisplay display_;
     const Program* program_ = &kDemoProgram;
@@ -381,6 +385,24 @@ TEST_F(WindowTest, AQuitRequestEndsTheRunWithStatusZeroAndItsScreenshot) {
     host::Screen s;
     std::string error;
     EXPECT_TRUE(host::read_image(shot, &s, &error)) << error;
+}
+
+// A script from a pipe that stops sending: the window stays alive while it
+// waits, and closing it ends the run at once, the pipe still open.
+TEST_F(WindowTest, AStalledScriptPipeLeavesTheWindowClosable) {
+    std::string folder = temp_folder("window_stalled_script");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "key Enter\n", 10), 10);  // closes the About box, then nothing more
+    keep_fd_ = fds[0];
+    start_demo(folder, {"--script", "/dev/fd/" + std::to_string(fds[0])});
+    close(fds[0]);
+    if (HasFatalFailure()) return;
+    WindowRun run = quit_when_idle();
+    close(fds[1]);
+    ASSERT_TRUE(run.status.has_value()) << "the window could not be closed while the script waited\n" << run.err;
+    EXPECT_EQ(*run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("window closed"), std::string::npos) << run.err;
 }
 
 // The lines of a text, without their ends.
