@@ -119,6 +119,8 @@ bool is_cursor_key(int16_t code) {
 // Moves the selection by the key; true when the rows scrolled.
 bool move_selection(ListView* v, int16_t code) {
     int16_t steps = 1;
+    // In the window-key mode "S" (input/keyboard.cpp sets kbd_flag_resize)
+    // a cursor key moves the selection a page at a time.
     if (code == KEY_PGUP || code == KEY_PGDN || (kbd_flag_resize != 0 && is_cursor_key(code)))
         steps = at(v->rows - 1);
     bool scrolled = false;

@@ -77,7 +77,7 @@ extern Event ev_last_event;  ///< the event ev_get gave last
 // ---- window-key mode: 0 none, 1 "A" move, 2 "S" resize, 3 "C" scroll
 extern uint16_t kbd_mode;  ///< the window-key mode: 0 none, 1 "A" move, 2 "S" resize, 3 "C" scroll
 extern uint16_t kbd_flag_move;  ///< 1 in the "A" and "S" modes
-extern uint16_t kbd_flag_resize;  ///< 1 in the "S" mode
+extern uint16_t kbd_flag_resize;  ///< 1 in the "S" mode (the file selector's list also pages by it)
 extern uint16_t kbd_flag_scroll;  ///< 1 in the "C" mode
 extern uint16_t kbd_alt_prev;  ///< the Alt bit at the shift-state poll before the last one
 extern uint16_t kbd_alt_now;  ///< the Alt bit at the last shift-state poll

@@ -9,7 +9,10 @@ namespace somarik {
 
 extern uint16_t txt_style;  ///< style of all text output
 extern int16_t txt_char_w;  ///< advance of one character: 8, or 9 in bold
-extern int16_t txt_line_h;  ///< line height: 16
+/// Line height: 16. The local writer moves down by it at each line feed; a
+/// program may widen it for one text and give it back (the demonstration's
+/// windows do).
+extern int16_t txt_line_h;
 
 /// Selects a text style for all later text (0 normal, 1 bold, 2 normal,
 /// 3 underlined, 4 inverse, 5 exclusive-or, 6 transparent, 7 grey) and
