@@ -57,6 +57,7 @@ Menu menu_what = {" What? ", what_items, 0, 0, 0};
 Menu menu_howto = {" HowTo ", howto_items, 0, 0, 0};
 
 int app_main() {
+    app_reset_state();  // a second run in the same process starts as the first did
     gfx_platform = 1;
     menu_round_off = 0;
     host::dos_set_critical_error_handler(app_crit_error);

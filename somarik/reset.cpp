@@ -12,8 +12,11 @@ void somarik_reset() {
     txt_style_reset_state();
     text_glyph_reset_state();
     text_dbcs_reset_state();
+    text_writer_reset_state();
     input_pointer_reset_state();
     input_event_reset_state();
+    input_keyboard_reset_state();
+    input_mouse_reset_state();
     input_drag_reset_state();
     menu_bar_reset_state();
     menu_pull_reset_state();

@@ -3,7 +3,28 @@
 // nothing else should.
 #pragma once
 
+#include <cstring>
+#include <type_traits>
+
 namespace somarik {
+
+// Puts an object back to its start value byte for byte, the padding between
+// its fields included, so that a reset leaves no trace of what the object
+// held (tests/reset compares the library's objects byte for byte). start
+// must have static storage, whose padding is zero.
+template <typename T>
+void reset_to(T& object, const T& start) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(&object, &start, sizeof object);
+}
+
+// Puts an object back to all zero bytes: empty strings, null pointers,
+// zero counts.
+template <typename T>
+void reset_to_zero(T& object) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memset(&object, 0, sizeof object);
+}
 
 void device_reset();  // the graphics kernel: no drivers, text mode, cleared frame, default settings
 void gfx_screen_reset_state();
@@ -12,8 +33,11 @@ void gfx_save_reset_state();
 void txt_style_reset_state();
 void text_glyph_reset_state();
 void text_dbcs_reset_state();
+void text_writer_reset_state();
 void input_pointer_reset_state();
 void input_event_reset_state();
+void input_keyboard_reset_state();
+void input_mouse_reset_state();
 void input_drag_reset_state();
 void menu_bar_reset_state();
 void menu_pull_reset_state();

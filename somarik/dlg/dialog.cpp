@@ -232,11 +232,11 @@ int16_t dlg_ok_cancel_click(Event e, Button* b) {
 void dlg_reset_state() {
     // The outer boxes' saved screens belong to the machine they were taken
     // on: forgotten, as the save slot's is.
-    for (SaveSlot& slot : outer_slots) slot = {nullptr, 0, 0};
+    reset_to_zero(outer_slots);
     open_boxes = 0;
     dlg_ok_rect = {0, 0, 0, 0};
     dlg_cancel_rect = {0, 0, 0, 0};
-    dlg_ok_cancel_hit = HIT_BUTTON;
+    reset_to(dlg_ok_cancel_hit, HIT_BUTTON);
 }
 
 }  // namespace somarik

@@ -90,6 +90,6 @@ int16_t gfx_restore_slot() {
 }
 
 // The images belong to the heap of the machine that ran the program.
-void gfx_save_reset_state() { gfx_save_slot = {nullptr, 0, 0}; }
+void gfx_save_reset_state() { reset_to_zero(gfx_save_slot); }
 
 }  // namespace somarik

@@ -185,17 +185,6 @@ void input_event_reset_state() {
     ev_queue_read = 0;
     ev_queue_drops = 0;
     ev_last_event = {};
-    kbd_mode = 0;
-    kbd_flag_move = 0;
-    kbd_flag_resize = 0;
-    kbd_flag_scroll = 0;
-    kbd_alt_prev = 0;
-    kbd_alt_now = 0;
-    mouse_poll_count = 0;
-    mouse_buttons_prev = 0;
-    mouse_buttons_now = 0;
-    mouse_last_press = {0, 0};
-    mouse_press_echo = 1;
 }
 
 }  // namespace somarik

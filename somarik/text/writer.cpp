@@ -7,6 +7,7 @@
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
+#include <somarik/reset_parts_internal.h>
 
 namespace somarik {
 
@@ -115,5 +116,7 @@ void txt_fit(const char* src, char* dst, int16_t len) {
     }
     dst[len] = 0;
 }
+
+void text_writer_reset_state() { txt_tab_width = 8; }
 
 }  // namespace somarik
