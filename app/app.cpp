@@ -6,6 +6,7 @@
 
 #include <somarik/dlg/dialog.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
@@ -67,7 +68,7 @@ int app_main() {
 
 void app_run() {
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     app_menu_bar[0] = &menu_icon;
     app_menu_bar[1] = &menu_what;
     app_menu_bar[2] = &menu_howto;

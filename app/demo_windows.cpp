@@ -1,7 +1,6 @@
 #include "app/demo_windows.h"
 
 #include <array>
-#include <cstring>
 
 #include <somarik/gfx/context.h>
 #include <somarik/text/style.h>
@@ -62,8 +61,7 @@ bool wants_scroll(const DemoWindow& d, const Event& e) {
 Window* create_record(const DemoWindow& d) {
     Window* w = win_new(d.flags);
     if (w == nullptr) return nullptr;
-    std::strncpy(w->title, d.title, sizeof w->title - 1);
-    w->title[sizeof w->title - 1] = 0;
+    win_set_title(w, d.title);
     win_set_rect(d.rect.left, d.rect.top, d.rect.right, d.rect.bottom, w);
     w->proc = d.proc;
     return w;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 
 #include "bench/bench_support.h"

@@ -5,11 +5,12 @@
 #include <sstream>
 
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/save.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/menu/pull.h>
 #include <somarik/win/window.h>
 

@@ -9,6 +9,7 @@
 #include "app/demo_windows.h"
 
 #ifdef SOMARIK_HAVE_GALLERY
+#include "gallery/clock_window.h"
 #include "gallery/controls_window.h"
 #include "gallery/gallery.h"
 #endif
@@ -46,6 +47,10 @@ void gallery_owned_blocks(OwnedBlocks* out) {
             if (s->label != nullptr) out->kept.push_back(s->label);
         }
     if (c.window != nullptr) out->windows.push_back(c.window);
+    if (const Window* clock = gallery_clock_record()) {
+        out->kept.push_back(clock);
+        out->windows.push_back(clock);
+    }
 }
 
 // A pull-down menu's area, or the file selector's: its saved area and the

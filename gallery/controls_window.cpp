@@ -50,10 +50,6 @@ constexpr int16_t CAPTION_Y = 278;
 constexpr int16_t HINT_Y = 312;
 constexpr int16_t HINT_RIGHT = 560;
 
-constexpr uint16_t STYLE_NORMAL = 0;
-constexpr uint16_t STYLE_BOLD = 1;
-constexpr uint16_t STYLE_INVERSE = 4;
-
 struct Heading {
     int16_t x, y;
     const char* text;
@@ -92,11 +88,6 @@ constexpr char NAME_START[] = "Hello, SOMARIK    ";
 static_assert(sizeof NAME_START == NAME_CHARS + 1);
 char name_text[NAME_CHARS + 1] = {};
 
-bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
-bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
-bool is_release(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_RELEASE; }
-
 // A row of the numbers list: the number in decimal and in hex.
 void number_row(int32_t index, char* text, int16_t size, void* user) {
     (void)user;
@@ -115,7 +106,7 @@ void fill_items() {
 // ---- the two buttons' handlers; the events come in screen coordinates
 
 void draw_hints(int16_t shown) {
-    gfx_clear_box(VALUES_X, HINT_Y, HINT_RIGHT, static_cast<int16_t>(HINT_Y + txt_line_h - 1), 0);
+    gfx_clear_box(VALUES_X, HINT_Y, HINT_RIGHT, static_cast<int16_t>(HINT_Y + txt_line_h - 1), GFX_FRAME_NONE);
     if (shown == 0) return;
     txt_goto(VALUES_X, HINT_Y);
     txt_draw(HINT_TEXT);
@@ -123,7 +114,7 @@ void draw_hints(int16_t shown) {
 
 // The check box: a press toggles its mark and the line of key hints.
 int16_t toggle_hints(Event e, Button* b) {
-    if (!is_press(e)) return 0;
+    if (!ev_is_press(&e)) return 0;
     b->spare = b->spare != 0 ? 0 : 1;
     ctl_button_draw(b, b->spare);
     draw_hints(b->spare);
@@ -133,11 +124,11 @@ int16_t toggle_hints(Event e, Button* b) {
 // The picture button acts like a push button: pressed on it and released on
 // it. Its spare field holds the press until the release comes.
 int16_t picture_clicked(Event e, Button* b) {
-    if (is_press(e)) {
+    if (ev_is_press(&e)) {
         b->spare = 1;
         return 0;
     }
-    if (!is_release(e) || b->spare == 0) return 0;
+    if (!ev_is_mouse(&e, MOUSE_RELEASE) || b->spare == 0) return 0;
     b->spare = 0;
     ctl_button_flash(b);
     dlg_notice("Hello from the palmtop!");
@@ -249,12 +240,12 @@ bool create_records(GalleryControls& c) {
 void draw_content(GalleryControls& c) {
     win_content_clip(c.window);
     win_clear_content(c.window);
-    txt_set_style(STYLE_BOLD);
+    txt_set_style(TXT_STYLE_BOLD);
     for (const Heading& h : HEADINGS) {
         txt_goto(h.x, h.y);
         txt_draw(h.text);
     }
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     for (ValueField* f : {c.decimal, c.hex, &c.longint, c.real, &c.choice, &c.power}) ctl_value_redraw(f, 0);
     ctl_slider_draw(c.volume);
     ctl_slider_draw(c.balance);
@@ -299,7 +290,7 @@ void handle_key(GalleryControls& c, const Event& e) {
 bool pressed_on(const Event& e, const Button* b) {
     Rect r = b->rect;
     rect_to_abs(&r);
-    return is_press(e) && rect_contains(&r, e.x, e.y) != 0;
+    return ev_is_press(&e) && rect_contains(&r, e.x, e.y) != 0;
 }
 
 // Each control takes the mouse events it answers; they do not overlap, so the
@@ -311,7 +302,7 @@ const void* offer_mouse(GalleryControls& c, const Event& e) {
         if (ctl_value_event(e, f) != 0) return f;
     // A slider runs its loop until the next release: only a press starts one,
     // so a release that ends somewhere else never leaves a slider waiting.
-    if (is_press(e))
+    if (ev_is_press(&e))
         for (Slider* s : {c.volume, c.balance})
             if (ctl_slider_event(e, s) != 0) return s;
     if (ctl_list_event(&e, &c.elements) != 0) return &c.elements;
@@ -325,7 +316,7 @@ const void* offer_mouse(GalleryControls& c, const Event& e) {
     const void* taken = pressed_on(e, c.hints) ? c.hints : pressed_on(e, c.picture) ? c.picture : nullptr;
     ctl_button_event(e, c.hints);
     ctl_button_event(e, c.picture);
-    if (is_release(e)) c.picture->spare = 0;  // a release anywhere ends a press on the picture
+    if (ev_is_mouse(&e, MOUSE_RELEASE)) c.picture->spare = 0;  // a release anywhere ends a press on the picture
     return taken;
 }
 
@@ -341,18 +332,18 @@ int16_t gallery_controls_window(Event received) {
     Event e;
     ev_set(&e, EV_COMMAND, CMD_OPEN);
     for (;;) {
-        if (is_command(e, CMD_OPEN)) {
+        if (ev_is_command(&e, CMD_OPEN)) {
             if (win_open(c.window) == 0) return 1;  // the window table is full
             draw_content(c);
-        } else if (is_command(e, CMD_KEY_MOVE)) {
+        } else if (ev_is_command(&e, CMD_KEY_MOVE)) {
             win_move(c.window);
-        } else if (is_command(e, CMD_KEY_RESIZE)) {
+        } else if (ev_is_command(&e, CMD_KEY_RESIZE)) {
             win_resize(c.window);
-        } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+        } else if (ev_is_command(&e, CMD_LEAVE) || ev_is_key(&e, KEY_ESC)) {
             ctl_focus_hide(&c.focus);  // the mark shows in the active window only
             win_deactivate(c.window);
             return 1;
-        } else if (is_command(e, CMD_CLOSE) || is_key(e, KEY_BACKSPACE)) {
+        } else if (ev_is_command(&e, CMD_CLOSE) || ev_is_key(&e, KEY_BACKSPACE)) {
             win_close(c.window);
             return 1;
         } else if (e.kind == EV_KEY) {

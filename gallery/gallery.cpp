@@ -11,6 +11,7 @@
 #include <somarik/text/writer.h>
 #include <somarik/win/loop.h>
 
+#include "gallery/clock_window.h"
 #include "gallery/controls_window.h"
 #include "gallery/file_commands.h"
 #include "gallery/greeting_dialog.h"
@@ -35,6 +36,7 @@ MenuItem file_items[] = {
 MenuItem controls_items[] = {
     {" Controls window ", gallery_controls_window},
     {" Greeting...     ", gallery_greeting},
+    {" Clock window    ", gallery_clock_window},
     {nullptr, nullptr},
 };
 
@@ -71,7 +73,7 @@ int gallery_main() {
     host::dos_set_critical_error_handler(fail_quietly);
 
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     gallery_menu_bar[0] = &gallery_menu_icon;
     gallery_menu_bar[1] = &gallery_menu_file;
     gallery_menu_bar[2] = &gallery_menu_controls;
@@ -91,9 +93,9 @@ int gallery_main() {
 int16_t gallery_about(Event e) {
     (void)e;
     dlg_open(ABOUT_BOX.left, ABOUT_BOX.top, ABOUT_BOX.right, ABOUT_BOX.bottom);
-    txt_set_style(1);
+    txt_set_style(TXT_STYLE_BOLD);
     centred(18, "SOMARIK gallery");
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     centred(46, "Every control of the library");
     centred(64, "on the 640 x 400 screen");
     centred(82, "\xF8\xF9 by the SOMARIK developers \xF8\xF9");
@@ -116,6 +118,7 @@ void gallery_reset_state() {
     // The separator's empty command, filled in when the menu is counted.
     file_items[FILE_SEPARATOR_ITEM].handler = nullptr;
     gallery_controls_reset_state();
+    gallery_clock_reset_state();
     gallery_files_reset_state();
     gallery_greeting_reset_state();
 }

@@ -26,8 +26,6 @@ constexpr int16_t CHECK_Y = 76;
 constexpr int16_t BUTTONS_Y = 104;
 constexpr int16_t OK_X = 72;
 constexpr int16_t CANCEL_X = 168;
-
-constexpr uint16_t STYLE_BOLD = 1;
 constexpr char NAME_START[] = "World               ";
 static_assert(sizeof NAME_START == NAME_CHARS + 1);
 
@@ -39,10 +37,10 @@ int16_t shout = 0;
 void draw_labels(void* user) {
     auto* check = static_cast<Button*>(user);
     if (check->spare != 0) ctl_button_draw(check, 1);
-    txt_set_style(STYLE_BOLD);
+    txt_set_style(TXT_STYLE_BOLD);
     txt_goto(TITLE_X, TITLE_Y);
     txt_draw("Whom shall I greet?");
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     txt_goto(TITLE_X, LABEL_Y);
     txt_draw("Name");
 }

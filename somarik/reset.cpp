@@ -17,6 +17,7 @@ void somarik_reset() {
     input_event_reset_state();
     input_keyboard_reset_state();
     input_mouse_reset_state();
+    input_timer_reset_state();
     input_drag_reset_state();
     menu_bar_reset_state();
     menu_pull_reset_state();

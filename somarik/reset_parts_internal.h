@@ -38,6 +38,7 @@ void input_pointer_reset_state();
 void input_event_reset_state();
 void input_keyboard_reset_state();
 void input_mouse_reset_state();
+void input_timer_reset_state();
 void input_drag_reset_state();
 void menu_bar_reset_state();
 void menu_pull_reset_state();

@@ -27,12 +27,15 @@
 #include <somarik/input/drag.h>
 #include <somarik/input/edit.h>
 #include <somarik/input/event.h>
+#include <somarik/input/timer.h>
 #include <somarik/menu/menu.h>
 #include <somarik/menu/pull.h>
 #include <somarik/reset.h>
+#include <somarik/text/clipboard.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>
+#include <somarik/text/kept_text.h>
 #include <somarik/text/sjis.h>
 #include <somarik/text/style.h>
 #include <somarik/text/unicode.h>

@@ -8,7 +8,7 @@
 //     pointer on a second canvas laid over it;
 //   - keeps the keys the system uses from the browser while the screen has
 //     the focus, and acts on its own keys: F12 saves a screenshot,
-//     Ctrl+V / Shift+Insert types the clipboard's text;
+//     Ctrl+V / Shift+Insert types the clipboard's text (and keeps it for the program's Paste);
 //   - takes text that comes as text (what an input method commits, and
 //     what a keyboard inserts without a key of its own) through an invisible
 //     text box that holds the focus for the screen and stands at the line
@@ -64,6 +64,7 @@
     if (wake) wake();
   }
 
+  let clipText = '';  // the clipboard as the program sees it (see clipboardText)
   const host = {
     take() {
       const e = queue.shift();
@@ -126,6 +127,15 @@
       typing.style.height = `${(h * r.height) / frame.height}px`;
     },
     tone(hz, ms) { playTone(hz, ms); },
+    // The program's Copy: the page's clipboard, as far as the browser lets a
+    // page write it; the text is kept for the program's Paste either way.
+    clipboardWrite(text) {
+      clipText = text;
+      if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(() => {});
+    },
+    // The program's Paste: what it copied last, or what was pasted into the
+    // page since (a page reads the clipboard only from a paste event).
+    clipboardText() { return clipText; },
     ended(status) {
       state.ended = status;
       const last = state.messages.length ? state.messages[state.messages.length - 1] : '';
@@ -286,7 +296,8 @@
   document.addEventListener('paste', (e) => {
     if (!screenBox.contains(document.activeElement) || !e.clipboardData) return;
     e.preventDefault();
-    const chars = Array.from(e.clipboardData.getData('text/plain'));
+    clipText = e.clipboardData.getData('text/plain');
+    const chars = Array.from(clipText);
     typeText(chars.slice(0, MAX_PASTE));
     if (chars.length > MAX_PASTE) setStatus(`paste: only the first ${MAX_PASTE} of ${chars.length} characters are typed`);
   });

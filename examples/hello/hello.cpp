@@ -21,9 +21,6 @@ using namespace somarik;
 // The window's record: made on the procedure's first call, kept for the run.
 Window* hello_window = nullptr;
 
-bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
-bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-
 void draw_content(Window* w) {
     win_content_clip(w);  // from here on, coordinates are the content's, clipped to it
     win_clear_content(w);
@@ -41,17 +38,17 @@ int16_t hello_proc(Event e) {
     }
     Window* w = hello_window;
     for (;;) {
-        if (is_command(e, CMD_OPEN)) {  // draw the whole window
+        if (ev_is_command(&e, CMD_OPEN)) {  // draw the whole window
             if (win_open(w) == 0) return 1;  // the window table is full
             draw_content(w);
-        } else if (is_command(e, CMD_KEY_MOVE)) {
+        } else if (ev_is_command(&e, CMD_KEY_MOVE)) {
             win_move(w);  // leaves a CMD_OPEN queued: the window redraws at its new place
-        } else if (is_command(e, CMD_KEY_RESIZE)) {
+        } else if (ev_is_command(&e, CMD_KEY_RESIZE)) {
             win_resize(w);
-        } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+        } else if (ev_is_command(&e, CMD_LEAVE) || ev_is_key(&e, KEY_ESC)) {
             win_deactivate(w);
             return 1;
-        } else if (is_command(e, CMD_CLOSE) || is_key(e, KEY_BACKSPACE)) {
+        } else if (ev_is_command(&e, CMD_CLOSE) || ev_is_key(&e, KEY_BACKSPACE)) {
             win_close(w);
             return 1;
         }
@@ -77,7 +74,7 @@ Menu* menu_bar_list[] = {&hello_menu, nullptr, nullptr};
 int hello_main() {
     gfx_platform = 1;  // the 640x200 screen
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     menu_bar_init(menu_bar_list, 1);  // 1: append the " Window " menu
     ptr_init();
     menu_loop(menu_bar_list);  // returns once Quit has been confirmed

@@ -17,12 +17,15 @@
 #include <string>
 #include <string_view>
 
+#include <somarik/text/kept_text.h>
+
 namespace notes {
 
-constexpr size_t NOTES_TAB_COLUMNS = 8;
+// The library's kept text (<somarik/text/kept_text.h>) does the work.
+constexpr size_t NOTES_TAB_COLUMNS = somarik::TXT_TAB_COLUMNS;
 // Stand-ins of one line that stand for their own piece; the ones after them
 // all show the last code (such a line is far wider than an edit can take).
-constexpr size_t NOTES_STAND_INS = 376;
+constexpr size_t NOTES_STAND_INS = somarik::TXT_STAND_INS;
 
 // The shown form of a line's bytes, cut after at most max_columns columns
 // (a double-byte character takes two, never cut in half).

@@ -10,6 +10,7 @@
 #include <somarik/win/loop.h>
 #include <somarik/win/window.h>
 
+#include "notes/clip_commands.h"
 #include "notes/document.h"
 #include "notes/file_commands.h"
 #include "notes/recent.h"
@@ -35,26 +36,20 @@ MenuItem file_items[] = {
 MenuItem edit_items[] = {
     {" Clear    ", notes_clear},
     {" Add line ", notes_add_line},
+    {" Copy     ", notes_copy_line},
+    {" Paste    ", notes_paste_lines},
     {nullptr, nullptr},
 };
 
 constexpr int FILE_SEPARATOR_ITEM = 3;
-constexpr int16_t WINDOW_MENU = NOTES_MENUS;  // the window manager's menu, after ours
 
 int16_t fail_quietly(int16_t error) {
     (void)error;
     return host::CRITICAL_FAIL;  // a drive that is not ready fails the call; never a prompt
 }
 
-// The entry of the Window menu that runs a procedure, or -1.
-int16_t window_menu_entry(WindowProc proc) {
-    for (int16_t i = 0; i < WIN_MENU_ENTRIES; ++i)
-        if (win_menu_items[i].label != nullptr && win_menu_items[i].handler == proc) return i;
-    return -1;
-}
-
 // Both windows on the screen, each drawn and left as a redraw leaves it,
-// then the text window run as if chosen from the Window menu.
+// then the text window brought to the front and run.
 void show_windows() {
     Event open;
     ev_set(&open, EV_COMMAND, CMD_OPEN);
@@ -62,8 +57,7 @@ void show_windows() {
     tools_window_proc(open);
     ev_post_cmd(CMD_LEAVE);
     text_window_proc(open);
-    const int16_t entry = window_menu_entry(text_window_proc);
-    if (entry >= 0) ev_post(EV_COMMAND, CMD_MENU_RUN, WINDOW_MENU, entry);
+    win_select(notes_view.window);
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ int notes_main() {
     mouse_set_press_echo(0);  // the bar shows no press positions
 
     gfx_open();
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     notes_menu_bar[0] = &notes_menu_file;
     notes_menu_bar[1] = &notes_menu_edit;
     notes_menu_bar[2] = nullptr;

@@ -32,15 +32,7 @@ constexpr int16_t MARGIN = 4;  // left of the text in every row
 constexpr int16_t ROW_H = 16;
 constexpr int16_t CELL_W = 8;
 constexpr int16_t FIT_ROOM = 2;  // a cell is drawn when it ends 2 pixels inside the clip rectangle
-constexpr uint16_t STYLE_NORMAL = 0;
-constexpr uint16_t STYLE_INVERSE = 4;
-constexpr int16_t FRAME_NONE = 0;
-constexpr int16_t FRAME_FILLED = 4;
 constexpr size_t BAR_LIMIT = INT16_MAX;
-
-bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
-bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
 
 // ---- geometry: the text area in screen coordinates, in rows and columns
 
@@ -111,15 +103,15 @@ void draw_row(const Grid& g, int16_t row) {
     const auto right = static_cast<int16_t>(g.width - 1);
     const bool marked = is_marked(line);
     if (marked)
-        gfx_frame(0, y, right, static_cast<int16_t>(y + ROW_H - 1), FRAME_FILLED);
+        gfx_frame(0, y, right, static_cast<int16_t>(y + ROW_H - 1), GFX_FRAME_FILLED);
     else
-        gfx_clear_box(0, y, right, static_cast<int16_t>(y + ROW_H - 1), FRAME_NONE);
+        gfx_clear_box(0, y, right, static_cast<int16_t>(y + ROW_H - 1), GFX_FRAME_NONE);
     if (line >= line_count()) return;
     const ShownLine shown = note_shown(notes_doc.note, line, static_cast<size_t>(g.columns));
-    txt_set_style(marked ? STYLE_INVERSE : STYLE_NORMAL);
+    txt_set_style(marked ? TXT_STYLE_INVERSE : TXT_STYLE_NORMAL);
     txt_goto(MARGIN, y);
     txt_draw(shown.text.c_str());
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void draw_rows(const Grid& g, int16_t from, int16_t to) {
@@ -171,12 +163,12 @@ bool shift_rows(const Grid& g, long long d) {
     const auto from_top = static_cast<int16_t>(d > 0 ? t.top + shift : t.top);
     const auto to_top = static_cast<int16_t>(d > 0 ? t.top : t.top + shift);
     const auto from_bottom = static_cast<int16_t>(from_top + moved * ROW_H - 1);
-    const bool on_screen = t.left >= 0 && t.top >= 0 && t.right <= getmaxx() &&
-                           t.top + g.rows * ROW_H - 1 <= getmaxy();
-    const bool full_viewport = gfx_viewport.left == 0 && gfx_viewport.top == 0 && gfx_viewport.right == getmaxx() &&
-                               gfx_viewport.bottom == getmaxy();
+    const bool on_screen = t.left >= 0 && t.top >= 0 && t.right <= device::getmaxx() &&
+                           t.top + g.rows * ROW_H - 1 <= device::getmaxy();
+    const bool full_viewport = gfx_viewport.left == 0 && gfx_viewport.top == 0 &&
+                               gfx_viewport.right == device::getmaxx() && gfx_viewport.bottom == device::getmaxy();
     if (moved <= 0 || !on_screen || !full_viewport) return false;
-    void* picture = host::heap_alloc(imagesize(t.left, from_top, t.right, from_bottom));
+    void* picture = host::heap_alloc(device::imagesize(t.left, from_top, t.right, from_bottom));
     if (picture == nullptr) return false;
     ptr_guard(0);
     const bool grabbed = gfx_grab_abs(t.left, from_top, t.right, from_bottom, picture) != 0;
@@ -221,12 +213,11 @@ bool go_to(Window* w, long long top, long long current) {
     return show_bar(w, g, false);
 }
 
-// The title follows the document; the running window draws its frame again.
+// The title follows the document.
 void retitle(Window* w) {
     const std::string title = document_title(notes_doc);
     if (title == w->title) return;
-    std::snprintf(w->title, sizeof w->title, "%.*s", WIN_TITLE_MAX, title.c_str());
-    if (w->state == WIN_ACTIVE) win_redraw_active(w);
+    win_set_title(w, title.c_str());
 }
 
 void note_changed(Window* w) {
@@ -253,7 +244,7 @@ Edit edit_current(Window* w, int16_t* ending) {
     const int16_t row = row_of(notes_view.current);
     win_content_clip(w);
     gfx_clear_box(0, static_cast<int16_t>(row * ROW_H), static_cast<int16_t>(g.width - 1),
-                  static_cast<int16_t>(row * ROW_H + ROW_H - 1), FRAME_NONE);
+                  static_cast<int16_t>(row * ROW_H + ROW_H - 1), GFX_FRAME_NONE);
     *ending = txt_edit_at(static_cast<int16_t>(g.text.left + MARGIN), static_cast<int16_t>(g.text.top + row * ROW_H),
                           buffer, len);
     Edit result = Edit::CANCELLED;
@@ -410,25 +401,25 @@ int16_t text_window_proc(Event received) {
     Event e;
     ev_set(&e, EV_COMMAND, CMD_OPEN);
     for (;;) {
-        if (is_command(e, CMD_OPEN)) {
+        if (ev_is_command(&e, CMD_OPEN)) {
             prepare(w);
             if (win_open(w) == 0) return 1;  // the window table is full
             draw_content(w);
-        } else if (is_command(e, CMD_KEY_MOVE)) {
+        } else if (ev_is_command(&e, CMD_KEY_MOVE)) {
             win_move(w);
-        } else if (is_command(e, CMD_KEY_RESIZE)) {
+        } else if (ev_is_command(&e, CMD_KEY_RESIZE)) {
             win_resize(w);
-        } else if (is_command(e, CMD_KEY_VSCROLL)) {
+        } else if (ev_is_command(&e, CMD_KEY_VSCROLL)) {
             if (win_track_vbar(&w->vbar) != 0) follow_bar(w);
-        } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+        } else if (ev_is_command(&e, CMD_LEAVE) || ev_is_key(&e, KEY_ESC)) {
             win_deactivate(w);
             return 1;
-        } else if (is_command(e, CMD_CLOSE) || is_key(e, KEY_BACKSPACE)) {
+        } else if (ev_is_command(&e, CMD_CLOSE) || ev_is_key(&e, KEY_BACKSPACE)) {
             win_close(w);
             return 1;
         } else if (e.kind == EV_KEY) {
             handle_key(w, e.code);
-        } else if (is_press(e)) {
+        } else if (ev_is_press(&e)) {
             handle_press(w, e);
         }
         win_next_event(&e, w, 0);

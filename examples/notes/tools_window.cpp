@@ -37,9 +37,6 @@ constexpr int16_t HINT_Y = 56;
 constexpr const char* LABEL = "Add a line:";
 constexpr const char* HINT = "Enter: add   Tab: next   Esc: leave";
 
-bool is_command(const Event& e, int16_t code) { return e.kind == EV_COMMAND && e.code == code; }
-bool is_key(const Event& e, int16_t code) { return e.kind == EV_KEY && e.code == code; }
-
 // A row of the list: the recent file's item text.
 void recent_row(int32_t index, char* text, int16_t size, void* user) {
     (void)user;
@@ -160,17 +157,17 @@ int16_t tools_window_proc(Event received) {
     Event e;
     ev_set(&e, EV_COMMAND, CMD_OPEN);
     for (;;) {
-        if (is_command(e, CMD_OPEN)) {
+        if (ev_is_command(&e, CMD_OPEN)) {
             if (win_open(t.window) == 0) return 1;  // the window table is full
             t.running = true;
             draw_content(t);
-        } else if (is_command(e, CMD_KEY_MOVE)) {
+        } else if (ev_is_command(&e, CMD_KEY_MOVE)) {
             win_move(t.window);
-        } else if (is_command(e, CMD_KEY_RESIZE)) {
+        } else if (ev_is_command(&e, CMD_KEY_RESIZE)) {
             win_resize(t.window);
-        } else if (is_command(e, CMD_LEAVE) || is_key(e, KEY_ESC)) {
+        } else if (ev_is_command(&e, CMD_LEAVE) || ev_is_key(&e, KEY_ESC)) {
             return leave(t, false);
-        } else if (is_command(e, CMD_CLOSE) || is_key(e, KEY_BACKSPACE)) {
+        } else if (ev_is_command(&e, CMD_CLOSE) || ev_is_key(&e, KEY_BACKSPACE)) {
             return leave(t, true);
         } else if (e.kind == EV_KEY) {
             win_content_clip(t.window);

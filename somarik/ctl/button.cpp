@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
@@ -22,9 +23,6 @@ constexpr int16_t CHECK_SIZE = 12;  // the check box is 12 x 12 pixels ...
 constexpr int16_t CHECK_HIT_DROP = 2;  // ... and its hit area lies 2 pixels lower
 constexpr int16_t CHECK_MARK_INSET = 2;
 constexpr int16_t CHECK_LABEL_GAP = 24;  // label x, from the box's left edge
-constexpr int16_t FRAME_FILLED = 4;
-constexpr int16_t FRAME_CLEARED = 5;
-constexpr int16_t INVERSE_TEXT = 4;
 
 inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
@@ -76,7 +74,7 @@ void draw_frame(const Button* b) {
         gfx_frame(x, y, r, bottom, at(b->style - BTN_FRAME + 1));
         break;
     case BTN_CHECK:
-        gfx_frame(x, y, at(x + CHECK_SIZE), at(y + CHECK_SIZE), 2);
+        gfx_frame(x, y, at(x + CHECK_SIZE), at(y + CHECK_SIZE), GFX_FRAME_DOUBLE);
         break;
     case BTN_ICON:
         if (b->label != nullptr) gfx_put_glyph(x, y, reinterpret_cast<const uint8_t*>(b->label), COPY_PUT);
@@ -91,16 +89,16 @@ void draw_check_box_content(const Button* b, int16_t marked) {
     const int16_t inner_top = at(b->y + CHECK_MARK_INSET);
     const int16_t inner_right = at(b->x + CHECK_SIZE - CHECK_MARK_INSET);
     const int16_t inner_bottom = at(b->y + CHECK_SIZE - CHECK_MARK_INSET);
-    gfx_frame(inner_left, inner_top, inner_right, inner_bottom, marked != 0 ? FRAME_FILLED : FRAME_CLEARED);
+    gfx_frame(inner_left, inner_top, inner_right, inner_bottom, marked != 0 ? GFX_FRAME_FILLED : GFX_FRAME_CLEARED);
     txt_goto(at(b->x + CHECK_LABEL_GAP), at(b->y - txt_line_h / 8));
     txt_draw(b->label);
 }
 
 void draw_label(const Button* b, int16_t highlight) {
     txt_goto(at(b->x + txt_char_w / 2 + 1), at(b->y + txt_line_h / 3));
-    if (highlight != 0) txt_set_style(INVERSE_TEXT);
+    if (highlight != 0) txt_set_style(TXT_STYLE_INVERSE);
     txt_draw(b->label);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 Rect screen_rect(const Button* b) {

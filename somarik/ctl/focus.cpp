@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/text/style.h>

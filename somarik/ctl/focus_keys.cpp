@@ -60,11 +60,11 @@ int16_t value_key(ValueField* f, int16_t key) {
 void slider_set(Slider* s, long value) {
     const auto v = static_cast<int16_t>(std::max<long>(std::min<long>(value, s->max), s->min));
     if (v == s->value) return;
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     ctl_slider_draw_knob(s, 0);  // the knob at the old place goes
     s->value = v;
     ctl_slider_draw_knob(s, 0);  // and comes back at the new one, with the value
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 int16_t slider_key(Slider* s, int16_t key) {

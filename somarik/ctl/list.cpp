@@ -7,6 +7,7 @@
 
 #include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/text/glyph.h>
@@ -17,8 +18,6 @@ namespace somarik {
 
 namespace {
 
-constexpr uint16_t INVERSE_TEXT = 4;
-constexpr int16_t FRAME_OUTLINE = 1;
 constexpr uint16_t DOTS = 0x5555;
 constexpr int TEXTURE_FIRST = 6;  // the title bar's dotted lines: y + 6, 8, ... 14
 constexpr int TEXTURE_LINES = 5;
@@ -94,21 +93,21 @@ void count_items(ListBox* l) {
 // Every visible row from top, the selected one inverse when asked.
 void draw_rows(ListBox* l, bool highlight_selected) {
     for (int i = l->top; i < l->count && i - l->top < rows_of(l); ++i) {
-        if (highlight_selected && i == l->selected) txt_set_style(INVERSE_TEXT);
+        if (highlight_selected && i == l->selected) txt_set_style(TXT_STYLE_INVERSE);
         ctl_list_draw_item(l, at(i));
-        txt_set_style(0);
+        txt_set_style(TXT_STYLE_NORMAL);
     }
 }
 
 void draw_selected_inverse(ListBox* l) {
-    txt_set_style(INVERSE_TEXT);
+    txt_set_style(TXT_STYLE_INVERSE);
     ctl_list_draw_item(l, l->selected);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void press_up(ListBox* l) {
     gfx_invert_rect(l->up_rect);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     ctl_list_draw_item(l, l->selected);
     int selected = l->selected - 1;
     const bool scrolls = selected < l->top;
@@ -130,7 +129,7 @@ void press_up(ListBox* l) {
 void press_down(ListBox* l) {
     gfx_invert_rect(l->down_rect);
     ctl_list_draw_item(l, l->selected);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     int selected = l->selected < 0 ? 0 : l->selected + 1;
     if (selected >= l->count) {
         selected = l->count - 1;
@@ -164,7 +163,7 @@ void ctl_list_draw(ListBox* l) {
     if (l == nullptr) return;
     const int w = box_w(l);
     const int h = box_h(l);
-    gfx_clear_box(l->x, l->y, at(l->x + w), at(l->y + h), FRAME_OUTLINE);
+    gfx_clear_box(l->x, l->y, at(l->x + w), at(l->y + h), GFX_FRAME_SINGLE);
     draw_title_bar(l, w);
     set_rects(l, w, h);
     const int16_t sep = at(l->y + txt_line_h + SEPARATOR_BELOW_LINE);
@@ -194,7 +193,7 @@ int16_t ctl_list_select(ListBox* l, int16_t index) {
     if (selected >= top + rows_of(l)) top = selected - rows_of(l) + 1;
     if (top < 0) top = 0;
     const bool scrolls = top != l->top;
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     if (!scrolls) ctl_list_draw_item(l, l->selected);
     l->selected = index8(selected);
     l->top = index8(top);
@@ -203,6 +202,17 @@ int16_t ctl_list_select(ListBox* l, int16_t index) {
     else
         draw_selected_inverse(l);
     return 1;
+}
+
+int16_t ctl_list_item_at(const ListBox* l, int16_t x, int16_t y) {
+    if (l == nullptr) return -1;
+    gfx_to_local(&x, &y);
+    if (rect_contains(&l->list_rect, x, y) == 0) return -1;
+    const int first_row_top = l->list_rect.top + ROW_PRESS_OFFSET + txt_line_h;
+    if (y < first_row_top) return -1;
+    const int row = (y - first_row_top) / txt_line_h;
+    const int item = l->top + row;
+    return row < rows_of(l) && item < l->count ? static_cast<int16_t>(item) : -1;
 }
 
 int16_t ctl_list_event(const Event* e, ListBox* l) {

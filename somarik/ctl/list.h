@@ -49,6 +49,11 @@ void ctl_list_draw_item(ListBox* list, int16_t index);
 /// step the selection, a press elsewhere selects the item of its row. 0 for
 /// every other event, and for presses on an empty list.
 int16_t ctl_list_event(const Event* e, ListBox* list);
+/// The item whose row lies under the point (x, y) in screen coordinates, as
+/// a mouse event gives them (the drawing origin is taken off, as
+/// ctl_list_event does): its index, or -1 on the title bar, on a row without
+/// an item, and outside the list. The box must have been drawn.
+int16_t ctl_list_item_at(const ListBox* list, int16_t x, int16_t y);
 /// Selects item index (held within the items), scrolling the rows as little as
 /// brings it into view, and redraws what changed: the rows when they scroll,
 /// else the old and the new selected item. The box must have been drawn.

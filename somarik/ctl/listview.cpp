@@ -15,9 +15,6 @@ namespace somarik {
 
 namespace {
 
-constexpr uint16_t NORMAL_TEXT = 0;
-constexpr uint16_t INVERSE_TEXT = 4;
-constexpr int16_t FRAME_OUTLINE = 0;
 constexpr int ROW_INSET = 2;  // the rows start this far inside the frame
 constexpr int BAR_SIDE = 16;  // the bar's left edge lies this far left of the frame's right edge
 constexpr int BAR_ALLOWANCE = 20;  // the frame's width beyond the rows: insets, the bar and its doubled edge
@@ -82,10 +79,10 @@ void draw_row(const ListView* v, int row) {
         std::memset(text, ' ', static_cast<size_t>(width_of(v)));
         text[width_of(v)] = '\0';
     }
-    txt_set_style(index == v->selected ? INVERSE_TEXT : NORMAL_TEXT);
+    txt_set_style(index == v->selected ? TXT_STYLE_INVERSE : TXT_STYLE_NORMAL);
     txt_goto(v->rows_rect.left, at(v->rows_rect.top + static_cast<long>(row) * txt_line_h));
     txt_draw(text);
-    txt_set_style(NORMAL_TEXT);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void draw_rows_of(const ListView* v, int32_t first, int32_t last) {
@@ -168,8 +165,8 @@ void ctl_view_draw(ListView* v) {
     v->selected = n == 0 ? -1 : std::clamp<int32_t>(v->selected, -1, n - 1);
     hold_top(v);
     set_rects(v);
-    gfx_clear_box(v->frame_rect.left, v->frame_rect.top, v->frame_rect.right, v->frame_rect.bottom, FRAME_OUTLINE);
-    gfx_frame_rect(v->frame_rect, FRAME_OUTLINE);
+    gfx_clear_box(v->frame_rect.left, v->frame_rect.top, v->frame_rect.right, v->frame_rect.bottom, GFX_FRAME_NONE);
+    gfx_frame_rect(v->frame_rect, GFX_FRAME_SINGLE);
     ctl_view_draw_rows(v);
 }
 

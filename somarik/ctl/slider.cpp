@@ -9,6 +9,7 @@
 
 #include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
@@ -22,7 +23,6 @@ namespace somarik {
 namespace {
 
 constexpr size_t LABEL_BYTES = CTL_SLIDER_LABEL_MAX + 1;
-constexpr uint16_t INVERSE_TEXT = 4;
 constexpr int16_t THICK = 1;
 constexpr int VALUE_GAP = 4;  // between the value text's cell and the track's top
 constexpr int LABEL_DROP = 16;  // the label's cell, below the track's end
@@ -89,8 +89,6 @@ int16_t value_at(const Slider* s, long p) {
     return static_cast<int16_t>(v);
 }
 
-bool is_release(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_RELEASE; }
-
 }  // namespace
 
 Slider* ctl_slider_new(const char* label, int16_t x, int16_t y, uint16_t length, int16_t min, int16_t max,
@@ -141,16 +139,16 @@ void ctl_slider_draw(Slider* s) {
 
 void ctl_slider_draw_knob(Slider* s, int16_t highlight) {
     if (s == nullptr) return;
-    if (highlight != 0) txt_set_style(INVERSE_TEXT);
+    if (highlight != 0) txt_set_style(TXT_STYLE_INVERSE);
     draw_value_text(s);
     toggle_knob(s);
 }
 
 void ctl_slider_draw_value(Slider* s, int16_t highlight) {
     if (s == nullptr) return;
-    txt_set_style(highlight != 0 ? INVERSE_TEXT : 0);
+    txt_set_style(highlight != 0 ? TXT_STYLE_INVERSE : TXT_STYLE_NORMAL);
     draw_value_text(s);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void ctl_slider_up(Slider* s) {
@@ -158,7 +156,7 @@ void ctl_slider_up(Slider* s) {
     ctl_slider_draw_knob(s, 1);
     s->value = s->value >= s->max ? s->max : static_cast<int16_t>(s->value + 1);
     ctl_slider_draw_knob(s, 1);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void ctl_slider_down(Slider* s) {
@@ -166,7 +164,7 @@ void ctl_slider_down(Slider* s) {
     ctl_slider_draw_knob(s, 1);
     s->value = s->value <= s->min ? s->min : static_cast<int16_t>(s->value - 1);
     ctl_slider_draw_knob(s, 1);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void ctl_slider_repeat(Slider* s) {
@@ -175,7 +173,7 @@ void ctl_slider_repeat(Slider* s) {
         Event e;
         ev_get(&e, 1);
         gfx_to_local(&e.x, &e.y);
-        if (is_release(e)) {
+        if (ev_is_mouse(&e, MOUSE_RELEASE)) {
             ctl_slider_draw_value(s, 0);
             return;
         }

@@ -14,7 +14,6 @@ namespace somarik {
 
 namespace {
 
-constexpr int16_t FRAME_OUTLINE = 0;
 constexpr size_t WORK_BYTES = CTL_TEXT_EDIT_MAX + 1;
 static_assert(CTL_TEXT_EDIT_MAX <= TXT_EDIT_MAX, "the line editor takes every text a field edits");
 
@@ -36,7 +35,7 @@ void ctl_text_draw(TextField* f) {
     f->frame_rect = {f->x, f->y, at(f->x + (static_cast<long>(f->max_len) + 2) * cw), at(f->y + ch + ch / 2)};
     f->text_x = at(f->x + cw);
     f->text_y = at(f->y + ch / 4);
-    gfx_frame_rect(f->frame_rect, FRAME_OUTLINE);
+    gfx_frame_rect(f->frame_rect, GFX_FRAME_SINGLE);
     txt_goto(f->text_x, f->text_y);
     txt_draw(f->text);
 }

@@ -11,6 +11,7 @@
 #include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/reset_parts_internal.h>
@@ -27,7 +28,6 @@ namespace {
 constexpr size_t TEXT_BYTES = VF_TEXT_MAX + 1;
 constexpr uint16_t REPEAT_DELAY_MS = 60;  // after a press, before repetition starts
 constexpr uint16_t STEP_DELAY_MS = 10;  // after every step
-constexpr uint16_t INVERSE_TEXT = 4;
 constexpr int16_t SPIN_SPLIT = 8;  // the row where the arrows' two halves meet
 constexpr int16_t SPIN_RIGHT = 12;
 constexpr int16_t SPIN_BOTTOM = 16;
@@ -191,7 +191,7 @@ void ctl_value_draw(ValueField* f, int16_t highlight) {
     const ValueText t = format_value(f);
     txt_goto(f->x, f->y);
     txt_draw(f->label);
-    if (highlight != 0) txt_set_style(INVERSE_TEXT);
+    if (highlight != 0) txt_set_style(TXT_STYLE_INVERSE);
     const int16_t cx = txt_x();
     const int16_t cy = txt_y();
     const long cells = static_cast<long>(t.blanks_less_one) + 1;
@@ -212,7 +212,7 @@ void ctl_choice_draw(ValueField* f, int16_t highlight) {
     const char* text = choice_text(f);
     txt_goto(f->x, f->y);
     txt_draw(f->label);
-    if (highlight != 0) txt_set_style(INVERSE_TEXT);
+    if (highlight != 0) txt_set_style(TXT_STYLE_INVERSE);
     txt_draw(text);
     if (f->arrows == 0) return;
     const long cells = static_cast<long>(length_of(text) + length_of(f->label));
@@ -223,7 +223,7 @@ void ctl_value_show(ValueField* f) { ctl_value_draw(f, 0); }
 
 void ctl_value_redraw(ValueField* f, int16_t highlight) {
     ctl_value_draw(f, highlight);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void ctl_value_up(ValueField* f) {

@@ -32,8 +32,6 @@ constexpr int16_t GROWN_MARGIN = 8;
 constexpr int16_t BUTTONS_X = 18;
 constexpr int16_t BUTTONS_Y = 70;
 
-constexpr int16_t BOX_FRAME = 3;
-constexpr int16_t BOLD_TEXT = 1;
 
 // The two buttons, relative to their common top-left corner.
 constexpr int16_t BUTTON_W = 60;
@@ -155,7 +153,7 @@ void dlg_open(int16_t left, int16_t top, int16_t right, int16_t bottom) {
         gfx_save_slot_abs(left, top, right, bottom);
     }
     if (open_boxes < INT16_MAX) ++open_boxes;
-    gfx_frame_abs(left, top, right, bottom, BOX_FRAME);
+    gfx_frame_abs(left, top, right, bottom, GFX_FRAME_TRIPLE);
     gfx_push_clip();
     gfx_set_port(left, top, right, bottom);
 }
@@ -174,13 +172,13 @@ void dlg_close() {
 int16_t dlg_depth() { return open_boxes; }
 
 int16_t dlg_confirm(const char* text) {
-    txt_set_style(BOLD_TEXT);
+    txt_set_style(TXT_STYLE_BOLD);
     const MessageBox box = message_box(text);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     dlg_open(box.left, BOX_TOP, box.right, BOX_BOTTOM);
-    txt_set_style(BOLD_TEXT);
+    txt_set_style(TXT_STYLE_BOLD);
     draw_message(box, text);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     Button* hit = dlg_ok_cancel(BUTTONS_X, BUTTONS_Y);
     ctl_button_show(hit);
     for (;;) {

@@ -17,11 +17,9 @@ namespace somarik {
 
 namespace {
 
-constexpr int16_t BOX_FRAME = 3;
 // A title wider than the box starts here, just inside the box's frame, and
 // is cut to the width inside it.
 constexpr int16_t TITLE_MARGIN = 4;
-constexpr int16_t NAME_BOX_FRAME = 1;
 constexpr char DEFAULT_PATTERN[] = "*.*";
 
 inline int16_t at(int v) { return static_cast<int16_t>(v); }
@@ -40,21 +38,21 @@ void draw_title(const FsLayout& layout, const char* title) {
 }
 
 void draw_name_box(const FsLayout& layout) {
-    gfx_frame_rect_abs(layout.name_frame, NAME_BOX_FRAME);
+    gfx_frame_rect_abs(layout.name_frame, GFX_FRAME_SINGLE);
     txt_goto_abs(layout.name_x, layout.name_y);
-    txt_set_style(FS_TEXT_INVERSE);
+    txt_set_style(TXT_STYLE_INVERSE);
     txt_draw_abs(fs_name);
-    txt_set_style(FS_TEXT_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 // The box over a saved screen area (null when there was no memory to save
 // it: the box is drawn all the same), its buttons where the layout puts them.
 void* open_box(const FsLayout& layout, const char* title, int16_t save) {
-    txt_set_style(FS_TEXT_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     const Rect& box = layout.box;
     const int16_t bottom = save != 0 ? layout.save_bottom : box.bottom;
     void* under = gfx_save_under_abs(box.left, box.top, box.right, bottom);
-    gfx_clear_box_abs(box.left, box.top, box.right, bottom, BOX_FRAME);
+    gfx_clear_box_abs(box.left, box.top, box.right, bottom, GFX_FRAME_TRIPLE);
     if (save != 0) draw_name_box(layout);
     draw_title(layout, title);
     gfx_full_port();

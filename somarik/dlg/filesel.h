@@ -49,7 +49,6 @@ extern int16_t fs_drive_count;  ///< logical drives, as DOS reported them
 extern char fs_drive_str[FS_DRIVE_STR_SIZE];  ///< drive letter and colon
 extern char fs_dir_str[FS_DIR_STR_SIZE];  ///< leading and trailing backslash; "\\" for a root
 extern char fs_name[FS_NAME_SIZE];  ///< the committed save name, shown in the name box
-extern char fs_name_edit[FS_NAME_SIZE];  ///< the name box's working copy
 
 // ---- the six buttons, drawn and offered events in this order
 constexpr int FS_BUTTON_OK = 0;  ///< "  OK  ": Enter

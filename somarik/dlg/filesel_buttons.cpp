@@ -28,8 +28,7 @@ constexpr Button INITIAL_BUTTONS[FS_BUTTONS] = {
     {BTN_FRAME, NAME_BOX_LABEL, 200, 284, dlg_file_name_edit, 0, KEY_TAB, 1, {0, 0, 0, 0}},
 };
 
-bool is_press(const Event& e) { return e.kind == EV_MOUSE && e.code == MOUSE_PRESS; }
-bool is_press_or_held(const Event& e) { return is_press(e) || (e.kind == EV_MOUSE && e.code == MOUSE_HELD); }
+bool is_press_or_held(const Event& e) { return ev_is_press(&e) != 0 || ev_is_mouse(&e, MOUSE_HELD) != 0; }
 
 void flash(Button* b, uint16_t ms) {
     ptr_guard(0);
@@ -42,7 +41,7 @@ void flash(Button* b, uint16_t ms) {
 enum class Repeats : bool { No, WhileHeld };
 
 int16_t answer(const Event& e, Button* b, Repeats repeats, uint16_t flash_ms, int16_t kind, int16_t code) {
-    if (!(repeats == Repeats::WhileHeld ? is_press_or_held(e) : is_press(e))) return 0;
+    if (!(repeats == Repeats::WhileHeld ? is_press_or_held(e) : ev_is_press(&e))) return 0;
     flash(b, flash_ms);
     if (kind == EV_KEY)
         ev_post_key(code);

@@ -10,6 +10,9 @@
 
 namespace somarik {
 
+// The name box's working copy.
+extern char fs_name_edit[FS_NAME_SIZE];  // the name box's working copy
+
 // ---- the dialog's building blocks
 // Takes drive, drive count and directory from DOS, once.
 void dlg_file_init();
@@ -52,8 +55,6 @@ int16_t dlg_file_name_edit(Event e, Button* b);
 constexpr int16_t FS_LIST_AGAIN = -1;  // the drive changed
 constexpr int16_t FS_NAME_ENTERED = -2;  // the save name was committed
 
-constexpr int16_t FS_TEXT_NORMAL = 0;
-constexpr int16_t FS_TEXT_INVERSE = 4;
 
 // The rows of a list, however they are kept: n rows, the padded text of
 // each (FS_TEXT_SIZE bytes with the zero) and its type.

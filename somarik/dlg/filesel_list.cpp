@@ -14,7 +14,6 @@ namespace somarik {
 
 namespace {
 
-constexpr int16_t LIST_FRAME = 2;
 constexpr int16_t LIST_MARGIN = 8;  // from the list's top edge to its first row
 constexpr int16_t HEADER_CHARS = 24;
 constexpr char HEADER_BLANKS[] = "                        ";  // 24 blanks
@@ -36,27 +35,27 @@ struct ListView {
     Rect frame;  // the list's rectangle, where presses count
 };
 
-void draw_text_abs(int16_t x, int16_t y, const char* text, int16_t style) {
-    txt_set_style(static_cast<uint16_t>(style));
+void draw_text_abs(int16_t x, int16_t y, const char* text, uint16_t style) {
+    txt_set_style(style);
     txt_goto_abs(x, y);
     txt_draw_abs(text);
-    txt_set_style(FS_TEXT_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
-void draw_row(const ListView& v, int16_t row, int16_t style) {
+void draw_row(const ListView& v, int16_t row, uint16_t style) {
     char text[FS_TEXT_SIZE];
     v.list->text(v.list->source, at(v.top + row), text);
     draw_text_abs(v.x, at(v.y + row * txt_line_h), text, style);
 }
 
 void draw_rows(const ListView& v) {
-    for (int16_t k = 0; k < v.rows; ++k) draw_row(v, k, FS_TEXT_NORMAL);
+    for (int16_t k = 0; k < v.rows; ++k) draw_row(v, k, TXT_STYLE_NORMAL);
 }
 
 // The directory over the list, in the 24 columns blanked for it: a longer
 // one keeps its drive and its deepest part around an ellipsis.
 void draw_header(int16_t x, int16_t y, const char* header) {
-    draw_text_abs(x, y, HEADER_BLANKS, FS_TEXT_NORMAL);
+    draw_text_abs(x, y, HEADER_BLANKS, TXT_STYLE_NORMAL);
     char shown[HEADER_CHARS + 1];
     const size_t len = std::strlen(header);
     if (len <= static_cast<size_t>(HEADER_CHARS)) {
@@ -67,7 +66,7 @@ void draw_header(int16_t x, int16_t y, const char* header) {
         std::strcat(shown, HEADER_ELLIPSIS);
         std::strcat(shown, header + len - tail);
     }
-    draw_text_abs(x, y, shown, FS_TEXT_NORMAL);
+    draw_text_abs(x, y, shown, TXT_STYLE_NORMAL);
 }
 
 void offer_to_buttons(const Event& e, int16_t save) {
@@ -80,7 +79,7 @@ void offer_to_buttons(const Event& e, int16_t save) {
 bool press_to_key(ListView* v, Event* e) {
     const int16_t row = at((e->y - v->frame.top - LIST_MARGIN) / txt_line_h);
     if (row >= v->rows) return false;
-    draw_row(*v, v->cur, FS_TEXT_NORMAL);
+    draw_row(*v, v->cur, TXT_STYLE_NORMAL);
     v->prev = v->cur;
     v->cur = row;
     e->kind = EV_KEY;
@@ -148,7 +147,7 @@ bool move_selection(ListView* v, int16_t code) {
 // The selected row inverse; when saving, a selected file also fills the name
 // box (not on Tab, the key that has just been to the name box).
 void show_selection(const ListView& v, int16_t code) {
-    draw_row(v, v.cur, FS_TEXT_INVERSE);
+    draw_row(v, v.cur, TXT_STYLE_INVERSE);
     const int16_t i = at(v.top + v.cur);
     const uint8_t type = v.list->type(v.list->source, i);
     if (v.save == 0 || type == FS_TYPE_DIRECTORY || type == FS_TYPE_PLACEHOLDER || code == KEY_TAB) return;
@@ -156,11 +155,11 @@ void show_selection(const ListView& v, int16_t code) {
     v.list->text(v.list->source, i, text);
     fs_copy(fs_name_edit, sizeof fs_name_edit, text);
     const FsLayout& layout = *dlg_file_layout();
-    draw_text_abs(layout.name_x, layout.name_y, fs_name_edit, FS_TEXT_INVERSE);
+    draw_text_abs(layout.name_x, layout.name_y, fs_name_edit, TXT_STYLE_INVERSE);
 }
 
 ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header, int16_t save) {
-    txt_set_style(FS_TEXT_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     draw_header(x, y, header);
     const int16_t cw = txt_char_w;
     const int16_t ch = txt_line_h;
@@ -172,10 +171,10 @@ ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header,
     const int16_t rows = dlg_file_layout()->rows;
     ListView v = {&list, n, rows, at(x + cw), at(y + ch / 2), 0, 0, -1, save,
                   Rect{x, y, at(x + width), at(y + (rows + 1) * ch)}};
-    gfx_clear_rect_abs(v.frame, LIST_FRAME);
+    gfx_clear_rect_abs(v.frame, GFX_FRAME_DOUBLE);
     if (n < v.rows) v.rows = n;
     draw_rows(v);
-    draw_row(v, 0, FS_TEXT_INVERSE);
+    draw_row(v, 0, TXT_STYLE_INVERSE);
     return v;
 }
 
@@ -215,7 +214,7 @@ int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* heade
         }
         if (ev_is(&e, EV_COMMAND, CMD_NAME_DONE)) return FS_NAME_ENTERED;
         if (e.kind != EV_KEY) continue;
-        draw_row(v, v.cur, FS_TEXT_NORMAL);
+        draw_row(v, v.cur, TXT_STYLE_NORMAL);
         int16_t code = e.code;
         if ((code & 0xFF) != 0) code = at(code & 0xFF);
         if (code == KEY_ESC) return 0;
@@ -226,7 +225,7 @@ int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* heade
         }
         if (drive_letter(code, drive_count)) return FS_LIST_AGAIN;
         show_selection(v, code);
-        txt_set_style(FS_TEXT_NORMAL);
+        txt_set_style(TXT_STYLE_NORMAL);
     }
 }
 

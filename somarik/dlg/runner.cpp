@@ -57,7 +57,7 @@ void draw_item(const DialogItem& item) {
     case CTL_FOCUS_VIEW: ctl_view_draw(static_cast<ListView*>(item.control)); break;
     default: break;
     }
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void fill_ring(Dialog* d) {
@@ -239,10 +239,10 @@ int16_t dlg_run(Dialog* d) {
     const uint16_t style = txt_style;
     if (kbd_mode != 0) kbd_mode_reset();  // the cursor keys go to the controls
     dlg_open(d->box.left, d->box.top, d->box.right, d->box.bottom);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     for (int16_t i = 0; i < d->count; ++i) draw_item(d->items[i]);
     if (d->draw != nullptr) d->draw(d->user);
-    txt_set_style(0);
+    txt_set_style(TXT_STYLE_NORMAL);
     fill_ring(d);
     ctl_focus_draw(&d->ring);
     const int16_t result = run_loop(d);

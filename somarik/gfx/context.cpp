@@ -1,6 +1,6 @@
 #include <somarik/gfx/context.h>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/reset_parts_internal.h>
 

@@ -86,6 +86,13 @@ struct FillSettings {
     int16_t colour;  ///< the fill colour
 };
 
+/// The graphics kernel's calls, by the names of the BGI operations they
+/// stand for. They live in a namespace of their own so that a program's own
+/// bar or line(int16_t, ...) does not clash with them under using namespace
+/// somarik: a program that calls them writes device::bar (or using namespace
+/// somarik::device).
+namespace device {
+
 // ---- start and end
 /// Returns the driver number, or grInvalidDriver for an image that is not a driver.
 int16_t registerbgidriver(const DriverImage* image);
@@ -161,6 +168,8 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bi
 /// Draws an image with its top-left corner at (left, top), combined by op
 /// (COPY_PUT, XOR_PUT, OR_PUT, AND_PUT or NOT_PUT).
 void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op);
+
+}  // namespace device
 
 // ---- for hosts and tests
 /// What the screen shows, for hosts (presenting it) and tests (reading it).

@@ -179,7 +179,7 @@ bool draw_whole_quadrants(int cx, int cy, int64_t rx, int64_t ry, int start, int
 
 }  // namespace
 
-void arc(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t radius) {
+void device::arc(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t radius) {
     const DeviceState& d = device_state;
     if (!d.graphics || radius < 0) return;
     const int cx = x + d.viewport.left, cy = y + d.viewport.top;
@@ -196,14 +196,14 @@ void arc(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t r
     device_touched();
 }
 
-void putpixel(int16_t x, int16_t y, int16_t colour) {
+void device::putpixel(int16_t x, int16_t y, int16_t colour) {
     const DeviceState& d = device_state;
     if (!d.graphics) return;
     plot_clipped(x + d.viewport.left, y + d.viewport.top, colour != 0);
     device_touched();
 }
 
-int16_t getpixel(int16_t x, int16_t y) {
+int16_t device::getpixel(int16_t x, int16_t y) {
     const DeviceState& d = device_state;
     const int ax = x + d.viewport.left, ay = y + d.viewport.top;
     if (ax < 0 || ay < 0 || ax >= d.width || ay >= d.height) return 0;

@@ -75,7 +75,7 @@ void fill_part_rows(int x0, int x1, int y0, int y1, const Pattern& rows) {
 
 }  // namespace
 
-void setfillstyle(int16_t pattern, int16_t colour) {
+void device::setfillstyle(int16_t pattern, int16_t colour) {
     DeviceState& d = device_state;
     if (pattern < EMPTY_FILL || pattern > USER_FILL) {
         d.result = grError;
@@ -85,7 +85,7 @@ void setfillstyle(int16_t pattern, int16_t colour) {
     d.fill_colour = colour != 0 ? 1 : 0;
 }
 
-void setfillpattern(const uint8_t* pattern, int16_t colour) {
+void device::setfillpattern(const uint8_t* pattern, int16_t colour) {
     DeviceState& d = device_state;
     if (pattern == nullptr) {
         d.result = grError;
@@ -96,16 +96,16 @@ void setfillpattern(const uint8_t* pattern, int16_t colour) {
     d.fill_colour = colour != 0 ? 1 : 0;
 }
 
-void getfillsettings(FillSettings* out) {
+void device::getfillsettings(FillSettings* out) {
     if (out == nullptr) return;
     *out = {device_state.fill_style, device_state.fill_colour};
 }
 
-void getfillpattern(uint8_t* out8) {
+void device::getfillpattern(uint8_t* out8) {
     if (out8 != nullptr) std::memcpy(out8, device_state.user_fill, sizeof device_state.user_fill);
 }
 
-void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+void device::bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     const DeviceState& d = device_state;
     if (!d.graphics) return;
     const int ox = d.viewport.left, oy = d.viewport.top;

@@ -195,12 +195,12 @@ void put_rows(const Placement& p) {
 
 }  // namespace
 
-uint16_t imagesize(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+uint16_t device::imagesize(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     const int64_t w = std::abs(right - left) + 1, h = std::abs(bottom - top) + 1;
     return static_cast<uint16_t>(std::min<int64_t>(image_bytes(w, h), 0xFFFF));
 }
 
-void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bitmap) {
+void device::getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bitmap) {
     if (bitmap == nullptr) return;
     const DeviceState& d = device_state;
     const int l = std::min(left, right), t = std::min(top, bottom);
@@ -243,7 +243,7 @@ void put_image_rows(const uint8_t* rows, int w, int h, int x, int y, const ClipB
     device_touched();
 }
 
-void putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
+void device::putimage(int16_t left, int16_t top, const void* bitmap, int16_t op) {
     const DeviceState& d = device_state;
     if (!d.graphics || bitmap == nullptr || op < COPY_PUT || op > NOT_PUT) return;
     const uint8_t* image = static_cast<const uint8_t*>(bitmap);

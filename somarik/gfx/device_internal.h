@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 
 namespace somarik {
 

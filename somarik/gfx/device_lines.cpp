@@ -313,7 +313,7 @@ void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
 
 }  // namespace
 
-void setlinestyle(int16_t style, uint16_t pattern, int16_t thickness) {
+void device::setlinestyle(int16_t style, uint16_t pattern, int16_t thickness) {
     DeviceState& d = device_state;
     if (style < SOLID_LINE || style > USERBIT_LINE || (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
         d.result = grError;
@@ -324,19 +324,19 @@ void setlinestyle(int16_t style, uint16_t pattern, int16_t thickness) {
     d.thickness = thickness;
 }
 
-void getlinesettings(LineSettings* out) {
+void device::getlinesettings(LineSettings* out) {
     if (out == nullptr) return;
     const DeviceState& d = device_state;
     *out = {d.line_style, d.line_pattern, d.thickness};
 }
 
-void setwritemode(int16_t mode) {
+void device::setwritemode(int16_t mode) {
     if (mode == COPY_PUT || mode == XOR_PUT) device_state.write_mode = mode;
 }
 
-int16_t getwritemode() { return device_state.write_mode; }
+int16_t device::getwritemode() { return device_state.write_mode; }
 
-void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void device::line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const DeviceState& d = device_state;
     if (!d.graphics) return;
     const int ox = d.viewport.left, oy = d.viewport.top;
@@ -344,7 +344,7 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     device_touched();
 }
 
-void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+void device::rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     const DeviceState& d = device_state;
     if (!d.graphics) return;
     const int ox = d.viewport.left, oy = d.viewport.top;

@@ -110,7 +110,7 @@ PixelOp device_line_op() {
 
 // ---- start and end
 
-int16_t registerbgidriver(const DriverImage* image) {
+int16_t device::registerbgidriver(const DriverImage* image) {
     DeviceState& d = device_state;
     if (image == nullptr || std::memcmp(image->magic, "BGD1", 4) != 0) {
         d.result = grInvalidDriver;
@@ -127,7 +127,7 @@ int16_t registerbgidriver(const DriverImage* image) {
     return image->driver;
 }
 
-void initgraph(int16_t* driver, int16_t* mode, const char* /*path: drivers come from memory only*/) {
+void device::initgraph(int16_t* driver, int16_t* mode, const char* /*path: drivers come from memory only*/) {
     DeviceState& d = device_state;
     if (driver == nullptr) {
         d.result = grInvalidDriver;
@@ -165,13 +165,13 @@ void initgraph(int16_t* driver, int16_t* mode, const char* /*path: drivers come 
     device_touched();
 }
 
-int16_t graphresult() {
+int16_t device::graphresult() {
     int16_t r = device_state.result;
     device_state.result = grOk;
     return r;
 }
 
-void closegraph() {
+void device::closegraph() {
     DeviceState& d = device_state;
     if (!d.graphics) return;
     // The frame keeps the last graphics screen, for hosts that show it.
@@ -180,12 +180,12 @@ void closegraph() {
     host::video_text_mode_restored();
 }
 
-int16_t getmaxx() { return static_cast<int16_t>(device_state.width - 1); }
-int16_t getmaxy() { return static_cast<int16_t>(device_state.height - 1); }
+int16_t device::getmaxx() { return static_cast<int16_t>(device_state.width - 1); }
+int16_t device::getmaxy() { return static_cast<int16_t>(device_state.height - 1); }
 
 // ---- general settings
 
-void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t clip) {
+void device::setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t clip) {
     DeviceState& d = device_state;
     // A viewport may reach past the screen (output is cut to the screen
     // anyway), but it must not be turned inside out.
@@ -197,14 +197,14 @@ void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16
     update_clip(d);
 }
 
-void getviewsettings(ViewportSettings* out) {
+void device::getviewsettings(ViewportSettings* out) {
     if (out != nullptr) *out = device_state.viewport;
 }
 
-void setcolor(int16_t colour) { device_state.colour = colour != 0 ? 1 : 0; }
-int16_t getcolor() { return device_state.colour; }
+void device::setcolor(int16_t colour) { device_state.colour = colour != 0 ? 1 : 0; }
+int16_t device::getcolor() { return device_state.colour; }
 
-void setpalette(int16_t entry, int16_t colour) {
+void device::setpalette(int16_t entry, int16_t colour) {
     DeviceState& d = device_state;
     if (!is_bit(entry) || !is_bit(colour)) {
         d.result = grError;
@@ -214,9 +214,9 @@ void setpalette(int16_t entry, int16_t colour) {
     device_touched();
 }
 
-int16_t getpalette(int16_t entry) { return is_bit(entry) ? device_state.palette[entry] : -1; }
+int16_t device::getpalette(int16_t entry) { return is_bit(entry) ? device_state.palette[entry] : -1; }
 
-void setaspectratio(int16_t xasp, int16_t yasp) {
+void device::setaspectratio(int16_t xasp, int16_t yasp) {
     DeviceState& d = device_state;
     if (xasp <= 0 || yasp <= 0) {
         d.result = grError;

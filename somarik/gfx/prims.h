@@ -4,8 +4,12 @@
 /// Names ending in _abs take absolute screen coordinates; the others take local
 /// coordinates, add the drawing origin and clamp to the clip rectangle.
 /// Guarded operations hide the pointer while they draw. After every call the
-/// device is left with fill SOLID_FILL in gfx_colour, a solid line of
-/// thickness 1 and colour gfx_colour.
+/// device is left with fill SOLID_FILL in gfx_colour and colour gfx_colour;
+/// the lines (gfx_line, gfx_line_dotted, gfx_line_styled, gfx_line_color)
+/// leave a solid line of thickness 1, while gfx_line_abs, the frames, the
+/// boxes' frames and gfx_shadow_abs draw in the caller's line style and keep
+/// it (a dotted outline is drawn by setting the style around them). The
+/// write mode is never changed.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +18,15 @@
 
 namespace somarik {
 
-// Frame styles: 0, 1, 6+ and negative an outline; 2 outline inset by 2, then
-// the outline; 3 insets 3 and 2, then the outline; 4 filled solid, then the
-// outline; 5 cleared, then the outline.
+/// Frame styles, the style argument of the frame and box operations. The box
+/// operations draw no frame at all for GFX_FRAME_NONE; the frame operations
+/// draw the outline for it, as for 6 and above and for negative styles.
+constexpr int16_t GFX_FRAME_NONE = 0;     ///< boxes: no frame; frames: the outline
+constexpr int16_t GFX_FRAME_SINGLE = 1;   ///< the outline, one pixel
+constexpr int16_t GFX_FRAME_DOUBLE = 2;   ///< the outline inset by 2, then the outline
+constexpr int16_t GFX_FRAME_TRIPLE = 3;   ///< the outlines inset by 3 and by 2, then the outline
+constexpr int16_t GFX_FRAME_FILLED = 4;   ///< the box filled solid in gfx_colour, then the outline
+constexpr int16_t GFX_FRAME_CLEARED = 5;  ///< the box cleared to colour 0, then the outline
 constexpr int16_t GFX_FILL_DESKTOP = 12;  ///< fill number that paints gfx_desktop_pattern
 
 // ---- device wrappers (absolute, unguarded)
@@ -41,7 +51,8 @@ void gfx_line_styled(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t pa
 void gfx_line_color(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t thick, int16_t colour);
 
 // ---- boxes and frames
-/// Guarded: a frame of a frame style on screen coordinates: 0, 1, 6 and
+/// Guarded: a frame of a frame style on screen coordinates, in the current
+/// line style, colour and write mode: 0, 1, 6 and
 /// above, and negative styles an outline; 2 an outline inset by 2, then the
 /// outline; 3 outlines inset by 3 and 2, then the outline; 4 filled solid,
 /// then the outline; 5 cleared, then the outline.

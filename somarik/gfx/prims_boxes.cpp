@@ -2,6 +2,7 @@
 // boxes, the one-pixel drop shadow and rounded boxes. Every operation that
 // changes the fill leaves SOLID_FILL in gfx_colour behind.
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>

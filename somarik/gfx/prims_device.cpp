@@ -1,6 +1,6 @@
 // The device wrappers: outline, bar and arc in absolute coordinates, with the
 // viewport's top-left corner taken off before the graphics kernel is called.
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 
 namespace somarik {

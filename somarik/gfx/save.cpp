@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
@@ -30,7 +31,7 @@ void* new_image(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 // Grabs the area into the image, then clears it and outlines it once.
 void save_and_clear(int16_t left, int16_t top, int16_t right, int16_t bottom, void* image) {
     gfx_grab_abs(left, top, right, bottom, image);
-    gfx_clear_box_abs(left, top, right, bottom, 1);
+    gfx_clear_box_abs(left, top, right, bottom, GFX_FRAME_SINGLE);
 }
 
 // The position goes to the device as it is: saves and restores are made with

@@ -2,7 +2,7 @@
 #include <somarik/gfx/screen_internal.h>
 
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts_internal.h>
 

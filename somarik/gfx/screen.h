@@ -18,8 +18,6 @@ extern const uint8_t gfx_desktop_pattern[8];
 
 /// The double-byte font driver, as found by dbcs_open_driver.
 extern uint8_t dbcs_driver_ok;
-extern uint32_t dbcs_entry;  ///< far address, segment << 16 | offset
-extern uint32_t dbcs_read;  ///< the driver's font-read routine (far address), valid while dbcs_driver_ok is 1
 
 /// Starts the screen: the glyph buffers (the program ends when the heap
 /// cannot supply them), the double-byte font driver lookup, graphics mode

@@ -9,6 +9,10 @@
 
 namespace somarik {
 
+// The double-byte font driver's far addresses, as dbcs_open_driver found them.
+extern uint32_t dbcs_entry;  // far address, segment << 16 | offset
+extern uint32_t dbcs_read;  // the driver's font-read routine (far address), valid while dbcs_driver_ok is 1
+
 constexpr size_t GFX_GLYPH_IMAGE_BYTES = 3048;
 constexpr size_t GFX_GLYPH_WORK_BYTES = 1024;
 // Allocated once by gfx_open, never freed: glyph drawing never allocates.

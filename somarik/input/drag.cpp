@@ -2,6 +2,7 @@
 #include <somarik/input/drag.h>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
@@ -18,7 +19,6 @@ namespace {
 int16_t drag_arg_a = 0;
 int16_t drag_arg_b = 0;
 
-constexpr int16_t OUTLINE_FRAME = 1;  // a single-line frame
 
 int16_t diff16(int16_t a, int16_t b) { return static_cast<int16_t>(a - b); }
 int16_t add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
@@ -27,7 +27,7 @@ int16_t add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
 void draw_outline(const Rect& r) {
     setlinestyle(DOTTED_LINE, 0, NORM_WIDTH);
     setwritemode(XOR_PUT);
-    gfx_frame_rect_abs(r, OUTLINE_FRAME);
+    gfx_frame_rect_abs(r, GFX_FRAME_SINGLE);
 }
 
 // Moves r into limit keeping its width w and height h. The right and bottom

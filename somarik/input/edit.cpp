@@ -20,8 +20,7 @@ namespace somarik {
 namespace {
 
 constexpr uint16_t CARET_CHAR = 0x80;  // the two bottom rows of the cell
-constexpr uint16_t CARET_STYLE = 5;  // exclusive-or: drawn twice it is gone
-constexpr int16_t CARET_CELL_W = 8;  // the caret glyph's width in that style
+constexpr int16_t CARET_CELL_W = 8;  // the caret glyph's width in the exclusive-or style
 constexpr char BLANK = ' ';
 constexpr char BEL = '\a';
 constexpr uint16_t SELECTED_STYLE = 4;  // inverse: a text the first key replaces
@@ -91,7 +90,7 @@ void toggle_caret(const EditLine& e) {
     const int16_t cells = width_at(e, e.p);
     ptr_guard(0);
     for (int16_t c = 0; c < cells; ++c)
-        txt_draw_char_abs(static_cast<int16_t>(x + c * CARET_CELL_W), e.y, CARET_CHAR, CARET_STYLE);
+        txt_draw_char_abs(static_cast<int16_t>(x + c * CARET_CELL_W), e.y, CARET_CHAR, TXT_STYLE_XOR);
     ptr_guard(1);
     txt_goto_abs(x, e.y);
     host::kbd_caret(x, e.y, static_cast<int16_t>(cells * CARET_CELL_W), txt_line_h);

@@ -80,6 +80,7 @@ void queue_key(int16_t key) {
 Event* ev_get(Event* out, int16_t wait) {
     Event e = {EV_NONE, 0, 0, 0};
     for (;;) {
+        ev_timers_fire();
         ev_idle();
         if (ptr_present != 0) {
             mouse_poll();
@@ -91,7 +92,10 @@ Event* ev_get(Event* out, int16_t wait) {
             break;
         }
         uint16_t word = kbd_read(0);
-        if (word != 0) queue_key(key_code_of(word));
+        if (word != 0) {
+            ev_timers_fire();  // a timer due before the key came (the clock moved while waiting) goes first
+            queue_key(key_code_of(word));
+        }
         if (wait == 0) break;
     }
     ev_last_event = e;
@@ -119,6 +123,14 @@ int16_t ev_put_back(const Event& e) {
 int16_t ev_is(const Event* e, int16_t kind, int16_t code) {
     return e->kind == kind && (code == 0 || e->code == code) ? 1 : 0;
 }
+
+int16_t ev_is_command(const Event* e, int16_t code) { return ev_is(e, EV_COMMAND, code); }
+
+int16_t ev_is_key(const Event* e, int16_t code) { return ev_is(e, EV_KEY, code); }
+
+int16_t ev_is_mouse(const Event* e, int16_t code) { return ev_is(e, EV_MOUSE, code); }
+
+int16_t ev_is_press(const Event* e) { return ev_is(e, EV_MOUSE, MOUSE_PRESS); }
 
 Event* ev_set(Event* e, int16_t kind, int16_t code) {
     e->kind = kind;

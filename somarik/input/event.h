@@ -24,6 +24,7 @@ constexpr int16_t EV_NONE = 0;  ///< nothing happened (ev_get without waiting fo
 constexpr int16_t EV_COMMAND = 1;  ///< a command between parts of the system (CMD_...)
 constexpr int16_t EV_KEY = 2;  ///< a key press
 constexpr int16_t EV_MOUSE = 3;  ///< a mouse press, release, held report or double press
+constexpr int16_t EV_TIMER = 4;  ///< a timer is due; the code is its handle (<somarik/input/timer.h>)
 
 // ---- command codes
 constexpr int16_t CMD_CLOSE = 3;  ///< close the running window
@@ -67,26 +68,17 @@ constexpr int16_t KEY_DEL = 0x5300;  ///< Delete
 constexpr int EV_QUEUE_SLOTS = 64;  ///< slots of the event queue; one stays free, so it holds 63 events
 constexpr uint32_t EV_DOUBLE_MS = 300;  ///< a second press within this many milliseconds is a double press
 
-// ---- queue state
-extern Event ev_queue[EV_QUEUE_SLOTS];  ///< the event queue, a ring read at ev_queue_read and written at ev_queue_write
-extern uint16_t ev_queue_write;  ///< next slot to fill
-extern uint16_t ev_queue_read;  ///< next slot to take
+// ---- the queue
 extern uint32_t ev_queue_drops;  ///< posts refused because the queue was full
-extern Event ev_last_event;  ///< the event ev_get gave last
 
 // ---- window-key mode: 0 none, 1 "A" move, 2 "S" resize, 3 "C" scroll
 extern uint16_t kbd_mode;  ///< the window-key mode: 0 none, 1 "A" move, 2 "S" resize, 3 "C" scroll
 extern uint16_t kbd_flag_move;  ///< 1 in the "A" and "S" modes
 extern uint16_t kbd_flag_resize;  ///< 1 in the "S" mode (the file selector's list also pages by it)
 extern uint16_t kbd_flag_scroll;  ///< 1 in the "C" mode
-extern uint16_t kbd_alt_prev;  ///< the Alt bit at the shift-state poll before the last one
-extern uint16_t kbd_alt_now;  ///< the Alt bit at the last shift-state poll
 
 // ---- mouse sampling
-extern uint8_t mouse_poll_count;  ///< counts mouse polls; the driver is sampled when its low six bits are 0
-extern uint16_t mouse_buttons_prev;  ///< the button bits of the sample before the last one
 extern uint16_t mouse_buttons_now;  ///< the button bits of the last sample
-extern host::TimeOfDay mouse_last_press;  ///< when the last press came, for the double-press test
 /// 1 (the start value): each mouse press writes its position on the menu bar's
 /// right end; 0: presses write nothing there.
 extern uint8_t mouse_press_echo;
@@ -100,6 +92,14 @@ extern uint8_t mouse_press_echo;
 Event* ev_get(Event* out, int16_t wait);
 /// 1 when the event has this kind and, unless code is 0, this code; else 0.
 int16_t ev_is(const Event* e, int16_t kind, int16_t code);
+/// 1 when the event is the command code (EV_COMMAND; code 0: any command), else 0.
+int16_t ev_is_command(const Event* e, int16_t code);
+/// 1 when the event is the key code (EV_KEY; code 0: any key), else 0.
+int16_t ev_is_key(const Event* e, int16_t code);
+/// 1 when the event is the mouse code (EV_MOUSE, MOUSE_...; code 0: any mouse event), else 0.
+int16_t ev_is_mouse(const Event* e, int16_t code);
+/// 1 when the event is a press of the left button (EV_MOUSE, MOUSE_PRESS), else 0.
+int16_t ev_is_press(const Event* e);
 /// Writes kind and code into the event (x and y mean nothing afterwards); returns e.
 Event* ev_set(Event* e, int16_t kind, int16_t code);
 /// Queues an event behind those waiting. 1, or 0 when the queue is full

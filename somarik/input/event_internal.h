@@ -7,9 +7,24 @@
 
 namespace somarik {
 
+// ---- the queue's own bookkeeping, and what the pollers keep between polls
+extern Event ev_queue[EV_QUEUE_SLOTS];  // the event queue, a ring read at ev_queue_read and written at ev_queue_write
+extern uint16_t ev_queue_write;  // next slot to fill
+extern uint16_t ev_queue_read;  // next slot to take
+extern Event ev_last_event;  // the event ev_get gave last
+extern uint16_t kbd_alt_prev;  // the Alt bit at the shift-state poll before the last one
+extern uint16_t kbd_alt_now;  // the Alt bit at the last shift-state poll
+extern uint8_t mouse_poll_count;  // counts mouse polls; the driver is sampled when its low six bits are 0
+extern uint16_t mouse_buttons_prev;  // the button bits of the sample before the last one
+extern host::TimeOfDay mouse_last_press;  // when the last press came, for the double-press test
+
 // Takes the oldest queued event into out, polling neither the keyboard nor
 // the mouse: 1, or 0 (out untouched) when the queue is empty.
 int16_t ev_take_queued(Event* out);
+
+// Queues the event of every timer that is due and has room in the queue,
+// and tells the machine when the next one will be due (timer.cpp).
+void ev_timers_fire();
 
 // Puts an event back at the head of the queue, to be taken next: 1, or 0
 // (dropped and counted) when the queue is full.

@@ -4,6 +4,7 @@
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/writer.h>
 

@@ -4,9 +4,10 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/pointer.h>
-#include <somarik/reset_parts_internal.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/writer.h>
 
 namespace somarik {

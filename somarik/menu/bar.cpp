@@ -13,14 +13,12 @@ int16_t menu_bar_bottom = 0;
 
 namespace {
 
-constexpr uint16_t STYLE_NORMAL = 0;
-constexpr uint16_t STYLE_INVERSE = 4;
 
 void draw_title(const Menu* m, uint16_t style) {
     txt_goto_abs(m->x, m->y);
     txt_set_style(style);
     txt_draw_abs(m->title);
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 }  // namespace
@@ -29,14 +27,14 @@ void menu_place(int16_t x, int16_t y, Menu* m) {
     m->x = x;
     m->y = y;
     txt_goto_abs(x, y);
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     txt_draw_abs(m->title);
     menu_count(m);
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
-void menu_title_hilite(Menu* m) { draw_title(m, STYLE_INVERSE); }
-void menu_title_normal(Menu* m) { draw_title(m, STYLE_NORMAL); }
+void menu_title_hilite(Menu* m) { draw_title(m, TXT_STYLE_INVERSE); }
+void menu_title_normal(Menu* m) { draw_title(m, TXT_STYLE_NORMAL); }
 
 int16_t menu_count(Menu* m) {
     int16_t n = 0;
@@ -47,10 +45,10 @@ int16_t menu_count(Menu* m) {
 }
 
 int16_t menu_title_at(Event e, Menu** list) {
-    if (e.y > txt_char_height(STYLE_NORMAL)) return 0;
+    if (e.y > txt_char_height(TXT_STYLE_NORMAL)) return 0;
     if (e.kind != EV_MOUSE || e.code != MOUSE_PRESS) return 0;
     if (list == nullptr) return 0;
-    int16_t w = txt_char_width(STYLE_NORMAL);
+    int16_t w = txt_char_width(TXT_STYLE_NORMAL);
     for (int16_t i = 0; list[i] != nullptr; ++i) {
         int32_t left = list[i]->x;
         int32_t right = left + static_cast<int32_t>(std::strlen(list[i]->title)) * w;

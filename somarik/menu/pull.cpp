@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
@@ -18,18 +19,16 @@ Rect menu_box = {0, 0, 0, 0};
 
 namespace {
 
-constexpr uint16_t STYLE_NORMAL = 0;
-constexpr uint16_t STYLE_INVERSE = 4;
 constexpr int16_t MIN_LABEL_CHARS = 4;
 
-int16_t line_h() { return txt_char_height(STYLE_NORMAL); }
-int16_t char_w() { return txt_char_width(STYLE_NORMAL); }
+int16_t line_h() { return txt_char_height(TXT_STYLE_NORMAL); }
+int16_t char_w() { return txt_char_width(TXT_STYLE_NORMAL); }
 
 void draw_at(int16_t x, int16_t y, const char* text, uint16_t style) {
     txt_goto_abs(x, y);
     txt_set_style(style);
     txt_draw_abs(text);
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
 }
 
 void draw_label(int16_t x, int16_t y, const Menu* m, int16_t i, uint16_t style) {
@@ -40,14 +39,14 @@ void draw_label(int16_t x, int16_t y, const Menu* m, int16_t i, uint16_t style) 
 
 int16_t menu_pull(Menu* m, int16_t stop) {
     if (stop == 0) stop = KEY_ESC;
-    draw_at(m->x, m->y, m->title, STYLE_INVERSE);
+    draw_at(m->x, m->y, m->title, TXT_STYLE_INVERSE);
     int16_t left = static_cast<int16_t>(m->x - 1);
     int16_t top = static_cast<int16_t>(m->y + line_h() + 2);
     void* saved = menu_box_open(left, top, m);
     int16_t n = menu_count(m);
-    for (int16_t i = 0; i < n; ++i) draw_label(m->x, top, m, i, STYLE_NORMAL);
+    for (int16_t i = 0; i < n; ++i) draw_label(m->x, top, m, i, TXT_STYLE_NORMAL);
     int16_t result = n > 0 ? menu_track(m->x, top, m, stop) : int16_t{0};
-    draw_at(m->x, m->y, m->title, STYLE_NORMAL);
+    draw_at(m->x, m->y, m->title, TXT_STYLE_NORMAL);
     if (saved != nullptr) gfx_restore_under(left, top, saved);
     Event e = {0, 0, 0, 0};
     ev_set(&e, EV_COMMAND, CMD_OPEN);
@@ -71,7 +70,7 @@ void* menu_box_open(int16_t left, int16_t top, Menu* m) {
     void* saved = host::heap_alloc(imagesize(menu_box.left, menu_box.top, menu_box.right, menu_box.bottom));
     if (saved == nullptr) return nullptr;
     getimage(menu_box.left, menu_box.top, menu_box.right, menu_box.bottom, saved);
-    gfx_clear_box_abs(left, top, right, bottom, 1);
+    gfx_clear_box_abs(left, top, right, bottom, GFX_FRAME_SINGLE);
     gfx_shadow_abs(left, top, right, bottom);
     return saved;
 }
@@ -114,7 +113,7 @@ int16_t menu_track(int16_t x, int16_t y, Menu* m, int16_t stop) {
             if (key == KEY_DOWN && ++sel >= n) sel = 0;
             if (key == KEY_LEFT || key == KEY_RIGHT) return key;
         }
-        if (changed && sel >= 0 && sel < n) draw_label(x, y, m, sel, STYLE_INVERSE);
+        if (changed && sel >= 0 && sel < n) draw_label(x, y, m, sel, TXT_STYLE_INVERSE);
     }
 }
 

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/gfx/screen_internal.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/glyph.h>

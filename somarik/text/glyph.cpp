@@ -3,7 +3,7 @@
 #include <array>
 
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/device_glyph_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>

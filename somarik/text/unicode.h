@@ -1,9 +1,10 @@
-// Unicode text (UTF-8) to the system's Shift-JIS text and back, for files,
-// host strings and typed text. The characters both sides share: ASCII
-// (00h-7Fh), half-width katakana (A1h-DFh, U+FF61-U+FF9F) and the JIS X 0208
-// set (kana, kanji, full-width forms and symbols, as double-byte codes).
-// Everything else is counted as unconverted, never cut in half and never
-// written past a buffer's end. No call allocates or keeps state.
+/// @file
+/// Unicode text (UTF-8) to the system's Shift-JIS text and back, for files,
+/// host strings and typed text. The characters both sides share: ASCII
+/// (00h-7Fh), half-width katakana (A1h-DFh, U+FF61-U+FF9F) and the JIS X 0208
+/// set (kana, kanji, full-width forms and symbols, as double-byte codes).
+/// Everything else is counted as unconverted, never cut in half and never
+/// written past a buffer's end. No call allocates or keeps state.
 #pragma once
 
 #include <cstddef>

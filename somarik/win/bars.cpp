@@ -2,7 +2,7 @@
 // their two looks. The active look has the arrows, a track of close dots and
 // the thumb; the inactive vertical bar keeps its arrows over an empty track,
 // the inactive horizontal bar is an empty framed box.
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/win/geometry_internal.h>
 #include <somarik/win/glyphs_internal.h>
@@ -57,17 +57,17 @@ void sbar_draw_v(ScrollBar* sb, int16_t inactive) {
     win_put_glyph(l, win_add(b, -ARROW), WIN_GLYPH_DOWN.data());
     sb->arrow_dec = {l, t, win_add(l, ARROW), win_add(t, ARROW)};
     sb->arrow_inc = {l, win_add(b, -ARROW), win_add(l, ARROW), b};
-    gfx_frame_abs(l, t, r, b, WIN_FRAME_SINGLE);
-    gfx_frame_abs(win_add(l, -1), t, r, b, WIN_FRAME_SINGLE);  // doubles the left edge
+    gfx_frame_abs(l, t, r, b, GFX_FRAME_SINGLE);
+    gfx_frame_abs(win_add(l, -1), t, r, b, GFX_FRAME_SINGLE);  // doubles the left edge
     if (inactive != 0) {
-        gfx_clear_box_abs(l, win_add(t, 16), win_add(r, -1), win_add(b, -16), WIN_FRAME_SINGLE);
+        gfx_clear_box_abs(l, win_add(t, 16), win_add(r, -1), win_add(b, -16), GFX_FRAME_SINGLE);
         return;
     }
     gfx_pattern_box_abs(win_add(l, 1), win_add(t, 17), win_add(r, -2), win_add(b, -17), CLOSE_DOT_FILL);
-    gfx_frame_abs(l, win_add(t, 16), r, win_add(b, -16), WIN_FRAME_SINGLE);
+    gfx_frame_abs(l, win_add(t, 16), r, win_add(b, -16), GFX_FRAME_SINGLE);
     const int16_t near = win_add(t, p + 16);
     sb->thumb = {win_add(l, 1), near, win_add(r, -2), win_add(near, THUMB_LEN)};
-    gfx_clear_rect_abs(sb->thumb, WIN_FRAME_SINGLE);
+    gfx_clear_rect_abs(sb->thumb, GFX_FRAME_SINGLE);
 }
 
 void sbar_draw_h(ScrollBar* sb, int16_t inactive) {
@@ -79,16 +79,16 @@ void sbar_draw_h(ScrollBar* sb, int16_t inactive) {
     win_put_glyph(win_add(r, -ARROW), t, WIN_GLYPH_RIGHT.data());
     sb->arrow_dec = {l, t, win_add(l, ARROW), win_add(t, ARROW)};
     sb->arrow_inc = {win_add(r, -ARROW), t, r, b};
-    gfx_frame_abs(l, t, r, b, WIN_FRAME_SINGLE);
+    gfx_frame_abs(l, t, r, b, GFX_FRAME_SINGLE);
     if (inactive != 0) {
-        gfx_clear_box_abs(l, t, r, b, WIN_FRAME_SINGLE);
+        gfx_clear_box_abs(l, t, r, b, GFX_FRAME_SINGLE);
         return;
     }
     gfx_pattern_box_abs(win_add(l, 17), t, win_add(r, -18), b, CLOSE_DOT_FILL);
-    gfx_frame_abs(win_add(l, 16), t, win_add(r, -16), b, WIN_FRAME_SINGLE);
+    gfx_frame_abs(win_add(l, 16), t, win_add(r, -16), b, GFX_FRAME_SINGLE);
     const int16_t near = win_add(l, p + 16);
     sb->thumb = {near, win_add(t, 1), win_add(near, THUMB_LEN), win_add(b, -1)};
-    gfx_clear_rect_abs(sb->thumb, WIN_FRAME_SINGLE);
+    gfx_clear_rect_abs(sb->thumb, GFX_FRAME_SINGLE);
 }
 
 }  // namespace somarik

@@ -1,6 +1,6 @@
 // The content area that a window procedure draws in: clearing or filling it,
 // clearing only what a hide uncovered, and the port set to it.
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/win/geometry_internal.h>
@@ -15,15 +15,15 @@ bool no_hide_under_way() { return win_exposed.left == 0 && win_exposed.right == 
 
 void win_clear_content(Window* w) {
     if (w == nullptr) return;
-    gfx_clear_rect_abs(win_content_rect(w), WIN_FRAME_SINGLE);
+    gfx_clear_rect_abs(win_content_rect(w), GFX_FRAME_SINGLE);
 }
 
 void win_fill_content(Window* w, int16_t colour) {
     if (w == nullptr) return;
     const Rect c = win_content_rect(w);
-    gfx_fill_box_abs(c.left, c.top, c.right, c.bottom, colour, 0);
+    gfx_fill_box_abs(c.left, c.top, c.right, c.bottom, colour, GFX_FRAME_NONE);
     setcolor(0);
-    gfx_frame_rect_abs(c, WIN_FRAME_SINGLE);
+    gfx_frame_rect_abs(c, GFX_FRAME_SINGLE);
     setcolor(gfx_colour);
 }
 
@@ -41,7 +41,7 @@ void win_clear_exposed(Window* w) {
         win_clear_content(w);
         return;
     }
-    gfx_clear_rect_abs(part, 0);
+    gfx_clear_rect_abs(part, GFX_FRAME_NONE);
 }
 
 void win_content_clip(Window* w) {

@@ -18,8 +18,6 @@ constexpr Event OPEN_EVENT = {EV_COMMAND, CMD_OPEN, 0, 0};
 
 Event command(int16_t code) { return Event{EV_COMMAND, code, 0, 0}; }
 
-bool is_mouse(const Event& e, int16_t code) { return e.kind == EV_MOUSE && e.code == code; }
-
 bool in(const Rect& r, const Event& e) { return rect_contains(&r, e.x, e.y) != 0; }
 
 bool in_bar(const ScrollBar& sb, const Event& e) { return in(sb.thumb, e) || in(sb.bar, e); }
@@ -41,12 +39,12 @@ Event pass_on(const Event& e, Window* w) {
 // What a mouse event on the running window's parts means to it.
 Event translate_for_window(const Event& e, Window* w) {
     if (w == nullptr) return pass_on(e, w);
-    const bool press = is_mouse(e, MOUSE_PRESS);
+    const bool press = ev_is_mouse(&e, MOUSE_PRESS);
     if ((w->flags & WIN_VSCROLL) != 0 && in_bar(w->vbar, e) && press) return command(CMD_KEY_VSCROLL);
     if ((w->flags & WIN_HSCROLL) != 0 && in_bar(w->hbar, e) && press) return command(CMD_KEY_HSCROLL);
     if (in(w->close_box, e)) {
         draw_press_mark(w);
-        return is_mouse(e, MOUSE_RELEASE) ? command(CMD_CLOSE) : e;
+        return ev_is_mouse(&e, MOUSE_RELEASE) ? command(CMD_CLOSE) : e;
     }
     if (in(w->grow_box, e)) return press ? command(CMD_KEY_RESIZE) : e;
     if (in(win_title_hit_rect(w), e)) return press ? command(CMD_KEY_MOVE) : e;
@@ -94,7 +92,7 @@ Event* win_next_event(Event* out, Window* w, int16_t wait) {
     ev_get(&e, wait);
     if (e.kind != EV_MOUSE) {
         *out = e;
-    } else if (is_mouse(e, MOUSE_PRESS) && menu_bar_hit(e) != 0) {
+    } else if (ev_is_mouse(&e, MOUSE_PRESS) && menu_bar_hit(e) != 0) {
         ev_post(e.kind, e.code, e.x, e.y);  // for the main loop, once the window has left
         *out = command(CMD_LEAVE);
     } else {
@@ -104,7 +102,7 @@ Event* win_next_event(Event* out, Window* w, int16_t wait) {
 }
 
 int16_t win_click_select(Event e, Window* except) {
-    if (!is_mouse(e, MOUSE_PRESS)) return 0;
+    if (!ev_is_mouse(&e, MOUSE_PRESS)) return 0;
     for (int i = std::min<int>(win_top, WIN_STACK_SLOTS - 1); i >= 0; --i) {
         Window* x = win_stack[i];
         if (x == nullptr || x == except || x->state == WIN_HIDDEN) continue;
@@ -114,6 +112,19 @@ int16_t win_click_select(Event e, Window* except) {
         return 1;
     }
     return 0;
+}
+
+int16_t win_select(Window* w) {
+    if (!win_shown_with_proc(w)) return 0;
+    if (w == win_active && w->state == WIN_ACTIVE) return 1;  // running, or about to run
+    const bool running = win_active != nullptr && win_active->state == WIN_ACTIVE;
+    const int needed = running ? 2 : 1;
+    if (ev_queued() + needed > EV_QUEUE_SLOTS - 1) return 0;
+    if (running) ev_post_cmd(CMD_LEAVE);
+    ev_post_cmd(CMD_ENTER);
+    w->state = WIN_ACTIVE;
+    win_set_active(w);
+    return 1;
 }
 
 int16_t win_click_activate(Event e) {

@@ -3,6 +3,7 @@
 #include <somarik/win/geometry_internal.h>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/text/glyph.h>
 

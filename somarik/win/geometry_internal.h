@@ -10,7 +10,6 @@
 
 namespace somarik {
 
-constexpr int16_t WIN_FRAME_SINGLE = 1;  // frame style: a single one-pixel line
 constexpr int16_t WIN_BAR_W = 16;  // scroll bar thickness beyond its shared edge
 constexpr int16_t SBAR_ENDS = 48;  // bar length not available to the thumb's travel
 

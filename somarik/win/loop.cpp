@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
@@ -46,7 +47,7 @@ int16_t menu_bar_init(Menu** list, int16_t append) {
     int16_t max_y = getmaxy();
     int16_t h = txt_char_height(0);
     int16_t w = txt_char_width(0);
-    gfx_clear_box_abs(0, 0, max_x, h, 0);
+    gfx_clear_box_abs(0, 0, max_x, h, GFX_FRAME_NONE);
     gfx_line_abs(0, h, max_x, h);
     menu_bar_bottom = static_cast<int16_t>(h + 2);
     int16_t end = menu_count_of(list);

@@ -4,6 +4,7 @@
 // can be reached, then the window is hidden at its old place and its
 // procedure is told to open it at the new one.
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
@@ -124,7 +125,7 @@ int16_t change_window(Window* w, Change change) {
 
 void win_outline(Rect r) {
     gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1),
-                  WIN_FRAME_SINGLE);
+                  GFX_FRAME_SINGLE);
 }
 
 int16_t win_move(Window* w) { return change_window(w, Change::Move); }

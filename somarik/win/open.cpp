@@ -26,16 +26,16 @@ void draw_stripes(const Window* w) {
 
 void draw_title_bar_box(const Window* w) {
     const Rect& r = w->rect;
-    gfx_clear_box_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, WIN_FRAME_SINGLE);
+    gfx_clear_box_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, GFX_FRAME_SINGLE);
 }
 
 void draw_active_look(Window* w) {
     const Rect& r = w->rect;
     w->grow_box = {win_add(r.right, -16), win_add(r.bottom, -16), r.right, r.bottom};
-    gfx_clear_rect_abs(w->grow_box, WIN_FRAME_SINGLE);
+    gfx_clear_rect_abs(w->grow_box, GFX_FRAME_SINGLE);
     w->close_box = {win_add(r.left, 6), win_add(r.top, -16), win_add(r.left, 18), win_add(r.top, -4)};
     const Rect outer = {r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1)};
-    gfx_frame_rect_abs(outer, WIN_FRAME_SINGLE);
+    gfx_frame_rect_abs(outer, GFX_FRAME_SINGLE);
     gfx_shadow_abs(outer.left, outer.top, outer.right, outer.bottom);
     win_draw_active_frame(w);
 }
@@ -47,7 +47,7 @@ void win_draw_active_frame(Window* w) {
     draw_stripes(w);
     win_draw_title(w);
     win_layout_bars(w);
-    gfx_clear_rect_abs(w->close_box, WIN_FRAME_SINGLE);
+    gfx_clear_rect_abs(w->close_box, GFX_FRAME_SINGLE);
 }
 
 int16_t win_show(Window* w, int16_t enter) {
@@ -83,7 +83,7 @@ int16_t win_deactivate(Window* w) {
     }
     const Rect& r = w->rect;
     draw_title_bar_box(w);
-    gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, WIN_FRAME_SINGLE);
+    gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, GFX_FRAME_SINGLE);
     win_draw_title(w);
     win_draw_bars_inactive(w);
     w->state = WIN_INACTIVE;

@@ -6,6 +6,7 @@
 
 #include <somarik/host/machine/machine.h>
 #include <somarik/win/window.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 
@@ -15,14 +16,6 @@ constexpr char DEFAULT_TITLE[] = "Untitled";
 constexpr Rect DEFAULT_RECT = {80, 80, 380, 280};
 constexpr int16_t DEFAULT_MIN = 0;
 constexpr int16_t DEFAULT_MAX = 100;
-
-// The title cut to WIN_TITLE_MAX characters, always terminated.
-void copy_title(char* dst, const char* src) {
-    const char* end = std::find(src, src + WIN_TITLE_MAX, '\0');
-    const auto n = static_cast<size_t>(end - src);
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 ScrollBar default_bar() {
     ScrollBar sb{};
@@ -34,11 +27,18 @@ ScrollBar default_bar() {
 
 }  // namespace
 
+void win_copy_title(char* dst, const char* src) {
+    const char* end = std::find(src, src + WIN_TITLE_MAX, '\0');
+    const auto n = static_cast<size_t>(end - src);
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
 Window* win_new(uint16_t flags) {
     void* block = host::heap_alloc(sizeof(Window));
     if (block == nullptr) return nullptr;
     Window* w = new (block) Window{};
-    copy_title(w->title, DEFAULT_TITLE);
+    win_copy_title(w->title, DEFAULT_TITLE);
     w->rect = DEFAULT_RECT;
     w->state = WIN_HIDDEN;
     w->proc = nullptr;
@@ -51,7 +51,7 @@ Window* win_new(uint16_t flags) {
 Window* win_new_at(const char* title, Rect rect, uint16_t flags) {
     Window* w = win_new(flags);
     if (w == nullptr) return nullptr;
-    if (title != nullptr) copy_title(w->title, title);
+    if (title != nullptr) win_copy_title(w->title, title);
     w->rect = rect;
     return w;
 }

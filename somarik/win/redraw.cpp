@@ -103,8 +103,6 @@ Pieces visible_pieces(const Window* w, const Rect& area) {
     return p;
 }
 
-bool in_stack(const Window* w) { return std::find(std::begin(win_stack), std::end(win_stack), w) != std::end(win_stack); }
-
 // What a procedure's opening changes and the redraw puts back: the stacking
 // order, the Window menu, the window's state, and the caller's drawing port.
 struct Kept {
@@ -179,7 +177,7 @@ void redraw_piece(Window* w, const Rect& piece) {
 }  // namespace
 
 int16_t win_redraw(Window* w) {
-    if (w == nullptr || w->proc == nullptr || w->state == WIN_HIDDEN || !in_stack(w)) return 0;
+    if (!win_shown_with_proc(w)) return 0;
     const Kept kept = keep(w);
     const Rect frame = win_frame_rect(w);
     Rect area;

@@ -7,12 +7,6 @@ namespace somarik {
 
 namespace {
 
-bool in_stack(const Window* w) {
-    for (Window* slot : win_stack)
-        if (slot == w) return true;
-    return false;
-}
-
 bool entry_used(const MenuItem& item) { return item.label != nullptr; }
 
 // Whether an entry is the window's: its handler is the window's procedure.
@@ -24,9 +18,19 @@ bool entry_of(const MenuItem& item, const Window* w) {
 
 }  // namespace
 
+bool win_in_stack(const Window* w) {
+    for (Window* slot : win_stack)
+        if (slot == w) return true;
+    return false;
+}
+
+bool win_shown_with_proc(const Window* w) {
+    return w != nullptr && w->proc != nullptr && w->state != WIN_HIDDEN && win_in_stack(w);
+}
+
 int16_t win_stack_add(Window* w) {
     if (w == nullptr) return 0;
-    if (in_stack(w)) {
+    if (win_in_stack(w)) {
         win_stack_raise(w);
         return 1;
     }
@@ -42,7 +46,7 @@ int16_t win_stack_add(Window* w) {
 // Only a window that is in the table is raised: one that is not would need a
 // slot the table may not have.
 void win_stack_raise(Window* w) {
-    if (w == nullptr || !in_stack(w)) return;
+    if (w == nullptr || !win_in_stack(w)) return;
     Window* order[WIN_STACK_SLOTS] = {};
     int16_t n = 0;
     for (Window* slot : win_stack)

@@ -1,17 +1,17 @@
 // The title on the title bar: a copy of at most WIN_TITLE_MAX characters, cut
 // to its first four and ".." when it is wider than the bar allows, centred
-// over the bar with its top 18 rows above the body.
+// over the bar with its top 18 rows above the body; and a new title shown.
 #include <cstring>
 
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 #include <somarik/win/geometry_internal.h>
+#include <somarik/win/window_internal.h>
 
 namespace somarik {
 
 namespace {
 
-constexpr uint16_t STYLE_NORMAL = 0;
 constexpr int16_t TITLE_ROOM = 48;  // bar width kept free of title text
 constexpr int TITLE_CUT_KEEP = 4;
 constexpr char TITLE_CUT_MARK[] = "..";
@@ -44,7 +44,7 @@ int16_t win_title_text(const Window* w, char out[WIN_TITLE_MAX + 1]) {
 }
 
 void win_draw_title(const Window* w) {
-    txt_set_style(STYLE_NORMAL);
+    txt_set_style(TXT_STYLE_NORMAL);
     char text[WIN_TITLE_MAX + 1];
     const int32_t width = static_cast<int32_t>(win_title_text(w, text)) * txt_char_w;
     const int32_t x = w->rect.left + floor_half(bar_span(w) - width);
@@ -52,6 +52,16 @@ void win_draw_title(const Window* w) {
     if (x < INT16_MIN || x + width > INT16_MAX) return;
     txt_goto_abs(static_cast<int16_t>(x), win_add(w->rect.top, -TITLE_TEXT_RISE));
     txt_draw_abs(text);
+}
+
+int16_t win_set_title(Window* w, const char* title) {
+    if (w == nullptr) return 0;
+    win_copy_title(w->title, title != nullptr ? title : "");
+    if (w->state == WIN_ACTIVE && win_in_stack(w))
+        win_draw_active_frame(w);
+    else if (w->state == WIN_INACTIVE)
+        win_redraw(w);
+    return 1;
 }
 
 }  // namespace somarik

@@ -4,6 +4,7 @@
 // outside the bar cancels it. Only the outline is drawn; the caller redraws
 // the bar and its content when the value changed.
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/drag.h>
@@ -65,8 +66,6 @@ bool has_area(const Rect& bar) { return bar.right > bar.left && bar.bottom > bar
 
 bool in(const Rect& r, const Event& e) { return rect_contains(&r, e.x, e.y) != 0; }
 
-bool is_mouse(const Event& e, int16_t code) { return e.kind == EV_MOUSE && e.code == code; }
-
 Event key_event(int16_t code, const Event& from) { return Event{EV_KEY, code, from.x, from.y}; }
 
 void step_value(ScrollBar* sb, int delta) {
@@ -92,18 +91,18 @@ int16_t track(const Axis& a, ScrollBar* sb) {
     End end = End::Done;
     for (;;) {
         const Rect outline = outline_at(a, sb->bar, p);
-        if (parts) gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
+        if (parts) gfx_frame_rect_abs(outline, GFX_FRAME_SINGLE);
         Event e;
         ev_get(&e, 1);
-        if (parts) gfx_frame_rect_abs(outline, WIN_FRAME_SINGLE);
-        if (grab && is_mouse(e, MOUSE_HELD)) {
+        if (parts) gfx_frame_rect_abs(outline, GFX_FRAME_SINGLE);
+        if (grab && ev_is_mouse(&e, MOUSE_HELD)) {
             grab = false;
             Rect o = outline;
             if (drag_outline(&o, &limit) != 0) sb->value = value_for(a, sb, o, n);
             e = key_event(KEY_ENTER, e);
         }
-        if (parts && is_mouse(e, MOUSE_HELD) && in(sb->arrow_inc, e)) e = key_event(a.inc_key, e);
-        if (parts && is_mouse(e, MOUSE_HELD) && in(sb->arrow_dec, e)) e = key_event(a.dec_key, e);
+        if (parts && ev_is_mouse(&e, MOUSE_HELD) && in(sb->arrow_inc, e)) e = key_event(a.inc_key, e);
+        if (parts && ev_is_mouse(&e, MOUSE_HELD) && in(sb->arrow_dec, e)) e = key_event(a.dec_key, e);
         if (e.kind == EV_KEY && (e.code == a.dec_key || e.code == a.inc_key)) {
             step_value(sb, e.code == a.dec_key ? -1 : 1);
             n = length(a, sb);
@@ -115,7 +114,7 @@ int16_t track(const Axis& a, ScrollBar* sb) {
             if (e.code == KEY_ESC) end = End::Cancelled;
             break;
         }
-        if (is_mouse(e, MOUSE_RELEASE)) {
+        if (ev_is_mouse(&e, MOUSE_RELEASE)) {
             if (!in(sb->bar, e)) end = End::Cancelled;
             break;
         }

@@ -74,6 +74,12 @@ Window* win_new_at(const char* title, Rect rect, uint16_t flags);
 Window* win_copy(const Window* w);
 /// Sets the window's body rectangle; nothing is redrawn. Returns 1 (0 for a null window).
 int16_t win_set_rect(int16_t left, int16_t top, int16_t right, int16_t bottom, Window* w);
+/// Gives the window a new title (cut to WIN_TITLE_MAX characters; null is
+/// taken as an empty title) and shows it: the title bar of an active window
+/// is drawn again at once, an inactive one on the screen is redrawn by its
+/// procedure as win_redraw does, a hidden one shows it when it is opened.
+/// The " Window " menu lists the new title. 1, or 0 for a null window.
+int16_t win_set_title(Window* w, const char* title);
 /// Makes the window the active one (win_active); nothing is drawn.
 void win_set_active(Window* w);
 /// No window is active any more; nothing is drawn.
@@ -182,6 +188,15 @@ Event* win_next_event(Event* out, Window* w, int16_t wait);
 /// null): the topmost such window becomes WIN_ACTIVE and win_active,
 /// nothing drawn; 1. 0 for anything else.
 int16_t win_click_select(Event e, Window* except);
+/// Brings a window on the screen to the front and makes it the active one,
+/// as a press on it would: it becomes WIN_ACTIVE and win_active, CMD_ENTER is
+/// posted (the main loop runs its procedure with CMD_OPEN, which raises and
+/// draws it), and, when another window is running, CMD_LEAVE ahead of it so
+/// that the running one is left first. Nothing is drawn here. 1, also when
+/// the window is the running one already; 0 (nothing changed) for a null or
+/// hidden window, one outside the window table, one without a procedure, or
+/// a queue without room for the two events.
+int16_t win_select(Window* w);
 /// win_click_select with no exception, then CMD_ENTER posted: 1. Else 0.
 int16_t win_click_activate(Event e);
 

@@ -9,7 +9,16 @@
 
 namespace somarik {
 
+// ---- records
+// The title cut to WIN_TITLE_MAX characters into a title field, always terminated.
+void win_copy_title(char* dst, const char* src);
+
 // ---- stacking table and Window menu
+// The window holds a slot of the table.
+bool win_in_stack(const Window* w);
+// A window that can be run where it is: not null, with a procedure, on the
+// screen and in the table.
+bool win_shown_with_proc(const Window* w);
 // Enters the window in the first free slot (or raises it when it is there
 // already); 0 when all 16 slots hold other windows.
 int16_t win_stack_add(Window* w);

@@ -220,6 +220,44 @@ TEST_F(ListTest, APressSelectsTheItemOfItsRow) {
     }
 }
 
+TEST_F(ListTest, TheItemAtAPointIsTheOneItsRowShows) {
+    Items items = Items::numbered(20);
+    Items few = Items::numbered(5);
+    struct Case {
+        const char* name;
+        const Items* items;
+        int x, y;  // origin-relative
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"the first row's first line", &items, LX + 30, LY + 22, 3},
+        {"the fourth row's last line", &items, LX + 30, LY + 22 + 4 * 16 - 1, 3 + 3},
+        {"the last row", &items, LX + 30, LY + 22 + 7 * 16 + 2, 3 + 7},
+        {"the title bar", &items, LX + 30, LY + 8, -1},
+        {"an arrow", &items, LX + W - 8, LY + 8, -1},
+        {"the separator", &items, LX + 30, LY + 21, -1},
+        {"below the last of five items", &few, LX + 30, LY + 22 + 6 * 16, -1},
+        {"the last of five items", &few, LX + 30, LY + 22 + 4 * 16, 4},
+        {"left of the box", &items, LX - 1, LY + 40, -1},
+        {"right of the box", &items, LX + W + 1, LY + 40, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListBox l = box(*c.items, 8, 1, static_cast<int8_t>(c.items == &items ? 3 : 0));
+        ctl_list_draw(&l);
+        const std::vector<uint8_t> before = testing::frame_copy();
+        EXPECT_EQ(ctl_list_item_at(&l, static_cast<int16_t>(ax(c.x)), static_cast<int16_t>(ay(c.y))), c.expected);
+        EXPECT_EQ(testing::frame_difference(before, testing::frame_copy()), "") << "nothing drawn";
+        // On a row with an item a press selects that very item.
+        if (c.expected >= 0) {
+            offer(&l, press_at(c.x, c.y));
+            EXPECT_EQ(l.selected, c.expected);
+        }
+        gfx_clear_box_abs(0, 0, 639, 199, 0);
+    }
+    EXPECT_EQ(ctl_list_item_at(nullptr, 0, 0), -1);
+}
+
 TEST_F(ListTest, OnlyPressesInsideTheListRectangleAreTaken) {
     Items items = Items::numbered(20);
     ListBox l = box(items, 8, 2, 0);

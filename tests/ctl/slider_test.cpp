@@ -1,6 +1,7 @@
 // Sliders: where the knob sits for a value (without overflow over the whole
 // 16-bit range), the exclusive-or knob, the arrow loop and the knob drag
 // driven through the mouse, and the constructor's own label copy.
+#include <somarik/input/event_internal.h>
 #include <somarik/ctl/slider.h>
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <somarik/input/event_internal.h>
 #include <somarik/dlg/dialog.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>

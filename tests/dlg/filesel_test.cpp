@@ -16,6 +16,7 @@
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>

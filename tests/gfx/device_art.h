@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik::device_test {

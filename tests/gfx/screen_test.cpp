@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include <somarik/gfx/context.h>
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
 #include <somarik/host/machine/run_end.h>

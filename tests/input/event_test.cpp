@@ -8,6 +8,7 @@
 #include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/feed.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 
 #include "tests/support/system_test.h"
 
@@ -109,6 +110,36 @@ TEST_F(EventTest, EvIsMatchesKindAndCodeOrAnyCodeForZero) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ev_is(c.e, c.kind, c.code), c.expected) << c.e->kind << "/" << c.e->code << " vs " << c.kind << "/" << c.code;
+}
+
+TEST_F(EventTest, TheEventTestsTellTheirKindAndCodeApart) {
+    // A key and a command share the code 13 (KEY_ENTER), a press and a
+    // command share 1: each test looks at the kind first.
+    const Event enter = {EV_KEY, KEY_ENTER, 0, 0};
+    const Event command = {EV_COMMAND, 13, 0, 0};
+    const Event press = {EV_MOUSE, MOUSE_PRESS, 5, 6};
+    const Event release = {EV_MOUSE, MOUSE_RELEASE, 5, 6};
+    const Event one = {EV_COMMAND, MOUSE_PRESS, 0, 0};
+    struct Case {
+        const char* what;
+        int16_t got, expected;
+    } cases[] = {
+        {"key is_key", ev_is_key(&enter, KEY_ENTER), 1},
+        {"key is_key any", ev_is_key(&enter, 0), 1},
+        {"key is_key other", ev_is_key(&enter, KEY_ESC), 0},
+        {"key is_command", ev_is_command(&enter, 13), 0},
+        {"command is_command", ev_is_command(&command, 13), 1},
+        {"command is_command any", ev_is_command(&command, 0), 1},
+        {"command is_key", ev_is_key(&command, KEY_ENTER), 0},
+        {"press is_press", ev_is_press(&press), 1},
+        {"press is_mouse", ev_is_mouse(&press, MOUSE_PRESS), 1},
+        {"release is_press", ev_is_press(&release), 0},
+        {"release is_mouse", ev_is_mouse(&release, MOUSE_RELEASE), 1},
+        {"release is_mouse any", ev_is_mouse(&release, 0), 1},
+        {"command 1 is_press", ev_is_press(&one), 0},
+        {"command 1 is_mouse", ev_is_mouse(&one, MOUSE_PRESS), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
 TEST_F(EventTest, EvSetWritesKindAndCodeOnly) {

@@ -8,6 +8,7 @@
 #include <somarik/gfx/context.h>
 #include <somarik/host/machine/feed.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

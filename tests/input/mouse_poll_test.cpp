@@ -11,6 +11,7 @@
 #include <somarik/host/machine/feed.h>
 #include <somarik/host/run/script.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <somarik/gfx/pointer.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/style.h>
 #include <somarik/win/loop.h>

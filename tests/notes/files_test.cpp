@@ -15,6 +15,7 @@
 #include "notes/note.h"
 #include "notes/notes.h"
 #include "notes/recent.h"
+#include "notes/text_window.h"
 #include "notes/tools_window.h"
 #include "tests/notes/notes_run.h"
 #include "tests/support/unprivileged.h"
@@ -68,6 +69,21 @@ TEST(NotesFiles, LinesPutInAndTakenOutAreSavedWithTheFilesLineEnds) {
     NotesRun run = run_notes(open_row(0) + "key Ins\ntype New\nkey Enter\nkey Down\nkey Del\n" + file_command(SAVE),
                              c.options());
     EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nNew\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
+}
+
+// Edit > Copy puts the current line on the clipboard, Edit > Paste puts the
+// clipboard's text in after the current line, one line for each of its lines.
+TEST(NotesFiles, CopyAndPasteGoThroughTheClipboard) {
+    Drive c;
+    c.write("NOTES.TXT", NOTES);
+    NotesRun run = run_notes(open_row(0) + "key Down\n" + edit_command(COPY) + "key Down\nkey Down\n" +
+                                 edit_command(PASTE) + file_command(SAVE),
+                             c.options());
+    std::string copied;
+    ASSERT_TRUE(run.machine->clipboard_get(&copied));
+    EXPECT_EQ(copied, "Line 2");
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLine 2\r\nLast line");
+    EXPECT_EQ(notes::notes_view.current, 4u) << "the line pasted is the current one";
 }
 
 TEST(NotesFiles, AnInsertedLineGivenUpWithEscapeGoesAgain) {

@@ -50,6 +50,8 @@ constexpr int SAVE_AS = 2;
 constexpr int QUIT = 4;
 constexpr int CLEAR = 0;
 constexpr int ADD_LINE = 1;
+constexpr int COPY = 2;
+constexpr int PASTE = 3;
 constexpr int TOOLS_WINDOW = 0;
 constexpr int TEXT_WINDOW = 1;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/win/window.h>

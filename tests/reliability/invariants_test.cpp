@@ -5,10 +5,11 @@
 #include <functional>
 #include <string>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/menu/pull.h>
 #include <somarik/win/window.h>
 #include <somarik/win/window_internal.h>

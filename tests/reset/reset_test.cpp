@@ -37,6 +37,10 @@ const char* const KEPT_ACROSS_RESETS[] = {
     // the host's, set before the program starts.
     "4host12_GLOBAL__N_19g_current",
     "4host12_GLOBAL__N_114g_message_name",
+    // The run in progress and whether the process ends with it: the
+    // runner's, set as a run starts and ends.
+    "4host12_GLOBAL__N_110active_runE",
+    "4host12_GLOBAL__N_115exit_at_run_endE",
     // Caches of the font and file services: font files read once and the
     // map from JIS to Unicode (with their locks and once-guards), the probe
     // of the kernel's openat2, the random sources of temporary names and the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/feed.h>
 
 namespace somarik::testing {

@@ -2,12 +2,14 @@
 
 #include <sstream>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/script.h>
 #include <somarik/reset.h>
+#include <somarik/text/font.h>
+#include <somarik/text/glyph.h>
 
 namespace somarik {
 std::ostream& operator<<(std::ostream& out, const Rect& r) {
@@ -71,6 +73,17 @@ std::string region_art(int left, int top, int right, int bottom) {
     std::string out;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) out += pixel(x, y) ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
+std::string font_text_art(const std::string& text) {
+    std::string out;
+    for (int r = 0; r < 16; ++r) {
+        for (unsigned char ch : text)
+            for (int c = 0; c < 8; ++c)
+                out += (txt_font.glyphs[ch][GLYPH_HEADER_BYTES + r] >> (7 - c) & 1) != 0 ? '#' : '.';
         out += '\n';
     }
     return out;

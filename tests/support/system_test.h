@@ -47,6 +47,9 @@ int count_set(int left, int top, int right, int bottom);
 int count_set(const Rect& r);
 // The region as ASCII art: one line per row, '#' set, '.' clear.
 std::string region_art(int left, int top, int right, int bottom);
+// The art of a text as the built-in font draws it in the normal style, as
+// region_art shows it: whole cells, 8 x 16 each.
+std::string font_text_art(const std::string& text);
 // Compares the region whose top-left corner is (x, y) with the art. Rows are
 // separated by newlines; blank lines and indentation around them are ignored.
 ::testing::AssertionResult region_is(int x, int y, std::string_view art);

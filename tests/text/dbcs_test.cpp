@@ -9,6 +9,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/gfx/screen_internal.h>
 #include <somarik/host/machine/dbcs_sources.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/text/dbcs.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>

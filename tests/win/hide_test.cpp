@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/reset_parts_internal.h>
 
 #include "tests/win/win_fixture.h"

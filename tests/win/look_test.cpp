@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/win/geometry_internal.h>
 

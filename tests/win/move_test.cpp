@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/win/window_internal.h>
 

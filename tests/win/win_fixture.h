@@ -14,6 +14,7 @@
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/event.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>
@@ -220,18 +221,8 @@ protected:
         procs[static_cast<size_t>(id)](Event{EV_COMMAND, CMD_OPEN, 0, 0});
     }
 
-    // The art of a text in style 0 as the built-in font draws it: whole
-    // cells, 8 x 16 each.
-    static std::string text_art(const std::string& text) {
-        std::string out;
-        for (int r = 0; r < 16; ++r) {
-            for (unsigned char ch : text)
-                for (int c = 0; c < 8; ++c)
-                    out += (txt_font.glyphs[ch][GLYPH_HEADER_BYTES + r] >> (7 - c) & 1) != 0 ? '#' : '.';
-            out += '\n';
-        }
-        return out;
-    }
+    // The art of a text in style 0 as the built-in font draws it.
+    static std::string text_art(const std::string& text) { return testing::font_text_art(text); }
 
     // Takes events (waiting) until one of this kind and code comes.
     static Event wait_for(int16_t kind, int16_t code) {

@@ -23,7 +23,7 @@ void HeadlessMachine::starved() {
         return;
     }
     const InputTransition* head = feed.head();
-    throw ScriptEnded{head != nullptr, head != nullptr ? head->line : 0};
+    end_run(ScriptEnded{head != nullptr, head != nullptr ? head->line : 0});
 }
 
 }  // namespace somarik::host

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include <somarik/host/machine/machine.h>
 
@@ -24,6 +26,18 @@ constexpr uint8_t SHIFT_ALT = 0x08;
 // the edit ends.
 void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h);
 void kbd_caret_off();
+
+// ---- clock
+// The window system's next timer is due in ms milliseconds (CLOCK_NO_WAKE:
+// none is running): a host that sleeps while it waits for input wakes by then.
+constexpr uint32_t CLOCK_NO_WAKE = UINT32_MAX;
+void clock_wake_after(uint32_t ms);
+
+// ---- clipboard: the host's, as UTF-8 text
+// Puts the text there; false when the host refused it.
+bool clipboard_put_text(std::string_view utf8);
+// What it holds now; false (out empty) when it holds no text.
+bool clipboard_get_text(std::string* utf8);
 
 // ---- mouse driver
 struct MouseReset {

@@ -1,7 +1,8 @@
-// The machine's file service for applications: the files of the drives,
-// named by DOS paths such as the file selector returns, opened for reading,
-// for writing or for creating. Every path is resolved beneath its drive's
-// folder, so nothing outside a drive is ever read or written.
+/// @file
+/// The machine's file service for applications: the files of the drives,
+/// named by DOS paths such as the file selector returns, opened for reading,
+/// for writing or for creating. Every path is resolved beneath its drive's
+/// folder, so nothing outside a drive is ever read or written.
 #pragma once
 
 #include <cstdint>

@@ -221,6 +221,9 @@ void cpu_interrupts(bool enabled) {
 
 TimeOfDay clock_time_of_day() { return current().time_of_day(); }
 void clock_delay(uint16_t ms) { current().delay(ms); }
+void clock_wake_after(uint32_t ms) { current().wake_after(ms); }
+bool clipboard_put_text(std::string_view utf8) { return current().clipboard_put(utf8); }
+bool clipboard_get_text(std::string* utf8) { return current().clipboard_get(utf8); }
 void snd_tone(uint16_t hz, uint16_t ms) { current().tone(hz, ms); }
 void stdout_write(const char* bytes, size_t n) { current().write_stdout(bytes, n); }
 
@@ -280,6 +283,6 @@ int16_t dos_file_close(int16_t handle) { return current().dos.file_close(handle)
 int16_t dos_file_abandon(int16_t handle) { return current().dos.file_abandon(handle); }
 int16_t dos_file_info(const char* path, DosFileInfo* info) { return current().dos.file_info(path, info); }
 
-void abort_program(const char* message) { throw ProgramAborted{message}; }
+void abort_program(const char* message) { end_run(ProgramAborted{message}); }
 
 }  // namespace somarik::host

@@ -3,9 +3,10 @@
 /// call too (clock and speaker, standard output, the budgeted heap, the DOS
 /// critical-error handler, ending the program, and the DOS file services).
 /// The devices the window system drives itself (BIOS keyboard, mouse driver,
-/// video switches, DOS character devices, font services) are inside the
-/// library (host/machine/devices.h). Each host (headless, SDL window, browser)
-/// provides them all through a Machine.
+/// video switches, DOS character devices, font services) stay inside the
+/// library and are not installed: an application reaches them only through
+/// the window system (events, pointer, screen). Each host (headless, SDL
+/// window, browser) provides all of them.
 #pragma once
 
 #include <cstddef>

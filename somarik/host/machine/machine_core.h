@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <somarik/host/machine/dbcs_sources.h>
@@ -91,6 +92,20 @@ public:
     void set_text_caret(const TextCaret& caret);
 
     virtual TimeOfDay time_of_day() = 0;
+    // The window system's next timer is due in ms (CLOCK_NO_WAKE: none): a
+    // host that sleeps in idle() wakes by then. The headless host never sleeps.
+    virtual void wake_after(uint32_t ms) { (void)ms; }
+    // The host's clipboard, UTF-8 (see host/machine/devices.h). Here: one in
+    // the process, as the headless host has it; the window host and the page
+    // use their own.
+    virtual bool clipboard_put(std::string_view utf8) {
+        clipboard_.assign(utf8);
+        return true;
+    }
+    virtual bool clipboard_get(std::string* utf8) {
+        *utf8 = clipboard_;
+        return !clipboard_.empty();
+    }
     int16_t dos_open(const char* name, uint8_t access);
     uint16_t dos_ioctl_read(int16_t handle, void* buffer, uint16_t count);
     void dos_close(int16_t handle);
@@ -133,6 +148,7 @@ private:
     uint32_t empty_polls_ = 0;
     uint32_t waiting_polls_ = 0;  // key polls that found nothing since the last delivery
     TextCaret text_caret_;
+    std::string clipboard_;
 };
 
 // The machine the window system is running on now.

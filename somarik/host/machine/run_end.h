@@ -1,8 +1,15 @@
-// How a run ends early: the host unwinds from inside the program back to its
-// runner. The window system has no handlers of its own on the way.
+// How a run ends early, from inside the program (the script is used up or
+// fails, the program aborts, the user closes the window): end_run. A run of a
+// whole process (run_program, the programs' main) ends right there: the host
+// writes the screenshot and its message and the process exits with the run's
+// status, without unwinding through the program's frames, so no catch of the
+// program's own can take the end of its run. Elsewhere (a test running a
+// program in-process) end_run throws the reason back to run_on_machine; the
+// window system has no handlers of its own on the way.
 #pragma once
 
 #include <string>
+#include <variant>
 
 namespace somarik::host {
 
@@ -26,5 +33,10 @@ struct ProgramAborted {
 
 // The user closed the window.
 struct WindowClosed {};
+
+using RunEnd = std::variant<ScriptEnded, ScriptFailed, ProgramAborted, WindowClosed>;
+
+// Ends the run for this reason (see above); never returns.
+[[noreturn]] void end_run(RunEnd why);
 
 }  // namespace somarik::host

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 
 namespace somarik::host {
 

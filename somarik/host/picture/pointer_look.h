@@ -11,6 +11,7 @@
 #include <span>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/machine/mouse_driver.h>
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/image_file.h>
 
 namespace somarik::host {

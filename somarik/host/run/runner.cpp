@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/headless/headless.h>
 #include <somarik/host/machine/message_name.h>
 #include <somarik/host/machine/run_end.h>
@@ -86,11 +87,76 @@ void configure_machine(Machine& machine, const HostOptions& options) {
     machine.dos.configure(files);
 }
 
+namespace {
+
+// The run in progress, for end_run.
+struct ActiveRun {
+    Machine* machine = nullptr;
+    const HostOptions* options = nullptr;
+    const char* program = nullptr;
+};
+ActiveRun active_run;
+// Set by run_program: the process ends where its run ends (end_run exits).
+bool exit_at_run_end = false;
+
+// The messages and the status of a run that ended early; whether the
+// screenshot asked for was written.
+int ended_early(const RunEnd& why, const HostOptions& options, const char* program, bool* shot_written) {
+    if (const auto* end = std::get_if<ScriptEnded>(&why)) {
+        *shot_written = write_final_screenshot(options, program);
+        if (!end->stuck) {
+            std::fputs("input script ended\n", stderr);
+            return 0;
+        }
+        std::fprintf(stderr, "%s: input script stuck at line %d: the program does not read that input\n", program,
+                     end->line);
+        return 1;
+    }
+    if (const auto* failed = std::get_if<ScriptFailed>(&why)) {
+        std::fprintf(stderr, "%s: %s; the run is stopped\n", program, failed->message.c_str());
+        return 2;
+    }
+    if (const auto* abort = std::get_if<ProgramAborted>(&why)) {
+        std::fprintf(stderr, "%s: %s\n", program, abort->message.c_str());
+        return 1;
+    }
+    *shot_written = write_final_screenshot(options, program);
+    std::fprintf(stderr, "%s: window closed\n", program);
+    return 0;
+}
+
+// What every end of a run does last: the machine is no longer current, lost
+// shots are said and make the run fail.
+int close_run(Machine& machine, const char* program, int status, bool shot_written) {
+    active_run = ActiveRun{};
+    set_current(nullptr);
+    report_failed_shots(machine, program);
+    // The screenshots asked for are part of the run's result: losing one is a failure.
+    if ((!shot_written || !machine.failed_shots.empty()) && status == 0) status = 1;
+    return status;
+}
+
+}  // namespace
+
+void end_run(RunEnd why) {
+    if (exit_at_run_end && active_run.machine != nullptr) {
+        bool shot_written = true;
+        const int early = ended_early(why, *active_run.options, active_run.program, &shot_written);
+        const int status = close_run(*active_run.machine, active_run.program, early, shot_written);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::exit(status);
+    }
+    std::visit([](auto&& reason) { throw reason; }, why);
+    std::abort();  // not reached: every reason was thrown
+}
+
 int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry entry, const char* program) {
     set_current(&machine);
     machine.program_name = program;
     set_message_name(program);
     somarik_reset();
+    active_run = ActiveRun{&machine, &options, program};
     int status = 0;
     bool shot_written = true;
     try {
@@ -98,31 +164,15 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
         shot_written = write_final_screenshot(options, program);
         report_program_end(machine, status, program);
     } catch (const ScriptEnded& end) {
-        shot_written = write_final_screenshot(options, program);
-        if (end.stuck) {
-            std::fprintf(stderr, "%s: input script stuck at line %d: the program does not read that input\n",
-                         program, end.line);
-            status = 1;
-        } else {
-            std::fputs("input script ended\n", stderr);
-            status = 0;
-        }
+        status = ended_early(end, options, program, &shot_written);
     } catch (const ScriptFailed& failed) {
-        std::fprintf(stderr, "%s: %s; the run is stopped\n", program, failed.message.c_str());
-        status = 2;
+        status = ended_early(failed, options, program, &shot_written);
     } catch (const ProgramAborted& abort) {
-        std::fprintf(stderr, "%s: %s\n", program, abort.message.c_str());
-        status = 1;
-    } catch (const WindowClosed&) {
-        shot_written = write_final_screenshot(options, program);
-        std::fprintf(stderr, "%s: window closed\n", program);
-        status = 0;
+        status = ended_early(abort, options, program, &shot_written);
+    } catch (const WindowClosed& closed) {
+        status = ended_early(closed, options, program, &shot_written);
     }
-    set_current(nullptr);
-    report_failed_shots(machine, program);
-    // The screenshots asked for are part of the run's result: losing one is a failure.
-    if ((!shot_written || !machine.failed_shots.empty()) && status == 0) status = 1;
-    return status;
+    return close_run(machine, program, status, shot_written);
 }
 
 int run_headless(const HostOptions& options, TransitionSource* script, ProgramEntry entry, const char* program) {
@@ -133,6 +183,7 @@ int run_headless(const HostOptions& options, TransitionSource* script, ProgramEn
 }
 
 int run_program(int argc, char** argv, ProgramEntry entry, WindowHost window_host) {
+    exit_at_run_end = true;  // this process is the run: it ends where the run ends
     std::string program = argc > 0 ? argv[0] : "somarik";
     size_t slash = program.rfind('/');
     if (slash != std::string::npos) program = program.substr(slash + 1);

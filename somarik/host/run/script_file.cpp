@@ -159,7 +159,7 @@ bool ScriptFile::ready() {
 bool ScriptFile::next(InputTransition* out) {
     std::string error;
     ScriptReader::Step s = read(out, &error);
-    if (s == ScriptReader::Step::Failed) throw ScriptFailed{error};
+    if (s == ScriptReader::Step::Failed) end_run(ScriptFailed{error});
     return s == ScriptReader::Step::Transition;
 }
 

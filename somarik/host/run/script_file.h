@@ -33,7 +33,7 @@ public:
     // The next transition into *out; on Failed, *error reads as open's do.
     ScriptReader::Step read(InputTransition* out, std::string* error);
     // The next transition; a fault found at its line ends the run
-    // (throws ScriptFailed, host/machine/run_end.h).
+    // (ends the run with ScriptFailed, host/machine/run_end.h).
     bool next(InputTransition* out) override;
     // From now on ready() reads ahead without waiting for a pipe that has
     // sent nothing more (the window host stays alive meanwhile).

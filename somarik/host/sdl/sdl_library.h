@@ -44,6 +44,7 @@
     X(SDL_QueueAudio)                                                                                             \
     X(SDL_Quit)                                                                                                   \
     X(SDL_QuitSubSystem)                                                                                          \
+    X(SDL_SetClipboardText)                                                                                       \
     X(SDL_SetHint)                                                                                                \
     X(SDL_SetTextInputRect)                                                                                       \
     X(SDL_SetWindowMinimumSize)                                                                                   \
@@ -113,6 +114,7 @@ bool sdl_library_is_open();
 #define SDL_QueueAudio ::somarik::host::sdl_functions.SDL_QueueAudio
 #define SDL_Quit ::somarik::host::sdl_functions.SDL_Quit
 #define SDL_QuitSubSystem ::somarik::host::sdl_functions.SDL_QuitSubSystem
+#define SDL_SetClipboardText ::somarik::host::sdl_functions.SDL_SetClipboardText
 #define SDL_SetHint ::somarik::host::sdl_functions.SDL_SetHint
 #define SDL_SetTextInputRect ::somarik::host::sdl_functions.SDL_SetTextInputRect
 #define SDL_SetWindowMinimumSize ::somarik::host::sdl_functions.SDL_SetWindowMinimumSize

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/run_end.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/picture/screenshot.h>
@@ -30,9 +31,11 @@ void SdlMachine::idle() {
 
 uint32_t SdlMachine::idle_wait_ms(uint32_t present_owed_ms) const {
     bool held = mouse.installed && (feed.mouse_buttons() & 1) != 0;
-    uint32_t wait = held ? HELD_WAIT_MS : IDLE_WAIT_MS;
+    uint32_t wait = std::min(held ? HELD_WAIT_MS : IDLE_WAIT_MS, next_timer_.wait_from(now_ms()));
     return present_owed_ms > 0 && present_owed_ms < wait ? present_owed_ms : wait;
 }
+
+void SdlMachine::wake_after(uint32_t ms) { next_timer_.set(now_ms(), ms); }
 
 void SdlMachine::starved() {
     // Acts once per run of STARVED_POLLS empty polls.
@@ -70,7 +73,7 @@ void SdlMachine::pump(uint32_t wait_ms) {
 void SdlMachine::carry_out(HostAction action) {
     switch (action) {
     case HostAction::None: break;
-    case HostAction::Close: throw WindowClosed{};
+    case HostAction::Close: end_run(WindowClosed{});
     case HostAction::Redraw: {
         // The window changed: later events are mapped through its new shape.
         FrameView f = device_frame();

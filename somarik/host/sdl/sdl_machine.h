@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/machine/wake_time.h>
 #include <somarik/host/sdl/sdl_clock.h>
 #include <somarik/host/sdl/sdl_input.h>
 #include <somarik/host/sdl/sdl_present.h>
@@ -26,14 +28,18 @@ public:
     // polls: a short wait per poll gives about 15 held reports a second, the
     // pace of the palmtop, instead of one in 6.4 s.
     static constexpr uint32_t HELD_WAIT_MS = 1;
-    // How long idle() may sleep: until a present is due, and never long while
-    // the button is held.
+    // How long idle() may sleep: until a present is due or the window
+    // system's next timer, and never long while the button is held.
     uint32_t idle_wait_ms(uint32_t present_owed_ms) const;
     static constexpr size_t MAX_PASTE_CHARS = 4096;  // characters typed from one paste
 
     SdlMachine(SdlWindow& window, RealClock clock, std::string program);
 
     TimeOfDay time_of_day() override { return clock_.time_of_day(); }
+    void wake_after(uint32_t ms) override;
+    // The desktop's clipboard (sdl_clipboard.cpp).
+    bool clipboard_put(std::string_view utf8) override;
+    bool clipboard_get(std::string* utf8) override;
 
 protected:
     void idle() override;
@@ -68,6 +74,7 @@ private:
     SdlInput input_;
     Speaker speaker_;
     int cursor_shown_ = -1;  // what SDL_ShowCursor was last told
+    WakeTime next_timer_;  // when the window system's next timer is due
     uint32_t handled_at_polls_ = 0;  // empty_polls() when starved() last acted
 };
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/sdl/sdl_layout.h>
 #include <somarik/host/sdl/sdl_present_changes.h>

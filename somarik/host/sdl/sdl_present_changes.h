@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/frame_picture.h>
 #include <somarik/host/picture/pointer_look.h>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <somarik/host/web/web_input.h>
 #include <somarik/host/web/web_picture.h>
@@ -38,6 +39,11 @@ struct WebBridge {
     // input method shows what it composes there; shown false once the edit ended.
     void (*text_caret)(bool shown, int x, int y, int w, int h) = nullptr;
     void (*ended)(int status) = nullptr;  // the program's run is over
+    // The program's Copy and Paste: writes the page's clipboard (as far as
+    // the browser allows) and keeps the text; gives what was copied or
+    // pasted into the page last. Null: the machine keeps a clipboard itself.
+    void (*clipboard_write)(const std::string& utf8) = nullptr;
+    std::string (*clipboard_text)() = nullptr;
 };
 
 }  // namespace somarik::host

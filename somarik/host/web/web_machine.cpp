@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/picture/screenshot.h>
 
@@ -35,7 +36,9 @@ void WebMachine::idle() {
     if (owed > 0)
         pump(owed, WaitReason::PresentOwed);
     else
-        pump(mouse.installed && (feed.mouse_buttons() & 1) != 0 ? HELD_WAIT_MS : IDLE_WAIT_MS, WaitReason::Idle);
+        pump(std::min(mouse.installed && (feed.mouse_buttons() & 1) != 0 ? HELD_WAIT_MS : IDLE_WAIT_MS,
+                      next_timer_.wait_from(now_ms())),
+             WaitReason::Idle);
 }
 
 void WebMachine::starved() {

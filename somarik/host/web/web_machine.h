@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/machine/wake_time.h>
 #include <somarik/host/web/web_bridge.h>
 #include <somarik/host/web/web_input.h>
 #include <somarik/host/web/web_picture.h>
@@ -31,6 +32,10 @@ public:
     WebMachine(const WebBridge& bridge, uint32_t start_ms_of_day);
 
     TimeOfDay time_of_day() override;
+    void wake_after(uint32_t ms) override { next_timer_.set(now_ms(), ms); }
+    // The page's clipboard, when the page gives one (web_clipboard.cpp).
+    bool clipboard_put(std::string_view utf8) override;
+    bool clipboard_get(std::string* utf8) override;
 
 protected:
     void idle() override;
@@ -58,6 +63,7 @@ private:
     double start_now_ms_;
     uint32_t start_ms_of_day_;
     uint64_t last_turn_ms_ = 0;  // when the page last had its turn
+    WakeTime next_timer_;  // when the window system's next timer is due
 
     std::vector<uint32_t> picture_;
     bool frame_shown_ = false;

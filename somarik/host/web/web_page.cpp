@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <filesystem>
 
 #include <somarik/host/machine/message_name.h>
@@ -87,6 +89,14 @@ EM_JS(void, web_ended, (int status), {
     Module["somarikHost"].ended(status);
 });
 
+EM_JS(void, web_clipboard_write, (const char* text), {
+    Module["somarikHost"].clipboardWrite(UTF8ToString(text));
+});
+
+EM_JS(void, web_clipboard_text, (char* out, int size), {
+    stringToUTF8(Module["somarikHost"].clipboardText() || "", out, size);
+});
+
 EM_ASYNC_JS(int, web_fetch_file, (const char* url, const char* path), {
     try {
         const response = await fetch(UTF8ToString(url));
@@ -131,6 +141,16 @@ void system_cursor(bool hidden) { web_cursor(hidden ? 1 : 0); }
 void tone(uint16_t hz, uint16_t ms) { web_tone(hz, ms); }
 void text_caret(bool shown, int x, int y, int w, int h) { web_text_caret(shown ? 1 : 0, x, y, w, h); }
 void ended(int status) { web_ended(status); }
+void clipboard_write(const std::string& utf8) { web_clipboard_write(utf8.c_str()); }
+// The most of the page's clipboard a paste takes, in UTF-8 bytes.
+constexpr size_t CLIPBOARD_BYTES = 256 * 1024;
+
+std::string clipboard_text() {
+    std::string text(CLIPBOARD_BYTES, '\0');
+    web_clipboard_text(text.data(), static_cast<int>(text.size()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
 
 // The font is served next to the page under the name it has in the page's files.
 constexpr char FONT_URL[] = "fonts/j90-16.pcf";
@@ -159,6 +179,8 @@ int run_in_page(int argc, char** argv, ProgramEntry entry, const char* program) 
     bridge.tone = tone;
     bridge.text_caret = text_caret;
     bridge.ended = ended;
+    bridge.clipboard_write = clipboard_write;
+    bridge.clipboard_text = clipboard_text;
     return run_web(bridge, argc, argv, entry, program);
 }
 

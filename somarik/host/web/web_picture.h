@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/pointer_look.h>
 
 namespace somarik::host {

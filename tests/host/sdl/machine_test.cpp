@@ -19,16 +19,20 @@
 #include <string>
 #include <vector>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/runner.h>
 #include <somarik/host/run/script.h>
 #include <somarik/host/run/script_file.h>
+#include <somarik/host/sdl/sdl_handles.h>
 #include <somarik/host/sdl/sdl_machine.h>
 #include <somarik/host/sdl/sdl_present.h>
 #include <somarik/host/sdl/sdl_window.h>
+#include <somarik/input/event.h>
+#include <somarik/input/timer.h>
+#include <somarik/text/clipboard.h>
 #include <somarik/reset.h>
 
 #include "tests/support/temp_folder.h"
@@ -423,6 +427,32 @@ TEST_F(SdlMachineTest, WhileTheButtonIsHeldThePollsHardlyWait) {
     for (int i = 0; i < 64; ++i) kbd_key_waiting();
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::milliseconds(1000)) << "64 polls with the button held";
+}
+
+TEST_F(SdlMachineTest, AnIdleProgramSleepsNoLongerThanItsNextTimer) {
+    EXPECT_EQ(machine().idle_wait_ms(0), SdlMachine::IDLE_WAIT_MS);
+    const int16_t t = ev_timer_start(40, 0);
+    EXPECT_LE(machine().idle_wait_ms(0), 40u);
+    EXPECT_GT(machine().idle_wait_ms(0), 0u);
+    EXPECT_EQ(machine().idle_wait_ms(7), 7u) << "a present that is due comes first";
+    auto start = std::chrono::steady_clock::now();
+    Event e;
+    ev_get(&e, 1);
+    EXPECT_TRUE(ev_is(&e, EV_TIMER, t));
+    EXPECT_GE(ms_since(start), 30u);
+    EXPECT_LT(ms_since(start), 95u) << "woken for the timer, not after a full idle sleep";
+    EXPECT_EQ(machine().idle_wait_ms(0), SdlMachine::IDLE_WAIT_MS) << "no timer running";
+}
+
+TEST_F(SdlMachineTest, CopyAndPasteUseSdlsClipboard) {
+    ASSERT_EQ(txt_clipboard_put("Tel \x88\x9f"), 1);
+    SdlText text(SDL_GetClipboardText());
+    ASSERT_TRUE(text);
+    EXPECT_STREQ(text.get(), "Tel \xe4\xba\x9c") << "the desktop's clipboard holds UTF-8";
+    ASSERT_EQ(SDL_SetClipboardText("from the desktop\r\n"), 0);
+    char out[32];
+    EXPECT_EQ(txt_clipboard_get(out, sizeof out), 1);
+    EXPECT_STREQ(out, "from the desktop\n");
 }
 
 TEST_F(SdlMachineTest, WithoutAudioATonePassesSilently) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/sdl/sdl_shots.h>
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
@@ -19,7 +20,9 @@
 #include <somarik/host/web/web_run.h>
 #include <somarik/input/edit.h>
 #include <somarik/input/event.h>
+#include <somarik/input/timer.h>
 #include <somarik/reset.h>
+#include <somarik/text/clipboard.h>
 #include <somarik/text/style.h>
 
 namespace somarik::host {
@@ -47,6 +50,7 @@ struct FakePage {
     std::vector<std::vector<int>> carets;  // shown, x, y, w, h
     int ended = -1;
     uint32_t local_ms_of_day = 13u * 3600u * 1000u;
+    std::string clipboard;  // what the program copied, or what was pasted into the page
 
     void arrive() {
         while (!coming.empty() && coming.front().first <= now) {
@@ -88,6 +92,8 @@ WebBridge fake_bridge() {
     b.tone = [](uint16_t hz, uint16_t ms) { g_page->tones.emplace_back(hz, ms); };
     b.ended = [](int status) { g_page->ended = status; };
     b.text_caret = [](bool shown, int x, int y, int w, int h) { g_page->carets.push_back({shown, x, y, w, h}); };
+    b.clipboard_write = [](const std::string& utf8) { g_page->clipboard = utf8; };
+    b.clipboard_text = [] { return g_page->clipboard; };
     return b;
 }
 
@@ -152,6 +158,30 @@ TEST_F(WebMachineTest, AnIdleProgramPresentsThenWaitsForThePagesNextEvent) {
     EXPECT_EQ(page.now, before + 30) << "woken by the event, not by the timeout";
     EXPECT_EQ(kbd_read_key(), 0x1E61);
     EXPECT_EQ(page.presents.size(), 1u) << "nothing changed: nothing presented again";
+}
+
+TEST_F(WebMachineTest, AnIdleProgramWakesWhenItsTimerIsDue) {
+    open_screen();
+    const int16_t t = ev_timer_start(30, 0);
+    const double before = page.now;
+    Event e;
+    ev_get(&e, 1);
+    EXPECT_TRUE(ev_is(&e, EV_TIMER, t));
+    EXPECT_EQ(page.now, before + 30) << "woken at the deadline, not at the end of a full idle wait";
+    for (const Wait& w : page.waits) EXPECT_LE(w.timeout, 30u);
+    page.waits.clear();
+    EXPECT_FALSE(kbd_key_waiting());
+    ASSERT_FALSE(page.waits.empty());
+    EXPECT_EQ(page.waits.back().timeout, WebMachine::IDLE_WAIT_MS) << "no timer running: the usual wait";
+}
+
+TEST_F(WebMachineTest, CopyAndPasteGoThroughThePagesClipboard) {
+    ASSERT_EQ(txt_clipboard_put("Tel \x88\x9f"), 1);
+    EXPECT_EQ(page.clipboard, "Tel \xe4\xba\x9c") << "written to the page as UTF-8";
+    page.clipboard = "pasted \xc3\xa9";  // a paste into the page since
+    char out[32];
+    EXPECT_EQ(txt_clipboard_get(out, sizeof out), 1);
+    EXPECT_STREQ(out, "pasted ?");
 }
 
 TEST_F(WebMachineTest, NothingWaitsWhileInputIsPending) {

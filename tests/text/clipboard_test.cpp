@@ -1,0 +1,65 @@
+// The clipboard: Shift-JIS on the program's side, UTF-8 on the host's, and
+// what a text that does not fit or cannot be shown becomes.
+#include <somarik/text/clipboard.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/system_test.h"
+
+namespace somarik {
+namespace {
+
+class ClipboardTest : public testing::SystemTest {};
+
+const std::string KANJI_SJIS = "\x88\x9f";  // U+4E9C
+const std::string KANJI_UTF8 = "\xe4\xba\x9c";
+
+TEST_F(ClipboardTest, PutGivesTheHostUtf8AndGetGivesItBackAsShiftJis) {
+    ASSERT_EQ(txt_clipboard_put(("Tel " + KANJI_SJIS + " \xb1").c_str()), 1);  // B1h: half-width katakana A
+    std::string host_text;
+    ASSERT_TRUE(machine().clipboard_get(&host_text));
+    EXPECT_EQ(host_text, "Tel " + KANJI_UTF8 + " \xef\xbd\xb1");
+    char out[32];
+    EXPECT_EQ(txt_clipboard_get(out, sizeof out), 1);
+    EXPECT_EQ(std::string(out), "Tel " + KANJI_SJIS + " \xb1");
+}
+
+TEST_F(ClipboardTest, WhatTheHostHoldsIsTakenAsTheProgramCanShowIt) {
+    struct Case {
+        const char* what;
+        std::string host;
+        size_t room;
+        int16_t whole;
+        std::string got;
+    } cases[] = {
+        {"no character in Shift-JIS", "caf\xc3\xa9", 16, 1, "caf?"},
+        {"line ends", "a\r\nb\rc\nd", 16, 1, "a\nb\nc\nd"},
+        {"cut before a double-byte character", "ab" + KANJI_UTF8, 4, 0, "ab"},
+        {"cut after it", "ab" + KANJI_UTF8 + "c", 5, 0, "ab" + KANJI_SJIS},
+        {"empty", "", 16, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machine().clipboard_put(c.host);
+        char out[16] = "untouched";
+        EXPECT_EQ(txt_clipboard_get(out, c.room), c.whole);
+        EXPECT_EQ(std::string(out), c.got);
+    }
+    char none[1] = {'x'};
+    EXPECT_EQ(txt_clipboard_get(none, 0), 0);
+    EXPECT_EQ(none[0], 'x') << "no room: nothing written";
+}
+
+TEST_F(ClipboardTest, ACodeWithoutACharacterGoesAsTheReplacement) {
+    ASSERT_EQ(txt_clipboard_put("a\x85\x40z"), 1);  // 8540h: a row of JIS X 0208 without characters
+    std::string host_text;
+    machine().clipboard_get(&host_text);
+    EXPECT_EQ(host_text, "a\xef\xbf\xbdz");
+    EXPECT_EQ(txt_clipboard_put(nullptr), 1) << "an empty text";
+    EXPECT_FALSE(machine().clipboard_get(&host_text));
+}
+
+}  // namespace
+}  // namespace somarik
