@@ -295,6 +295,6 @@ int16_t ctl_value_event(Event e, ValueField* f) {
 
 void ctl_set_real_step(float step) { ctl_real_step = step; }
 
-void ctl_controls_reset_state() { ctl_real_step = 1.0f; }
+void ctl_value_reset_state() { ctl_real_step = 1.0f; }
 
 }  // namespace somarik

@@ -227,7 +227,7 @@ int16_t dlg_ok_cancel_click(Event e, Button* b) {
     return 0;
 }
 
-void dlg_reset_state() {
+void dlg_dialog_reset_state() {
     // The outer boxes' saved screens belong to the machine they were taken
     // on: forgotten, as the save slot's is.
     reset_to_zero(outer_slots);

@@ -84,7 +84,7 @@ int16_t dlg_file_name_edit(Event e, Button* b) {
     return 1;
 }
 
-void fs_buttons_reset() {
+void dlg_filesel_buttons_reset_state() {
     for (int i = 0; i < FS_BUTTONS; ++i) fs_buttons[i] = INITIAL_BUTTONS[i];
 }
 

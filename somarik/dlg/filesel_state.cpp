@@ -163,7 +163,7 @@ void dlg_filesel_reset_state() {
     reset_to_zero(fs_dir_str);
     fs_copy(fs_name, sizeof fs_name, INITIAL_NAME);
     fs_copy(fs_name_edit, sizeof fs_name_edit, INITIAL_NAME);
-    fs_buttons_reset();
+    dlg_filesel_buttons_reset_state();
 }
 
 }  // namespace somarik

@@ -250,7 +250,7 @@ host::ScreenExtent screen_extent_now() {
 }
 }  // namespace
 
-void device_reset() {
+void gfx_device_reset_state() {
     host::set_screen_extent_source(screen_extent_now);
     DeviceState& d = device_state;
     // The counter only ever grows, so that a host comparing it with the

@@ -31,7 +31,7 @@ void txt_goto_cell(int16_t column, int16_t row) {
     txt_goto_abs(static_cast<int16_t>(column * txt_char_w), static_cast<int16_t>(row * txt_line_h));
 }
 
-void txt_style_reset_state() {
+void text_style_reset_state() {
     txt_style = 0;
     txt_char_w = 0;
     txt_line_h = 0;

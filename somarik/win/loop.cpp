@@ -133,7 +133,7 @@ int16_t menu_run(int16_t m, int16_t i) {
     return menu->items[i].handler(e);
 }
 
-void menu_loop_reset_state() {
+void win_loop_reset_state() {
     menu_round_off = 0;
     menu_current = 0;
     menu_help = menu_nop;

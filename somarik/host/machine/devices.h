@@ -67,7 +67,7 @@ void video_set_mode(uint8_t mode);
 void video_text_mode_restored();  // the graphics kernel gave the display back
 // The screen the mouse driver keeps its pointer inside: the graphics kernel's
 // frame while it is in graphics mode, else the text screen of 640x200. Only
-// the graphics kernel knows it, so it installs the source (device_reset);
+// the graphics kernel knows it, so it installs the source (gfx_device_reset_state);
 // with none installed the text screen is assumed.
 struct ScreenExtent {
     int16_t width;

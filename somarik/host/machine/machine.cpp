@@ -15,7 +15,7 @@ namespace somarik::host {
 namespace {
 Machine* g_current = nullptr;
 // Installed by the graphics kernel; kept across runs (it names a function,
-// not a screen), and set again by every device_reset.
+// not a screen), and set again by every gfx_device_reset_state.
 ScreenExtentSource g_screen_extent_source = nullptr;
 }
 
