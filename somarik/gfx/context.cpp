@@ -1,6 +1,7 @@
 #include <somarik/gfx/context.h>
 
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/reset_parts_internal.h>
 
@@ -18,7 +19,6 @@ int16_t txt_screen_y = 0;
 Rect gfx_viewport = {0, 0, 0, 0};
 
 namespace {
-int16_t add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
 int16_t sub16(int16_t a, int16_t b) { return static_cast<int16_t>(a - b); }
 
 // The record follows what the device holds: a viewport the device refused

@@ -27,10 +27,10 @@ constexpr int RIGHT_REACH = 4;  // columns left on the screen at the right edge
 enum class Change { Move, Resize };
 
 void shift(Rect* r, int dx, int dy) {
-    r->left = win_add(r->left, dx);
-    r->right = win_add(r->right, dx);
-    r->top = win_add(r->top, dy);
-    r->bottom = win_add(r->bottom, dy);
+    r->left = add16(r->left, dx);
+    r->right = add16(r->right, dx);
+    r->top = add16(r->top, dy);
+    r->bottom = add16(r->bottom, dy);
 }
 
 void apply(Rect* r, Change change, int dx, int dy) {
@@ -38,8 +38,8 @@ void apply(Rect* r, Change change, int dx, int dy) {
         shift(r, dx, dy);
         return;
     }
-    r->right = win_add(r->right, dx);
-    r->bottom = win_add(r->bottom, dy);
+    r->right = add16(r->right, dx);
+    r->bottom = add16(r->bottom, dy);
 }
 
 // The cursor key's step, or false for any other key.
@@ -80,8 +80,8 @@ void keep_reachable(Rect* r, Change change) {
     if (r->top - h - TITLE_REACH > gfx_max_y) set_top(r, change, gfx_max_y + h - TITLE_REACH);
     if (r->left > gfx_max_x - RIGHT_REACH) set_left(r, change, gfx_max_x - RIGHT_REACH);
     if (change == Change::Move) return;
-    if (r->right - r->left < MIN_SIZE) r->right = win_add(r->left, MIN_SIZE);
-    if (r->bottom - r->top < MIN_SIZE) r->bottom = win_add(r->top, MIN_SIZE);
+    if (r->right - r->left < MIN_SIZE) r->right = add16(r->left, MIN_SIZE);
+    if (r->bottom - r->top < MIN_SIZE) r->bottom = add16(r->top, MIN_SIZE);
 }
 
 int16_t change_window(Window* w, Change change) {
@@ -124,7 +124,7 @@ int16_t change_window(Window* w, Change change) {
 }  // namespace
 
 void win_outline(Rect r) {
-    gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1),
+    gfx_frame_abs(r.left, add16(r.top, -WIN_TITLE_BAR_H), add16(r.right, -1), add16(r.bottom, -1),
                   GFX_FRAME_SINGLE);
 }
 
