@@ -25,6 +25,7 @@ DOCS_BUILD ?= build-docs
 .PHONY: fuzz soak soak-in
 .PHONY: bench
 .PHONY: web serve bench-web
+.PHONY: board
 
 # The Debian packages of one target (deps-run, deps-test ...: the groups of
 # scripts/deps.sh); `make deps` installs every group's.
@@ -115,3 +116,12 @@ bench-web: web
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DOCS_BUILD)
+
+# The demonstration and the gallery built for an Arm Cortex-M board and run
+# under QEMU on an emulated MPS2 board, every scene script compared with the
+# headless host's screenshots; prints flash and RAM use, peak heap and stack.
+board: deps-board
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_TESTS=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target somarik-demo somarik-gallery somarik-board-feed somarik-board-font
+	JOBS=$(JOBS) board/run_scenes.sh . $(BUILD)/board/scenes $(BUILD)/app/somarik-demo \
+	  $(BUILD)/gallery/somarik-gallery $(BUILD)/board/somarik-board-feed $(BUILD)/board/somarik-board-font

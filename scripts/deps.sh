@@ -22,15 +22,19 @@ declare -A group_packages=(
   # mapped with xmodmap); the browser test (emscripten, Chromium, its driver
   # under node); the fuzz minute (libFuzzer and the sanitizers' runtime); the
   # check that the API reference builds (doxygen); ACLs set on the files a
-  # save must keep them on (setfacl)
-  [test]="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xclip x11-xserver-utils emscripten chromium node clang libclang-rt-14-dev doxygen acl"
+  # save must keep them on (setfacl); the board build under QEMU (the Arm
+  # cross compiler, picolibc, the C++ headers, the emulator)
+  [test]="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xclip x11-xserver-utils emscripten chromium node clang libclang-rt-14-dev doxygen acl gcc-arm-none-eabi picolibc-arm-none-eabi libstdc++-arm-none-eabi-dev qemu-system-arm"
   [web]="emscripten"                                   # make web, make serve
   [bench]="libbenchmark-dev xvfb xdotool"              # make bench
   [bench-web]="emscripten chromium node"               # make bench-web
   [fuzz]="clang libclang-rt-14-dev"                    # make fuzz
   [docs]="doxygen"                                     # the API reference
+  # make board: the Arm cross compiler with picolibc and the C++ headers
+  # (not libstdc++-arm-none-eabi-newlib: the board needs no C++ library), QEMU
+  [board]="gcc-arm-none-eabi picolibc-arm-none-eabi libstdc++-arm-none-eabi-dev qemu-system-arm"
 )
-group_order=(run test web bench bench-web fuzz docs)
+group_order=(run test web bench bench-web fuzz docs board)
 
 # apt's locks: while another package manager holds one, apt-get fails.
 lock_files=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)

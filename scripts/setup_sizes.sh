@@ -26,11 +26,13 @@ group_packages() {
   bash "$here/deps.sh" --list "$1" | sed 's/^node$/nodejs npm/'
 }
 
+# The packages apt-get would install, one a line (none when all are there).
 apt_sim() {
   local status=$1
   shift
-  apt-get -s -o Dir::State::status="$status" -o Debug::NoLocking=1 install --no-install-recommends "$@" 2>/dev/null |
-    awk '/^Inst / { print $2 }'
+  apt-get -s -o Dir::State::status="$status" -o Debug::NoLocking=1 install --no-install-recommends "$@" \
+    >"$work/simulation" 2>&1 || { cat "$work/simulation" >&2; return 1; }
+  awk '/^Inst / { print $2 }' "$work/simulation"
 }
 
 # A dpkg status file that holds the named packages as installed.
@@ -48,7 +50,7 @@ sizes_of() {
   count=$(wc -l <"$1")
   [ "$count" -gt 0 ] || { echo "0 0 0"; return; }
   # shellcheck disable=SC2046
-  apt-cache show --no-all-versions $(cat "$1") 2>/dev/null | awk -v count="$count" '
+  apt-cache -o Dir::State::status="$work/empty.status" show --no-all-versions $(cat "$1") 2>/dev/null | awk -v count="$count" '
     /^Size: / { download += $2 }
     /^Installed-Size: / { disk += $2 }
     END { printf "%d %d %d\n", count, download / 1e6 + 0.5, disk * 1024 / 1e6 + 0.5 }'
@@ -62,7 +64,10 @@ release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 PATH=$PATH:/usr/sbin:/sbin debootstrap --print-debs "$release" "$work/target" 2>"$work/debootstrap.log" |
   tr ' ' '\n' | sed '/^$/d' | sort -u >"$work/installed" ||
   { cat "$work/debootstrap.log" >&2; exit 1; }
-apt-cache dumpavail >"$work/available"
+# The package lists alone (not what this machine has installed, which may hold
+# packages from elsewhere).
+: >"$work/empty.status"
+apt-cache -o Dir::State::status="$work/empty.status" dumpavail >"$work/available"
 read -r count download disk < <(sizes_of "$work/installed")
 echo "bare machine: $count packages ($download MB to download, $disk MB on disk)"
 

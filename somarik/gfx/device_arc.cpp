@@ -74,8 +74,9 @@ constexpr SmallQuarters make_small_quarters() {
     SmallQuarters q;
     for (int r = 1; r <= SMALL_RADIUS; ++r) {
         walk_quadrant(r, r, [&](int64_t x, int64_t y) {
-            q.right[r][y] = static_cast<uint16_t>(q.right[r][y] | 0x8000u >> x);
-            q.left[r][y] = static_cast<uint16_t>(q.left[r][y] | 0x8000u >> (r - x));
+            const auto row = static_cast<size_t>(y);
+            q.right[r][row] = static_cast<uint16_t>(q.right[r][row] | 0x8000u >> x);
+            q.left[r][row] = static_cast<uint16_t>(q.left[r][row] | 0x8000u >> (r - x));
         });
     }
     return q;
@@ -112,7 +113,7 @@ void put_small_quarter(int sx, int sy, int cx, int cy, int r) {
 // Whether the 32-bit writes of a small circle's quarters stay inside the
 // frame: the last one it could pass the end with is on its lowest row.
 bool small_circle_fits(int cx, int cy, int r) {
-    const uint8_t* end = device_state.frame.data() + device_state.frame.size();
+    const uint8_t* end = device_frame_buffer.data() + device_frame_buffer.size();
     return end - (device_row(cy + r) + (cx >> 3)) >= static_cast<ptrdiff_t>(sizeof(uint32_t));
 }
 

@@ -65,7 +65,7 @@ void read_rows(uint8_t* out, int n, int w, int rows, int y0, int x) {
     // b0 .. b0 + n of each (the one after the last gives only padding bits,
     // and lies in the frame as well).
     const int on0 = std::clamp(y0, 0, int{d.height}), on1 = std::clamp(y0 + rows, 0, int{d.height});
-    const uint8_t* frame_end = d.frame.data() + d.frame.size();
+    const uint8_t* frame_end = device_frame_buffer.data() + device_frame_buffer.size();
     const bool across = x >= 0 && x + w <= d.width && on0 < on1 && device_row(on1 - 1) + b0 + n + (s ? 1 : 0) <= frame_end;
     for (int j = 0; j < rows; ++j) {
         uint8_t* row_out = out + static_cast<ptrdiff_t>(j) * n;
@@ -140,7 +140,7 @@ constexpr int NARROW_ROW_BYTES = 4;
 
 // Whether the 8 screen bytes from `p` lie inside the frame buffer.
 inline bool word_fits(const uint8_t* p) {
-    const uint8_t* end = device_state.frame.data() + device_state.frame.size();
+    const uint8_t* end = device_frame_buffer.data() + device_frame_buffer.size();
     return end - p >= static_cast<std::ptrdiff_t>(sizeof(uint64_t));
 }
 

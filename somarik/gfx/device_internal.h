@@ -14,9 +14,13 @@ constexpr int DEVICE_MAX_WIDTH = 640;
 constexpr int DEVICE_MAX_HEIGHT = 400;
 constexpr int DEVICE_STRIDE = DEVICE_MAX_WIDTH / 8;  // bytes per row
 
-// The whole process-wide state of the device.
+// The frame buffer, apart from the settings so that it lies in zeroed memory
+// (a board keeps it out of its flash image).
+using DeviceFrame = std::array<uint8_t, DEVICE_STRIDE * DEVICE_MAX_HEIGHT>;
+extern DeviceFrame device_frame_buffer;
+
+// The whole process-wide state of the device but its frame buffer.
 struct DeviceState {
-    std::array<uint8_t, DEVICE_STRIDE * DEVICE_MAX_HEIGHT> frame;
     int16_t width;
     int16_t height;
     bool graphics;
@@ -48,7 +52,7 @@ extern DeviceState device_state;
 // One step of the counter that tells hosts the screen changed.
 inline void device_touched() { ++device_state.generation; }
 
-inline uint8_t* device_row(int y) { return device_state.frame.data() + y * DEVICE_STRIDE; }
+inline uint8_t* device_row(int y) { return device_frame_buffer.data() + y * DEVICE_STRIDE; }
 
 // ---- pixel operations of lines and rectangles: what a 1-bit of a mask does
 enum class PixelOp : uint8_t { Set, Clear, Flip, Keep };

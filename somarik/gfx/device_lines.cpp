@@ -139,8 +139,8 @@ inline void put_run(RunPen& pen, int k) {
 // is laid onto each run as onto a span.
 template <PixelOp op, bool patterned>
 void walk_x_runs(Cursor c) {
-    RunPen pen{device_row(c.y) + (c.x >> 3), c.x & 7, c.pattern * 0x0001000100010001ull, device_state.frame.data(),
-               device_state.frame.data() + device_state.frame.size()};
+    RunPen pen{device_row(c.y) + (c.x >> 3), c.x & 7, c.pattern * 0x0001000100010001ull, device_frame_buffer.data(),
+               device_frame_buffer.data() + device_frame_buffer.size()};
     const int row_step = c.minor_dir * DEVICE_STRIDE;
     const int base = c.two_n / c.two_num;
     const int extra = c.two_n - base * c.two_num;

@@ -101,6 +101,8 @@ constexpr DeviceState power_on_state() {
 }  // namespace
 
 constinit DeviceState device_state = power_on_state();
+// Zero at start, as power_on_state's cleared frame is.
+alignas(8) DeviceFrame device_frame_buffer;
 
 PixelOp device_line_op() {
     const DeviceState& d = device_state;
@@ -158,7 +160,7 @@ void device::initgraph(int16_t* driver, int16_t* mode, const char* /*path: drive
     }
     d.width = size.width;
     d.height = size.height;
-    d.frame.fill(0);
+    device_frame_buffer.fill(0);
     default_settings(d);
     d.graphics = true;
     d.result = grOk;
@@ -231,7 +233,7 @@ void device::setaspectratio(int16_t xasp, int16_t yasp) {
 FrameView device_frame() {
     const DeviceState& d = device_state;
     FrameView f{};
-    f.bits = d.frame.data();
+    f.bits = device_frame_buffer.data();
     f.width = d.width;
     f.height = d.height;
     f.stride = DEVICE_STRIDE;
@@ -258,6 +260,7 @@ void gfx_device_reset_state() {
     uint32_t generation = d.generation + 1;
     d = power_on_state();
     d.generation = generation;
+    device_frame_buffer.fill(0);
 }
 
 }  // namespace somarik

@@ -1,6 +1,6 @@
 // The run-time's DOS path splitting and joining (host/machine/dos_services.h):
 // text only, no machine state.
-#include <string>
+#include <algorithm>
 #include <string_view>
 
 #include <somarik/host/machine/dos_names.h>
@@ -44,15 +44,23 @@ int16_t dos_fnmerge(char* path, size_t size, const char* drive, const char* dir,
     if (path == nullptr || size == 0) return 0;
     auto text = [](const char* s) { return s == nullptr ? std::string_view() : std::string_view(s); };
     std::string_view d = text(drive), folder = text(dir), base = text(name), extension = text(ext);
-    std::string out(d);
-    if (d.size() == 1) out += ':';
-    out += folder;
-    if (!folder.empty() && !is_path_separator(folder.back()) && !(base.empty() && extension.empty())) out += '\\';
-    out += base;
-    if (!extension.empty() && extension.front() != '.') out += '.';
-    out += extension;
-    copy_dos_text(out, path, size);
-    return out.size() < size ? 1 : 0;
+    // Written straight into path, cut to size - 1 bytes: no memory is taken.
+    size_t length = 0;
+    auto add = [&](std::string_view part) {
+        for (char c : part) {
+            if (length + 1 < size) path[length] = c;
+            ++length;
+        }
+    };
+    add(d);
+    if (d.size() == 1) add(":");
+    add(folder);
+    if (!folder.empty() && !is_path_separator(folder.back()) && !(base.empty() && extension.empty())) add("\\");
+    add(base);
+    if (!extension.empty() && extension.front() != '.') add(".");
+    add(extension);
+    path[std::min(length, size - 1)] = 0;
+    return length < size ? 1 : 0;
 }
 
 }  // namespace somarik::host
