@@ -4,7 +4,8 @@
 # and it fails naming every include that points up. The order is the one
 # docs/architecture.md draws; the two change together.
 #
-# Each entry is a folder under somarik/, lowest first.
+# Each entry is a folder under somarik/, lowest first; folders joined by "|"
+# share a layer.
 set(LAYERS
   host/fonts
   host/machine
@@ -18,8 +19,7 @@ set(LAYERS
   host/picture
   host/headless
   host/run
-  host/sdl
-  host/web)
+  "host/sdl|host/web|host/board")
 
 # Files of somarik/ itself and of somarik/host/ that sit outside the folders:
 # the list of the parts' resets and somarik_reset() include nothing of the
@@ -36,8 +36,11 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(rank 1)
-foreach(folder ${LAYERS})
-  set(LAYER_${folder} ${rank})
+foreach(entry ${LAYERS})
+  string(REPLACE "|" ";" folders "${entry}")
+  foreach(folder ${folders})
+    set(LAYER_${folder} ${rank})
+  endforeach()
   math(EXPR rank "${rank} + 1")
 endforeach()
 set(FILE_LAYER_somarik/host/main.h ${LAYER_host/run})

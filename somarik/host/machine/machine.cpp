@@ -14,9 +14,6 @@ namespace somarik::host {
 
 namespace {
 Machine* g_current = nullptr;
-// Installed by the graphics kernel; kept across runs (it names a function,
-// not a screen), and set again by every gfx_device_reset_state.
-ScreenExtentSource g_screen_extent_source = nullptr;
 }
 
 Machine& current() {
@@ -126,13 +123,6 @@ MouseStatus Machine::mouse_status() {
         return {static_cast<uint16_t>((buttons & 1) ? 0xFFFF : 0), static_cast<uint16_t>((buttons & 2) ? 1 : 0), at.x,
                 at.y};
     return {0, buttons, at.x, at.y};
-}
-
-void set_screen_extent_source(ScreenExtentSource source) { g_screen_extent_source = source; }
-
-ScreenExtent screen_extent() {
-    if (g_screen_extent_source != nullptr) return g_screen_extent_source();
-    return {640, 200};
 }
 
 PointerPosition Machine::pointer_position() const {
