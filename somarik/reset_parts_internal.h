@@ -20,12 +20,12 @@ void reset_to(T& object, const T& start) {
     std::memcpy(&object, &start, sizeof object);
 }
 
-// Puts an object back to all zero bytes: empty strings, null pointers,
-// zero counts.
+// Puts an object back to its value-initialized start (T{}: zero counts,
+// null pointers, empty strings) byte for byte, as reset_to does.
 template <typename T>
-void reset_to_zero(T& object) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    std::memset(&object, 0, sizeof object);
+void reset_to_default(T& object) {
+    static const T start{};
+    reset_to(object, start);
 }
 
 void gfx_device_reset_state();  // the graphics kernel: no drivers, text mode, cleared frame, default settings

@@ -230,7 +230,7 @@ int16_t dlg_ok_cancel_click(Event e, Button* b) {
 void dlg_dialog_reset_state() {
     // The outer boxes' saved screens belong to the machine they were taken
     // on: forgotten, as the save slot's is.
-    reset_to_zero(outer_slots);
+    reset_to_default(outer_slots);
     open_boxes = 0;
     dlg_ok_rect = {0, 0, 0, 0};
     dlg_cancel_rect = {0, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
 #include <somarik/gfx/prims.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
@@ -215,8 +216,7 @@ int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* heade
         if (ev_is(&e, EV_COMMAND, CMD_NAME_DONE)) return FS_NAME_ENTERED;
         if (e.kind != EV_KEY) continue;
         draw_row(v, v.cur, TXT_STYLE_NORMAL);
-        int16_t code = e.code;
-        if ((code & 0xFF) != 0) code = at(code & 0xFF);
+        const int16_t code = ev_key_code_of(static_cast<uint16_t>(e.code));
         if (code == KEY_ESC) return 0;
         if (code == KEY_ENTER) return at(v.top + v.cur + 1);
         if (move_selection(&v, code)) {

@@ -91,6 +91,6 @@ int16_t gfx_restore_slot() {
 }
 
 // The images belong to the heap of the machine that ran the program.
-void gfx_save_reset_state() { reset_to_zero(gfx_save_slot); }
+void gfx_save_reset_state() { reset_to_default(gfx_save_slot); }
 
 }  // namespace somarik

@@ -44,12 +44,6 @@ void take_queued(Event* e) {
     ev_queue_read = next_slot(ev_queue_read);
 }
 
-// The key word of the BIOS as the system's key code: the character when there
-// is one, else the scan code in the high byte.
-int16_t key_code_of(uint16_t word) {
-    return (word & 0xFF) != 0 ? static_cast<int16_t>(word & 0xFF) : static_cast<int16_t>(word);
-}
-
 bool is_vertical_arrow(int16_t key) { return key == KEY_UP || key == KEY_DOWN; }
 bool is_horizontal_arrow(int16_t key) { return key == KEY_LEFT || key == KEY_RIGHT; }
 bool is_arrow(int16_t key) { return is_vertical_arrow(key) || is_horizontal_arrow(key); }
@@ -77,6 +71,10 @@ void queue_key(int16_t key) {
 
 }  // namespace
 
+int16_t ev_key_code_of(uint16_t word) {
+    return (word & 0xFF) != 0 ? static_cast<int16_t>(word & 0xFF) : static_cast<int16_t>(word);
+}
+
 Event* ev_get(Event* out, int16_t wait) {
     Event e = {EV_NONE, 0, 0, 0};
     for (;;) {
@@ -94,7 +92,7 @@ Event* ev_get(Event* out, int16_t wait) {
         uint16_t word = kbd_read(0);
         if (word != 0) {
             ev_timers_fire();  // a timer due before the key came (the clock moved while waiting) goes first
-            queue_key(key_code_of(word));
+            queue_key(ev_key_code_of(word));
         }
         if (wait == 0) break;
     }
@@ -170,7 +168,7 @@ int16_t ev_read_key(int16_t wait) {
         Event e;
         ev_get(&e, 0);
         if (e.kind == EV_NONE && e.code == 0 && wait == 0) return 0;
-        if (e.kind == EV_KEY) return key_code_of(static_cast<uint16_t>(e.code));
+        if (e.kind == EV_KEY) return ev_key_code_of(static_cast<uint16_t>(e.code));
     }
 }
 
