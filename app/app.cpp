@@ -75,6 +75,7 @@ void app_run() {
     app_menu_bar[3] = nullptr;
     menu_bar_init(app_menu_bar, 1);
     menu_set_help(cmd_about);
+    menu_set_quit(cmd_quit);  // closing the window asks, as Quit does
     ev_post_cmd(CMD_HELP);
     ptr_init();
     menu_loop(app_menu_bar);

@@ -45,6 +45,7 @@ bool record_of(const InputTransition& t, const std::string& shots, BoardInput* o
         out->repeat = t.repeat;
         break;
     case InputKind::Wait: out->kind = BoardInputKind::Wait; out->ms = t.ms; break;
+    case InputKind::Close: out->kind = BoardInputKind::Close; break;
     case InputKind::Shot: {
         out->kind = BoardInputKind::Shot;
         const std::string name = pbm_name(shots, t.file);

@@ -80,6 +80,7 @@ int gallery_main() {
     gallery_menu_bar[3] = nullptr;
     menu_bar_init(gallery_menu_bar, 1);
     menu_set_help(gallery_about);
+    menu_set_quit(gallery_quit);  // closing the window asks, as Quit does
     // The first thing shown is the controls window, opened as if chosen from
     // its menu.
     ev_post(EV_COMMAND, CMD_MENU_RUN, CONTROLS_MENU, CONTROLS_WINDOW_ITEM);

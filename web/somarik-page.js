@@ -364,6 +364,12 @@
     saveScreenshot();
     screenBox.focus();
   });
+  // A close request, as a window's close box makes: the program answers it
+  // with its own Quit (which may ask first).
+  document.getElementById('close').addEventListener('click', () => {
+    post({ kind: 'close' });
+    screenBox.focus();
+  });
 
   // ---- the speaker: square waves, queued one after the other
   let audio = null;

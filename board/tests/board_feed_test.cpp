@@ -27,7 +27,8 @@ BoardInput record(BoardInputKind kind) {
 
 TEST(BoardFeed, EveryKindComesBackAsItWent) {
     for (BoardInputKind kind : {BoardInputKind::Key, BoardInputKind::AltDown, BoardInputKind::AltUp,
-                                BoardInputKind::Mouse, BoardInputKind::Wait, BoardInputKind::Shot}) {
+                                BoardInputKind::Mouse, BoardInputKind::Wait, BoardInputKind::Shot,
+                                BoardInputKind::Close}) {
         const BoardInput in = record(kind);
         uint8_t bytes[BOARD_RECORD_MAX];
         const size_t n = board_encode_input(in, bytes);
@@ -64,7 +65,7 @@ TEST(BoardFeed, RefusesWhatIsNoRecord) {
         uint8_t value;
     };
     const Case cases[] = {
-        {"an unknown kind", 0, 6},
+        {"an unknown kind", 0, 7},  // one past Close
         {"unknown flags", 1, 2},
         {"a mouse sample given no times", 11, 0},
     };

@@ -76,6 +76,7 @@ int hello_main() {
     gfx_open();
     txt_set_style(TXT_STYLE_NORMAL);
     menu_bar_init(menu_bar_list, 1);  // 1: append the " Window " menu
+    menu_set_quit(quit);  // closing the window asks, as Quit does
     ptr_init();
     menu_loop(menu_bar_list);  // returns once Quit has been confirmed
     ptr_guard(0);

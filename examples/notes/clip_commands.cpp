@@ -66,13 +66,23 @@ int16_t notes_paste_lines(Event e) {
     }
     Note& note = notes_doc.note;
     size_t at = note.lines.empty() ? 0 : notes_view.current + 1;
+    const size_t first = at;
+    NoteEdit refused = NoteEdit::DONE;
     for (std::string& line : lines_of(text)) {
-        if (note.lines.size() >= NOTE_LINES_MAX) break;
-        note_insert(&note, at++, std::move(line));
+        refused = note_add(&note, at, std::move(line));  // never past what a note takes
+        if (refused != NoteEdit::DONE) break;
+        ++at;
+    }
+    if (at == first) {
+        dlg_notice(note_edit_text(refused));
+        return text_window_proc(open_event());
     }
     notes_view.current = at - 1;
     notes_doc.changed = true;
-    if (!whole) dlg_notice("Only the first part was pasted");
+    if (refused != NoteEdit::DONE)
+        dlg_notice(note_edit_text(refused));
+    else if (!whole)
+        dlg_notice("Only the first part was pasted");
     return text_window_proc(open_event());
 }
 

@@ -10,6 +10,7 @@
 #include "notes/line_text.h"
 #include "notes/note_file.h"
 #include "notes/recent.h"
+#include "notes/recovery.h"
 #include "notes/text_window.h"
 #include "notes/tools_window.h"
 
@@ -58,6 +59,7 @@ bool read_into_note(const std::string& path) {
     notes_doc.note = std::move(note);
     text_window_reset_view();
     file_taken(path);
+    recovery_offer(path);
     return true;
 }
 
@@ -73,6 +75,7 @@ bool save_to(const std::string& path, uint8_t mode) {
     if (result == host::DOS_FILE_SAVED_NOT_SYNCED) dlg_notice("Saved, but the disk may not have it all yet");
     note_read(&notes_doc.note, std::move(bytes));
     file_taken(path);
+    recovery_saved();
     text_window_refresh();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "notes/line_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <somarik/text/dbcs.h>
@@ -20,6 +21,13 @@ uint16_t shown_code_at(std::string_view shown, size_t i, size_t* size) {
     }
     *size = 1;
     return b;
+}
+
+// The stand-in codes in their order, two bytes each, as the library shows
+// a line of as many pieces it cannot show.
+const std::string& stand_in_codes() {
+    static const std::string codes = shown_from_bytes(std::string(TXT_STAND_INS, '\x01'), SIZE_MAX).text;
+    return codes;
 }
 
 }  // namespace
@@ -66,6 +74,24 @@ ShownLine shown_cut(std::string_view shown, size_t max_columns) {
     line.text = shown;
     line.complete = true;
     return line;
+}
+
+std::string shown_stand_ins_moved(std::string_view shown, size_t by) {
+    const std::string& codes = stand_in_codes();
+    std::string out;
+    for (size_t i = 0; i < shown.size();) {
+        size_t size = 0;
+        const uint16_t code = shown_code_at(shown, i, &size);
+        const size_t at = size == 2 && is_stand_in(code) ? codes.find(shown.substr(i, 2)) : std::string::npos;
+        if (at != std::string::npos && at % 2 == 0) {
+            const size_t k = std::min(at / 2 + by, TXT_STAND_INS - 1);  // past the last, all show the last
+            out.append(codes, 2 * k, 2);
+        } else {
+            out.append(shown.substr(i, size));
+        }
+        i += size;
+    }
+    return out;
 }
 
 size_t shown_columns(std::string_view shown) { return shown_cut(shown, SIZE_MAX).columns; }

@@ -52,6 +52,10 @@ size_t shown_columns(std::string_view shown);
 // The text without the blanks at its end (the room a fixed-length edit leaves).
 std::string without_trailing_blanks(std::string_view text);
 
+// The shown text with every stand-in numbered by more (for a text put after
+// a line whose own original holds that many unshown pieces first).
+std::string shown_stand_ins_moved(std::string_view shown, size_t by);
+
 // Whether a Shift-JIS double-byte code (lead byte << 8 | trail byte) is a stand-in.
 bool is_stand_in(uint16_t code);
 

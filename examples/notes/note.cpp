@@ -1,5 +1,6 @@
 #include "notes/note.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -37,6 +38,29 @@ NoteLine line_at(const std::string& file, size_t at) {
 
 size_t line_end_size(const NoteLine& line) { return end_bytes(line.end).size(); }
 
+// The line's bytes as note_bytes writes them.
+std::string line_bytes(const Note& note, const NoteLine& line) {
+    const std::string_view original = std::string_view(note.file).substr(line.start, line.length);
+    if (line.text < 0) return std::string(original);
+    return bytes_from_shown(note.texts[static_cast<size_t>(line.text)], original);
+}
+
+// What a line adds to Note::size.
+size_t line_size(const Note& note, const NoteLine& line, size_t content) {
+    return content + end_bytes(line.end == LineEnd::NONE ? note.added_end : line.end).size();
+}
+
+size_t line_size(const Note& note, const NoteLine& line) {
+    return line_size(note, line, line.text < 0 ? line.length : line_bytes(note, line).size());
+}
+
+// A note of size after an edit from size before still reads again.
+bool size_fits(size_t after, size_t before) { return after <= NOTE_BYTES_MAX || after <= before; }
+
+std::string full_text(const Note& note, size_t line) { return note_shown(note, line, SIZE_MAX).text; }
+
+std::ptrdiff_t offset(size_t i) { return static_cast<std::ptrdiff_t>(i); }
+
 }  // namespace
 
 bool note_read(Note* note, std::string bytes) {
@@ -60,6 +84,8 @@ bool note_read(Note* note, std::string bytes) {
         read.lines.push_back(line);
         at = line.start + line.length + line_end_size(line);
     }
+    read.size = read.bom ? BOM.size() : 0;
+    for (const NoteLine& line : read.lines) read.size += line_size(read, line);
     *note = std::move(read);
     return true;
 }
@@ -94,16 +120,16 @@ ShownLine note_shown(const Note& note, size_t line, size_t max_columns) {
 
 void note_set_text(Note* note, size_t line, std::string text) {
     NoteLine& l = note->lines[line];
+    note->size -= line_size(*note, l);
     if (shown_from_bytes(note_original(*note, line), SIZE_MAX).text == text) {
         l.text = -1;
-        return;
-    }
-    if (l.text >= 0) {
+    } else if (l.text >= 0) {
         note->texts[static_cast<size_t>(l.text)] = std::move(text);
-        return;
+    } else {
+        l.text = static_cast<int32_t>(note->texts.size());
+        note->texts.push_back(std::move(text));
     }
-    l.text = static_cast<int32_t>(note->texts.size());
-    note->texts.push_back(std::move(text));
+    note->size += line_size(*note, l);
 }
 
 void note_insert(Note* note, size_t at, std::string text) {
@@ -111,16 +137,129 @@ void note_insert(Note* note, size_t at, std::string text) {
     line.end = note->added_end;
     line.text = static_cast<int32_t>(note->texts.size());
     note->texts.push_back(std::move(text));
-    note->lines.insert(note->lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    note->lines.insert(note->lines.begin() + offset(at), line);
+    note->size += line_size(*note, line);
 }
 
 void note_erase(Note* note, size_t line) {
-    note->lines.erase(note->lines.begin() + static_cast<std::ptrdiff_t>(line));
+    note->size -= line_size(*note, note->lines[line]);
+    note->lines.erase(note->lines.begin() + offset(line));
 }
 
 void note_clear(Note* note) {
     note->lines.clear();
     note->texts.clear();
+    note->size = note->bom ? BOM.size() : 0;
+}
+
+NoteEdit note_replace(Note* note, size_t line, std::string text) {
+    const NoteLine& l = note->lines[line];
+    const std::string_view original = note_original(*note, line);
+    const size_t after = note->size - line_size(*note, l) + line_size(*note, l, bytes_from_shown(text, original).size());
+    if (!size_fits(after, note->size)) return NoteEdit::TOO_LARGE;
+    note_set_text(note, line, std::move(text));
+    return NoteEdit::DONE;
+}
+
+NoteEdit note_add(Note* note, size_t at, std::string text) {
+    if (note->lines.size() >= NOTE_LINES_MAX) return NoteEdit::TOO_MANY_LINES;
+    NoteLine line;
+    line.end = note->added_end;
+    if (!size_fits(note->size + line_size(*note, line, bytes_from_shown(text, "").size()), note->size))
+        return NoteEdit::TOO_LARGE;
+    note_insert(note, at, std::move(text));
+    return NoteEdit::DONE;
+}
+
+NoteEdit note_split(Note* note, size_t line, size_t column) {
+    if (note->lines.size() >= NOTE_LINES_MAX) return NoteEdit::TOO_MANY_LINES;
+    const std::string text = full_text(*note, line);
+    column = std::min(column, text.size());
+    // Both parts keep the line's bytes as read behind them, so that each
+    // stand-in still says which piece it stands for.
+    NoteLine second = note->lines[line];
+    NoteLine first = second;
+    first.end = note->added_end;
+    second.text = first.text = -1;
+    const std::string_view original = note_original(*note, line);
+    const size_t added = line_size(*note, first, bytes_from_shown(text.substr(0, column), original).size()) +
+                         line_size(*note, second, bytes_from_shown(text.substr(column), original).size()) -
+                         line_size(*note, note->lines[line]);
+    if (!size_fits(note->size + added, note->size)) return NoteEdit::TOO_LARGE;
+    note->size -= line_size(*note, note->lines[line]);
+    note->lines[line] = first;
+    note->lines.insert(note->lines.begin() + offset(line + 1), second);
+    note->size += line_size(*note, first) + line_size(*note, second);  // as read, until their texts are set
+    note_set_text(note, line, text.substr(0, column));
+    note_set_text(note, line + 1, text.substr(column));
+    return NoteEdit::DONE;
+}
+
+namespace {
+
+// A line that holds a's text and then b's, saved as a's bytes and then b's:
+// its text and the bytes as read behind it.
+struct Joined {
+    std::string text;
+    size_t start = 0, length = 0;
+};
+
+// The first way of joining that keeps every byte: behind a's bytes as read
+// (b shows no stand-in), behind b's (a shows none), or behind both, put one
+// after the other at the end of Note::file, with b's stand-ins numbered on.
+bool join_lines(Note* note, size_t a, Joined* out) {
+    const NoteLine& la = note->lines[a];
+    const NoteLine& lb = note->lines[a + 1];
+    const std::string ta = full_text(*note, a), tb = full_text(*note, a + 1);
+    const std::string want = line_bytes(*note, la) + line_bytes(*note, lb);
+    const auto keeps = [&](const Joined& j) {
+        return bytes_from_shown(j.text, std::string_view(note->file).substr(j.start, j.length)) == want;
+    };
+    for (const NoteLine* behind : {&la, &lb}) {
+        *out = {ta + tb, behind->start, behind->length};
+        if (keeps(*out)) return true;
+    }
+    const std::string oa(note_original(*note, a)), ob(note_original(*note, a + 1));
+    const size_t pieces_a = shown_from_bytes(oa, SIZE_MAX).stand_ins;
+    Joined both{ta + shown_stand_ins_moved(tb, pieces_a), note->file.size(), oa.size() + ob.size()};
+    note->file += oa;
+    note->file += ob;
+    *out = std::move(both);
+    if (keeps(*out)) return true;
+    note->file.resize(out->start);
+    return false;
+}
+
+}  // namespace
+
+NoteEdit note_join(Note* note, size_t line) {
+    const size_t before = note->size;
+    const size_t sizes = line_size(*note, note->lines[line]) + line_size(*note, note->lines[line + 1]);
+    Joined j;
+    if (!join_lines(note, line, &j)) return NoteEdit::CANNOT_JOIN;
+    NoteLine joined = note->lines[line];
+    joined.start = j.start;
+    joined.length = j.length;
+    joined.end = note->lines[line + 1].end;
+    joined.text = -1;
+    const std::string_view original = std::string_view(note->file).substr(j.start, j.length);
+    const size_t after = before - sizes + line_size(*note, joined, bytes_from_shown(j.text, original).size());
+    if (!size_fits(after, before)) return NoteEdit::TOO_LARGE;
+    note->size -= sizes;
+    note->lines.erase(note->lines.begin() + offset(line + 1));
+    note->lines[line] = joined;
+    note->size += line_size(*note, joined);
+    note_set_text(note, line, std::move(j.text));
+    return NoteEdit::DONE;
+}
+
+const char* note_edit_text(NoteEdit result) {
+    switch (result) {
+    case NoteEdit::TOO_MANY_LINES: return "Note full: 1,000,000 lines";
+    case NoteEdit::TOO_LARGE: return "Note full: 16 MB";
+    case NoteEdit::CANNOT_JOIN: return "Can't join these lines";
+    default: return "";
+    }
 }
 
 }  // namespace notes

@@ -39,6 +39,9 @@ struct Note {
     bool bom = false;  // the file began with the UTF-8 byte-order mark
     bool final_end = true;  // the last line ends with a line end (also for an empty file)
     LineEnd added_end = LineEnd::LF;  // for lines added: CR LF when the file's first line end was
+    // What note_bytes gives, at most: a line end counted for every line (the
+    // last may have none). Kept by every call below.
+    size_t size = 0;
 };
 
 // Reads a file's bytes into the note. False, with the note left as it was,
@@ -66,5 +69,29 @@ void note_insert(Note* note, size_t at, std::string text);
 void note_erase(Note* note, size_t line);
 // No lines at all; the file's way of ending lines is kept.
 void note_clear(Note* note);
+
+// ---- edits that keep the note one that note_read takes again: an edit
+// that would give it more than NOTE_LINES_MAX lines, or take it past
+// NOTE_BYTES_MAX bytes, is refused and leaves the note as it was (an edit
+// that makes a note over the size smaller is taken).
+enum class NoteEdit : uint8_t {
+    DONE,
+    TOO_MANY_LINES,
+    TOO_LARGE,
+    CANNOT_JOIN,  // the two lines' unshown pieces cannot be kept in one line
+};
+
+// note_set_text, checked.
+NoteEdit note_replace(Note* note, size_t line, std::string text);
+// note_insert, checked.
+NoteEdit note_add(Note* note, size_t at, std::string text);
+// The text after column (a character's start in the line's shown text) goes
+// to a new line after it; the line end stays with the second part.
+NoteEdit note_split(Note* note, size_t line, size_t column);
+// Line + 1 goes to the end of line, which takes its line end. The bytes saved
+// are the two lines' bytes, one after the other.
+NoteEdit note_join(Note* note, size_t line);
+// What a refusal means, for the user; "" for DONE.
+const char* note_edit_text(NoteEdit result);
 
 }  // namespace notes

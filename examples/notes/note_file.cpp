@@ -14,7 +14,7 @@ constexpr uint32_t PIECE = 64 * 1024;
 
 }  // namespace
 
-int16_t note_file_read(const char* path, std::string* bytes) {
+int16_t note_file_read(const char* path, std::string* bytes, size_t limit) {
     int16_t file = 0;
     int16_t result = host::dos_file_open(path, host::DOS_FILE_READ, &file);
     if (result != host::DOS_FILE_OK) return result;
@@ -27,7 +27,7 @@ int16_t note_file_read(const char* path, std::string* bytes) {
         result = host::dos_file_read(file, bytes->data() + have, PIECE, &got);
         bytes->resize(have + (result == host::DOS_FILE_OK ? got : 0));
         if (result != host::DOS_FILE_OK || got == 0) break;
-        if (bytes->size() > NOTE_BYTES_MAX) {
+        if (bytes->size() > limit) {
             result = NOTE_FILE_TOO_LARGE;
             break;
         }

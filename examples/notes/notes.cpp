@@ -14,6 +14,7 @@
 #include "notes/document.h"
 #include "notes/file_commands.h"
 #include "notes/recent.h"
+#include "notes/recovery.h"
 #include "notes/text_window.h"
 #include "notes/tools_window.h"
 
@@ -67,7 +68,7 @@ somarik::Menu notes_menu_edit = {" Edit ", edit_items, 0, 0, 0};
 
 int notes_main() {
     notes_reset_state();
-    gfx_platform = 0;  // the 640x400 screen: the file selector needs its height
+    gfx_platform = 1;  // the palmtop's 640x200 screen
     menu_round_off = 0;
     host::dos_set_critical_error_handler(fail_quietly);
     mouse_set_press_echo(0);  // the bar shows no press positions
@@ -78,8 +79,11 @@ int notes_main() {
     notes_menu_bar[1] = &notes_menu_edit;
     notes_menu_bar[2] = nullptr;
     menu_bar_init(notes_menu_bar, 1);
-    show_windows();
+    menu_set_quit(notes_quit);  // closing the window asks, as Quit does
+    ev_set_rescue(recovery_write);  // nobody to ask: what is not saved goes to a recovery file
     ptr_init();
+    recovery_offer("");  // an untitled note's, from a run that had to end
+    show_windows();
     menu_loop(notes_menu_bar);
     ptr_guard(0);
     gfx_close();
@@ -93,6 +97,7 @@ void notes_reset_state() {
     file_items[FILE_SEPARATOR_ITEM].handler = nullptr;
     document_reset_state();
     recent_reset_state();
+    recovery_reset_state();
     text_window_reset_state();
     tools_window_reset_state();
 }

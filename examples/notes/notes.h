@@ -1,6 +1,7 @@
-// somarik-notes: a notes editor on the 640x400 screen. One window shows the
-// note, a text file of any length; a second holds the list of recent files
-// and a line to add. " File " opens and saves notes through the file
+// somarik-notes: a notes editor on the palmtop's 640x200 screen. One window
+// shows the note, a text file of any length, edited at a caret; a second,
+// over its lower rows when chosen, holds the list of recent files and a line
+// to add. " File " opens and saves notes through the file
 // selector, " Edit " clears the note or adds a line. The entry and the menu
 // tables.
 #pragma once

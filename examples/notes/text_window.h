@@ -1,9 +1,12 @@
-// The text window: the note's lines, one a row, the current line marked. The
-// keys move the current line (Up, Down, PgUp, PgDn, Home, End) and the view
-// follows it; the vertical scroll bar moves the view. Enter edits the current
-// line in place, Ins puts a new line after it and edits that, Del removes it.
-// A move redraws only what changes: rows that scroll are moved on the screen
-// and only the rows that come into view are drawn.
+// The text window: the note's lines, one a row, edited at a caret. What is
+// typed goes in at the caret (Ins toggles typing over, shown in the title and
+// by the caret's shape); Enter splits the line, Backspace and Delete take out
+// a character or, at a line's start or end, join two lines. The cursor keys,
+// Home, End, PgUp, PgDn, Ctrl+Home and Ctrl+End move the caret, a character
+// at a time (a double-byte one whole), and the view follows it up and down
+// and sideways; the vertical scroll bar moves the view. A move redraws only
+// what changes: rows that scroll are moved on the screen and only the rows
+// that come into view are drawn.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +20,12 @@ namespace notes {
 struct TextView {
     somarik::Window* window = nullptr;  // made on the procedure's first call
     size_t top = 0;  // the line in the first row
-    size_t current = 0;  // the marked line
+    size_t current = 0;  // the caret's line
+    size_t column = 0;  // the caret's column in the line's shown text, a character's start
+    size_t left = 0;  // the first column shown
+    bool overtype = false;  // typing goes over the character at the caret
+    uint8_t lead = 0;  // the lead byte of a double-byte character typed, waiting for its trail byte
+    bool running = false;  // its loop is running: the caret is shown
 };
 
 extern TextView notes_view;

@@ -21,21 +21,23 @@ namespace {
 
 using namespace somarik;
 
-// The window's body on the 640x400 screen, below the text window.
-constexpr Rect WINDOW_RECT = {8, 298, 631, 391};
+// The window's body on the 640x200 screen, over the text window's lower
+// rows: it comes to the front when it is chosen.
+constexpr Rect WINDOW_RECT = {8, 118, 631, 193};
 
 // ---- the layout, relative to the content's top-left corner
 constexpr int16_t LIST_X = 4;
 constexpr int16_t LIST_Y = 22;  // under its label
-constexpr int16_t LIST_ROWS = 3;
+constexpr int16_t LIST_ROWS = 2;
 constexpr int16_t LIST_WIDTH = static_cast<int16_t>(RECENT_ITEM_CHARS);
 constexpr const char* LIST_LABEL = "Recent files";
 constexpr int16_t LINE_X = 236;
 constexpr int16_t LABEL_Y = 4;
 constexpr int16_t FIELD_Y = 24;
-constexpr int16_t HINT_Y = 56;
+constexpr int16_t HINT_X = 344;  // on the label's row, right of it
+constexpr int16_t HINT_Y = LABEL_Y;
 constexpr const char* LABEL = "Add a line:";
-constexpr const char* HINT = "Enter: add   Tab: next   Esc: leave";
+constexpr const char* HINT = "Enter: add  Tab: next  Esc: leave";
 
 // A row of the list: the recent file's item text.
 void recent_row(int32_t index, char* text, int16_t size, void* user) {
@@ -84,7 +86,7 @@ void draw_content(Tools& t) {
     txt_goto(LINE_X, LABEL_Y);
     txt_draw(LABEL);
     ctl_text_draw(&t.line);
-    txt_goto(LINE_X, HINT_Y);
+    txt_goto(HINT_X, HINT_Y);
     txt_draw(HINT);
     ctl_focus_draw(&t.focus);
 }
@@ -93,7 +95,11 @@ void draw_content(Tools& t) {
 
 // The field's line goes at the end of the note, and the field is empty again.
 void add_line(Tools& t) {
-    note_insert(&notes_doc.note, notes_doc.note.lines.size(), without_trailing_blanks(t.line_text));
+    const NoteEdit result = note_add(&notes_doc.note, notes_doc.note.lines.size(), without_trailing_blanks(t.line_text));
+    if (result != NoteEdit::DONE) {
+        dlg_notice(note_edit_text(result));  // the line stays in the field
+        return;
+    }
     notes_doc.changed = true;
     text_window_show_end();
     text_window_refresh();

@@ -3,6 +3,7 @@
 #include <somarik/input/event.h>
 
 #include <somarik/gfx/pointer.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/input/event_internal.h>
 #include <somarik/reset_parts_internal.h>
 
@@ -69,17 +70,33 @@ void queue_key(int16_t key) {
     ev_post_key(key);
 }
 
+RescueHook rescue_hook = nullptr;
+bool rescuing = false;  // the rescue is running: it must not start again
+
+// A signal that ends the run: the program keeps what it can, then the run ends.
+void answer_end_signal() {
+    const int signal = host::end_signal();
+    if (signal == 0 || rescuing) return;
+    rescuing = true;
+    if (rescue_hook != nullptr) rescue_hook();
+    host::end_run_for_signal(signal);
+}
+
 }  // namespace
 
 int16_t ev_key_code_of(uint16_t word) {
     return (word & 0xFF) != 0 ? static_cast<int16_t>(word & 0xFF) : static_cast<int16_t>(word);
 }
 
+void ev_set_rescue(RescueHook hook) { rescue_hook = hook; }
+
 Event* ev_get(Event* out, int16_t wait) {
     Event e = {EV_NONE, 0, 0, 0};
     for (;;) {
+        answer_end_signal();
         ev_timers_fire();
         ev_idle();
+        if (host::close_requested()) ev_post_cmd(CMD_CLOSE_REQUEST);
         if (ptr_present != 0) {
             mouse_poll();
             e.x = ptr_pos.x;
@@ -190,6 +207,8 @@ int16_t ev_peek(Event* out) {
 }
 
 void input_event_reset_state() {
+    rescue_hook = nullptr;
+    rescuing = false;
     for (Event& slot : ev_queue) slot = {};
     ev_queue_write = 0;
     ev_queue_read = 0;

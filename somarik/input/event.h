@@ -40,6 +40,13 @@ constexpr int16_t CMD_NEXT_DRIVE = 17;  ///< the file selector's drive button: t
 constexpr int16_t CMD_NAME_DONE = 18;  ///< the file selector's name box: the save name was entered
 constexpr int16_t CMD_QUIT = 20;  ///< the main loop ends at the end of its pass
 constexpr int16_t CMD_MENU_RUN = 21;  ///< the main loop runs entry y of menu x of the bar (both from 0), as if chosen
+/// The user asked the host to close the program's window (its close box, the
+/// desktop's window menu, a script's `close` line). ev_get posts it; a running
+/// window leaves for it (win_next_event); the main loop runs the program's
+/// quit command (menu_set_quit), so a program that asks before it quits asks
+/// now too; with none registered the main loop ends. A dialog box that is
+/// open holds the input and does not take it: the request is dropped.
+constexpr int16_t CMD_CLOSE_REQUEST = 22;
 
 // ---- mouse codes
 constexpr int16_t MOUSE_PRESS = 1;  ///< the left button went down
@@ -140,6 +147,14 @@ void kbd_mode_reset();
 /// a release, a held report or a double press. Nothing without a mouse
 /// driver or while the pointer is disabled.
 void mouse_poll();
+/// What a program does when its run must end without asking anyone (the
+/// process got SIGTERM or SIGHUP): keep what would be lost, quickly, without
+/// waiting for input or showing a box. ev_get runs it once, at its next
+/// poll, and then the run ends (a run ended so exits with 128 + the signal).
+using RescueHook = void (*)();
+/// Installs the rescue function; null removes it (the run just ends).
+void ev_set_rescue(RescueHook hook);
+
 /// Sets mouse_press_echo: non-zero writes each press position, 0 does not.
 void mouse_set_press_echo(uint8_t on);
 /// Sounds the speaker at hz for ms milliseconds, then silences it; returns ms.

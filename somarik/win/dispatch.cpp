@@ -90,7 +90,10 @@ int16_t win_run_active() {
 Event* win_next_event(Event* out, Window* w, int16_t wait) {
     Event e;
     ev_get(&e, wait);
-    if (e.kind != EV_MOUSE) {
+    if (e.kind == EV_COMMAND && e.code == CMD_CLOSE_REQUEST) {
+        ev_post_cmd(CMD_CLOSE_REQUEST);  // for the main loop, once the window has left
+        *out = command(CMD_LEAVE);
+    } else if (e.kind != EV_MOUSE) {
         *out = e;
     } else if (ev_is_mouse(&e, MOUSE_PRESS) && menu_bar_hit(e) != 0) {
         ev_post(e.kind, e.code, e.x, e.y);  // for the main loop, once the window has left

@@ -17,6 +17,7 @@ namespace somarik {
 uint8_t menu_round_off = 0;
 int16_t menu_current = 0;
 MenuCommand menu_help = menu_nop;
+MenuCommand menu_quit = nullptr;
 
 namespace {
 
@@ -38,6 +39,17 @@ void round_corners(int16_t max_x, int16_t max_y) {
         arc(r, static_cast<int16_t>(max_y - r), 180, 270, r);
         arc(static_cast<int16_t>(max_x - r), static_cast<int16_t>(max_y - r), 270, 360, r);
     }
+}
+
+// The program's own Quit answers a close request; without one the loop ends.
+void answer_close_request() {
+    if (menu_quit == nullptr) {
+        ev_post_cmd(CMD_QUIT);
+        return;
+    }
+    Event open = {0, 0, 0, 0};
+    ev_set(&open, EV_COMMAND, CMD_OPEN);
+    menu_quit(open);
 }
 
 }  // namespace
@@ -104,6 +116,10 @@ int16_t menu_loop(Menu** list) {
             menu_title_normal(list[menu_current]);
             menu_run(e.x, e.y);
         }
+        if (e.kind == EV_COMMAND && e.code == CMD_CLOSE_REQUEST) {
+            menu_title_normal(list[menu_current]);
+            answer_close_request();
+        }
         win_click_activate(e);
         if (e.kind == EV_COMMAND && e.code == CMD_ENTER) {
             menu_title_normal(list[menu_current]);
@@ -123,6 +139,11 @@ int16_t menu_set_help(MenuCommand f) {
     return 1;
 }
 
+int16_t menu_set_quit(MenuCommand f) {
+    menu_quit = f;
+    return 1;
+}
+
 int16_t menu_run(int16_t m, int16_t i) {
     // The indices come from a posted event: an entry that does not exist runs nothing.
     if (menu_bar == nullptr || m < 0 || m >= menu_count_of(menu_bar)) return 0;
@@ -137,6 +158,7 @@ void win_loop_reset_state() {
     menu_round_off = 0;
     menu_current = 0;
     menu_help = menu_nop;
+    menu_quit = nullptr;
 }
 
 }  // namespace somarik

@@ -176,8 +176,9 @@ void win_set_redraw_mode(uint8_t flag);
 /// WIN_ACTIVE, or it has no procedure.
 int16_t win_run_active();
 /// The running window's next event (ev_get with wait) into *out, mouse
-/// events on its parts turned into commands: a press on a menu title is
-/// posted again for the main loop and gives CMD_LEAVE; a press on a scroll
+/// events on its parts turned into commands: a press on a menu title, and a
+/// close request (CMD_CLOSE_REQUEST), are posted again for the main loop and
+/// give CMD_LEAVE; a press on a scroll
 /// bar CMD_KEY_VSCROLL or CMD_KEY_HSCROLL; a release in the close box
 /// CMD_CLOSE (any event there draws the press mark); a press on the grow
 /// box CMD_KEY_RESIZE, on the title bar CMD_KEY_MOVE. A press on another

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <somarik/host/picture/screenshot.h>
 
@@ -28,6 +29,20 @@ TEST(GalleryProgram, QuitsWithStatusZeroAndShowsA640x400Screen) {
     ASSERT_TRUE(host::read_image(shot, &screen, &error)) << error;
     EXPECT_EQ(screen.width, 640);
     EXPECT_EQ(screen.height, 400);
+}
+
+// Closing the window asks as Quit does: cancel goes on, OK ends the run.
+TEST(GalleryProgram, ClosingTheWindowAsksAsQuitDoes) {
+    const std::string folder = testing::temp_folder("gallery_close");
+    const std::string tree = make_tree("gallery_close_tree");
+    for (const auto& [answer, ends] : {std::pair{"key Esc\n", false}, std::pair{"key Enter\n", true}}) {
+        const std::string script = testing::write_file(folder, "close.script", std::string("close\n") + answer);
+        testing::ProcessResult r =
+            testing::run_process(SOMARIK_GALLERY_PATH, {"--headless", "--drive", "C=" + tree, "--script", script});
+        EXPECT_EQ(r.status, 0) << r.err;
+        // OK: it quit by itself; cancel: it went on until the script ended.
+        EXPECT_EQ(r.err.find("input script ended") != std::string::npos, !ends) << answer << r.err;
+    }
 }
 
 TEST(GalleryProgram, RefusesABadOptionBeforeItStarts) {

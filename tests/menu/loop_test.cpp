@@ -216,6 +216,51 @@ TEST_F(LoopTest, EnterRunsTheActiveWindow) {
     EXPECT_EQ(calls, 1);
 }
 
+// A close request (the host's close box) runs the program's quit command,
+// which may ask and go on; with none registered the loop ends.
+TEST_F(LoopTest, ACloseRequestRunsTheProgramsQuit) {
+    start();
+    EXPECT_EQ(menu_set_quit(log_a), 1);  // a quit that was cancelled
+    script("close\n");
+    EXPECT_TRUE(waits_for_more_input([&] { menu_loop(bar); }));
+    EXPECT_EQ(ran, std::vector<std::string>{"a:1/5"});
+    menu_set_quit(quit_command);
+    script("close\n");
+    EXPECT_EQ(menu_loop(bar), 1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a:1/5", "quit"}));
+}
+
+TEST_F(LoopTest, WithNoQuitRegisteredACloseRequestEndsTheLoop) {
+    start();
+    script("close\n");
+    EXPECT_EQ(menu_loop(bar), 1);
+    EXPECT_TRUE(ran.empty());
+}
+
+// A running window leaves for a close request, which then reaches the loop.
+TEST_F(LoopTest, ARunningWindowLeavesForACloseRequest) {
+    start();
+    menu_set_quit(quit_command);
+    static Window* w = nullptr;
+    w = win_new(0);
+    ASSERT_NE(w, nullptr);
+    w->proc = [](Event) -> int16_t {
+        Event e;
+        for (;;) {
+            win_next_event(&e, w, 1);
+            if (e.kind == EV_COMMAND && e.code == CMD_LEAVE) break;
+        }
+        ran.push_back("left");
+        return 1;
+    };
+    w->state = WIN_ACTIVE;
+    win_set_active(w);
+    ev_post_cmd(CMD_ENTER);
+    script("close\n");
+    EXPECT_EQ(menu_loop(bar), 1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"left", "quit"}));
+}
+
 TEST_F(LoopTest, SetHelpAnswersOne) {
     EXPECT_EQ(menu_set_help(help), 1);
     EXPECT_EQ(menu_help, &help);

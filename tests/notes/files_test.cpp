@@ -31,14 +31,15 @@ const std::string E_ACUTE = "\xC3\xA9";  // é: the screen has no such character
 // cannot show and a tab.
 const std::string NOTES = "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line";
 
-// In the text window: the current line (from the first) edited, the caret
-// moved right `right` characters, the text typed over what is there.
+// In the text window: the caret `line` lines down and `right` characters
+// from the line's start, the text typed over what is there (Ins, then Ins
+// again to type in once more).
 std::string edit_line(int line, int right, const std::string& typed) {
     std::string s;
     for (int i = 0; i < line; ++i) s += "key Down\n";
-    s += "key Enter\n";
+    s += "key Home\n";
     for (int i = 0; i < right; ++i) s += "key Right\n";
-    return s + "type " + typed + "\nkey Enter\n";
+    return s + "key Ins\ntype " + typed + "\nkey Ins\n";
 }
 
 TEST(NotesFiles, SaveWritesTheEditedLineAndKeepsTheRestOfTheFileAsItWas) {
@@ -65,9 +66,11 @@ TEST(NotesFiles, AnEditedLineKeepsWhatTheScreenCouldNotShow) {
 TEST(NotesFiles, LinesPutInAndTakenOutAreSavedWithTheFilesLineEnds) {
     Drive c;
     c.write("NOTES.TXT", NOTES);
-    // Ins after the first line, Del on the third of the lines then.
-    NotesRun run = run_notes(open_row(0) + "key Ins\ntype New\nkey Enter\nkey Down\nkey Del\n" + file_command(SAVE),
-                             c.options());
+    // Enter at the first line's end puts a line in; "Line 2" emptied and
+    // joined to the line above is taken out.
+    std::string script = open_row(0) + "key End\nkey Enter\ntype New\nkey Down\nkey End\n";
+    for (int i = 0; i < 7; ++i) script += "key Backspace\n";
+    NotesRun run = run_notes(script + file_command(SAVE), c.options());
     EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nNew\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line");
 }
 
@@ -86,30 +89,15 @@ TEST(NotesFiles, CopyAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(notes::notes_view.current, 4u) << "the line pasted is the current one";
 }
 
-TEST(NotesFiles, AnInsertedLineGivenUpWithEscapeGoesAgain) {
+// Escape leaves the window and keeps what was typed.
+TEST(NotesFiles, EscapeLeavesTheWindowWithTheTypingKept) {
     Drive c;
     c.write("NOTES.TXT", NOTES);
-    NotesRun run = run_notes(open_row(0) + "key Ins\ntype New\nkey Esc\n", c.options());
+    NotesRun run = run_notes(open_row(0) + "type New\nkey Space\nkey Esc\n", c.options());
     EXPECT_EQ(notes::notes_doc.note.lines.size(), 5u);
-    EXPECT_FALSE(notes::notes_doc.changed);
-}
-
-// A line wider than the window shows its beginning; the editor, which takes
-// one row, refuses it rather than cut it, and the line stays as it was.
-TEST(NotesFiles, ALineWiderThanTheWindowIsNotEditedInPlace) {
-    Drive c;
-    const std::string wide(200, 'w');
-    c.write("WIDE.TXT", wide + "\nshort\n");
-    {
-        NotesRun run = run_notes(open_row(0) + "key Enter\n", c.options());
-        EXPECT_TRUE(notice_shows(run, "Line too long to edit here"));
-    }
-    {
-        NotesRun run = run_notes(open_row(0) + "key Enter\nkey Space\nkey Down\n" + edit_line(0, 5, "!"), c.options());
-        ASSERT_EQ(shown_lines().size(), 2u);
-        EXPECT_EQ(shown_lines()[0], wide);
-        EXPECT_EQ(shown_lines()[1], "short!");
-    }
+    EXPECT_EQ(shown_lines()[0], "New Line 1");
+    EXPECT_TRUE(notes::notes_doc.changed);
+    EXPECT_FALSE(notes::notes_view.running);
 }
 
 TEST(NotesFiles, SaveAsWritesTheChosenFileAndLeavesTheOneItCameFrom) {
@@ -203,30 +191,30 @@ TEST(NotesFiles, ASavedNoteOpensAgainAsItWasSaved) {
 // active, a press on a file selects it, a double press on a file opens it;
 // a slow second press, or presses below the last file, open nothing.
 TEST(NotesFiles, ADoublePressOnARecentFileOpensIt) {
-    // The list's rows start at y 324 on the screen, 16 pixels each.
-    const std::string first_row = "press 60 333\nrelease 60 333\nwait 400\n";
-    const std::string second_row = "press 60 349\nrelease 60 349\nwait 400\n";
-    const std::string second_double = "press 60 349\nrelease 60 349\nwait 100\npress 60 349\nrelease 60 349\n";
-    const std::string empty_double = "press 60 365\nrelease 60 365\nwait 100\npress 60 365\nrelease 60 365\n";
+    // The tools window comes to the front from the Window menu; the list's
+    // rows start at y 144 on the screen, 16 pixels each.
+    const std::string tools = window_command(TOOLS_WINDOW);
+    const std::string second_row = "press 60 169\nrelease 60 169\nwait 400\n";
+    const std::string second_double = "press 60 169\nrelease 60 169\nwait 100\npress 60 169\nrelease 60 169\n";
+    const std::string both = open_row(0) + open_row(1);  // the recent files: OTHER.TXT, then NOTES.TXT
     struct MouseCase {
         const char* what;
-        std::string presses;
+        std::string script;
         const char* opened;
         int selected;
     };
     const MouseCase cases[] = {
-        {"a press selects", first_row + second_row, "C:\\OTHER.TXT", 1},
-        {"a double press opens", first_row + second_double, "C:\\NOTES.TXT", 0},
-        {"a slow second press only selects", first_row + second_row + second_row, "C:\\OTHER.TXT", 1},
-        {"below the last file", first_row + empty_double, "C:\\OTHER.TXT", 0},
+        {"a press selects", both + tools + second_row, "C:\\OTHER.TXT", 1},
+        {"a double press opens", both + tools + second_double, "C:\\NOTES.TXT", 0},
+        {"a slow second press only selects", both + tools + second_row + second_row, "C:\\OTHER.TXT", 1},
+        {"below the last file", open_row(0) + tools + second_double, "C:\\NOTES.TXT", 0},
     };
     for (const MouseCase& mc : cases) {
         SCOPED_TRACE(mc.what);
         Drive c;
         c.write("NOTES.TXT", NOTES);
         c.write("OTHER.TXT", "other\n");
-        // The recent files: OTHER.TXT, then NOTES.TXT.
-        NotesRun run = run_notes(open_row(0) + open_row(1) + mc.presses, c.options());
+        NotesRun run = run_notes(mc.script, c.options());
         EXPECT_EQ(notes::notes_doc.path, mc.opened);
         EXPECT_EQ(notes::notes_tools.recent.selected, mc.selected);  // an opened file is listed first
     }
@@ -319,6 +307,37 @@ TEST(NotesFiles, SaysWhenAFileIsTooLargeForANote) {
     NotesRun run = run_notes(open_row(0), c.options());
     EXPECT_TRUE(notice_shows(run, "Can't open: too large"));
     EXPECT_TRUE(notes::notes_doc.path.empty());
+}
+
+// A note at the most lines takes no line more, from the keys or the tools
+// window: what it saves, it opens again.
+TEST(NotesFiles, NoEditMakesANoteTooLargeToOpenAgain) {
+    Drive c;
+    c.write("FULL.TXT", std::string(notes::NOTE_LINES_MAX, '\n'));
+    {
+        NotesRun run = run_notes(open_row(0) + "key CtrlEnd\nkey Enter\n", c.options());
+        EXPECT_TRUE(notice_shows(run, "Note full: 1,000,000 lines"));
+        EXPECT_EQ(notes::notes_doc.note.lines.size(), notes::NOTE_LINES_MAX);
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + edit_command(ADD_LINE) + "type more\nkey Enter\n", c.options());
+        EXPECT_TRUE(notice_shows(run, "Note full: 1,000,000 lines"));
+    }
+    {
+        // A line copied, then pasted.
+        Drive full;
+        full.write("FULL.TXT", "x" + std::string(notes::NOTE_LINES_MAX, '\n'));
+        NotesRun run = run_notes(open_row(0) + edit_command(COPY) + edit_command(PASTE), full.options());
+        EXPECT_TRUE(notice_shows(run, "Note full: 1,000,000 lines"));
+        EXPECT_EQ(notes::notes_doc.note.lines.size(), notes::NOTE_LINES_MAX);
+        EXPECT_FALSE(notes::notes_doc.changed);
+    }
+    {
+        NotesRun run = run_notes(open_row(0) + "type x\n" + file_command(SAVE) + open_row(0), c.options());
+        EXPECT_TRUE(c.bytes("FULL.TXT") == "x" + std::string(notes::NOTE_LINES_MAX, '\n')) << "saved";
+        EXPECT_EQ(notes::notes_doc.note.lines.size(), notes::NOTE_LINES_MAX) << "opened again";
+        EXPECT_TRUE(no_message_box());
+    }
 }
 
 // A read-only file: Save says it is not allowed, the file keeps its bytes

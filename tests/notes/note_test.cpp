@@ -217,6 +217,92 @@ TEST(NoteText, RefusesAFileLargerThanANoteTakes) {
     EXPECT_EQ(n.lines.size(), NOTE_LINES_MAX);
 }
 
+// Lines split and joined save as the bytes they were, pieces the screen
+// cannot show included, wherever the split or the join falls.
+TEST(NoteText, ASplitOrAJoinedLineKeepsEveryByte) {
+    const std::string AE = "a" + E_ACUTE + "b" + E_GRAVE;  // shown: a SI0 b SI1
+    struct SplitCase {
+        std::string file;
+        size_t column;
+        std::string saved;
+    };
+    const SplitCase splits[] = {
+        {AE + "\n", 0, "\n" + AE + "\n"},
+        {AE + "\n", 1, "a\n" + E_ACUTE + "b" + E_GRAVE + "\n"},
+        {AE + "\n", 3, "a" + E_ACUTE + "\nb" + E_GRAVE + "\n"},
+        {AE + "\n", 6, AE + "\n\n"},
+        {"no end " + GRIN, 7, "no end \n" + GRIN},
+        {"dos\r\n", 1, "d\r\nos\r\n"},
+    };
+    for (const SplitCase& sc : splits) {
+        SCOPED_TRACE(testing::PrintToString(sc.file) + " at " + std::to_string(sc.column));
+        Note n = read(sc.file);
+        ASSERT_EQ(note_split(&n, 0, sc.column), NoteEdit::DONE);
+        EXPECT_EQ(note_bytes(n), sc.saved);
+        EXPECT_EQ(n.size, sc.saved.size() + (sc.file.back() == '\n' ? 0 : 1)) << "the size counts a line end for every line";
+    }
+    struct JoinCase {
+        std::string file;
+        std::string saved;
+    };
+    const JoinCase joins[] = {
+        {"plain\ntext\n", "plaintext\n"},
+        {"caf" + E_ACUTE + "\nplain\n", "caf" + E_ACUTE + "plain\n"},
+        {"plain\n" + E_GRAVE + "re\n", "plain" + E_GRAVE + "re\n"},
+        {"caf" + E_ACUTE + "\n" + E_GRAVE + GRIN + "\n", "caf" + E_ACUTE + E_GRAVE + GRIN + "\n"},
+        // Bytes that are no UTF-8 on both sides, which would make a
+        // character if they were put side by side as read.
+        {"cut \xE6\xBC\n\xA2 here\n", "cut \xE6\xBC\xA2 here\n"},
+        {"two\r\nlines", "twolines"},
+    };
+    for (const JoinCase& jc : joins) {
+        SCOPED_TRACE(testing::PrintToString(jc.file));
+        Note n = read(jc.file);
+        const NoteEdit result = note_join(&n, 0);
+        if (result == NoteEdit::CANNOT_JOIN) {
+            EXPECT_EQ(note_bytes(n), jc.file) << "a join refused leaves the note as it was";
+            continue;
+        }
+        ASSERT_EQ(result, NoteEdit::DONE);
+        EXPECT_EQ(note_bytes(n), jc.saved);
+        Note again = read(note_bytes(n));
+        EXPECT_EQ(again.lines.size(), 1u);
+    }
+}
+
+// Nothing can be built that note_read refuses: the edit that would pass
+// NOTE_LINES_MAX lines or NOTE_BYTES_MAX bytes is refused and changes
+// nothing; at the limit itself it is taken, and the note reads again.
+TEST(NoteText, AnEditThatWouldPassTheLimitsIsRefused) {
+    {
+        Note n = read(std::string(NOTE_LINES_MAX - 2, '\n') + "last");  // a line fewer than the most
+        EXPECT_EQ(note_add(&n, 0, "one more"), NoteEdit::DONE);
+        EXPECT_EQ(n.lines.size(), NOTE_LINES_MAX);
+        EXPECT_EQ(note_add(&n, 0, "too many"), NoteEdit::TOO_MANY_LINES);
+        EXPECT_EQ(note_split(&n, NOTE_LINES_MAX - 1, 2), NoteEdit::TOO_MANY_LINES);
+        EXPECT_EQ(n.lines.size(), NOTE_LINES_MAX);
+        Note again;
+        EXPECT_TRUE(note_read(&again, note_bytes(n)));
+        EXPECT_EQ(note_join(&n, 0), NoteEdit::DONE) << "fewer lines are always taken";
+    }
+    {
+        // One line of NOTE_BYTES_MAX - 2 bytes and its line end: room for one byte more.
+        Note n = read(std::string(NOTE_BYTES_MAX - 2, 'x') + "\n");
+        std::string text = note_shown(n, 0, SIZE_MAX).text;
+        EXPECT_EQ(note_replace(&n, 0, text + "y"), NoteEdit::DONE);
+        EXPECT_EQ(note_bytes(n).size(), NOTE_BYTES_MAX);
+        EXPECT_EQ(note_replace(&n, 0, text + "yz"), NoteEdit::TOO_LARGE);
+        EXPECT_EQ(note_split(&n, 0, 5), NoteEdit::TOO_LARGE) << "a line end more";
+        EXPECT_EQ(note_add(&n, 1, ""), NoteEdit::TOO_LARGE);
+        EXPECT_EQ(note_bytes(n).size(), NOTE_BYTES_MAX) << "refused edits change nothing";
+        Note again;
+        EXPECT_TRUE(note_read(&again, note_bytes(n)));
+        EXPECT_EQ(note_replace(&n, 0, text), NoteEdit::DONE) << "a smaller note is always taken";
+        // A kanji is three bytes in the file: one more than a byte fits.
+        EXPECT_EQ(note_replace(&n, 0, text + SJIS_KAN), NoteEdit::TOO_LARGE);
+    }
+}
+
 struct BarCase {
     size_t top, top_max;
     int16_t value;

@@ -1,5 +1,5 @@
 // somarik-notes as a program: its main, the host options it shares with the
-// other programs, and its screen of 640 x 400 pixels.
+// other programs, and its screen of 640 x 200 pixels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,7 @@ TEST(NotesProgram, OpensANoteFromTheDriveItIsGivenAndQuitsWithStatusZero) {
     std::string error;
     ASSERT_TRUE(host::read_image(shot, &screen, &error)) << error;
     EXPECT_EQ(screen.width, 640);
-    EXPECT_EQ(screen.height, 400);
+    EXPECT_EQ(screen.height, 200);
     EXPECT_EQ(c.bytes("NOTES.TXT"), "a note\n");
 }
 

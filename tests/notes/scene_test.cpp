@@ -41,7 +41,7 @@ struct Scene {
     std::vector<std::pair<std::string, std::string>> files;
 };
 
-// The tour edits line 5 ("Caf\xC3\xA9" to "Caf\xC3\xA9 noir"), adds a
+// The tour edits line 5 ("Caf\xC3\xA9 au lait" to "Caf\xC3\xA9 noir"), adds a
 // line typed in Japanese and saves; then adds another and asks about Quit.
 std::string toured_note() {
     std::string s = scene_note();
@@ -81,6 +81,7 @@ TEST_P(NotesScene, MatchesItsGoldenScreensAndSavesWhatItShould) {
 const Scene SCENES[] = {
     {"tour", {{"NOTES.TXT", toured_note()}}},
     {"reopen", {{"COPY.TXT", copied_note()}, {"NOTES.TXT", scene_note()}}},
+    {"editing", {{"NOTES.TXT", scene_note()}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Notes, NotesScene, ::testing::ValuesIn(SCENES),

@@ -21,7 +21,8 @@ namespace somarik::notestest {
 namespace {
 
 constexpr int LINES = 10000;
-constexpr int ROWS = 13;  // rows the text window shows
+constexpr int ROWS = 9;  // rows the text window shows
+constexpr int PAGE = ROWS - 1;  // a page keeps one line of the one before in view
 constexpr size_t LAST_TOP = LINES - ROWS;
 constexpr int ROW_H = 16;
 
@@ -46,17 +47,17 @@ struct MoveCase {
 TEST(NotesScroll, TheKeysMoveTheCurrentLineAndTheViewFollows) {
     const MoveCase cases[] = {
         {"nothing", "", 0, 0},
-        {"Down in the view", keys("Down", 12), 0, 12},
-        {"Down past the last row", keys("Down", 13), 1, 13},
+        {"Down in the view", keys("Down", ROWS - 1), 0, ROWS - 1},
+        {"Down past the last row", keys("Down", ROWS), 1, ROWS},
         {"Up at the top", "key Up\n", 0, 0},
-        {"End", "key End\n", LAST_TOP, LINES - 1},
-        {"Down at the end", "key End\nkey Down\n", LAST_TOP, LINES - 1},
-        {"End, Home", "key End\nkey Home\n", 0, 0},
-        {"PgDn", "key PgDn\n", ROWS, ROWS},
-        {"PgDn from the sixth line", keys("Down", 5) + "key PgDn\n", ROWS, ROWS + 5},
-        {"PgDn, PgDn, PgUp", "key PgDn\nkey PgDn\nkey PgUp\n", ROWS, ROWS},
-        {"PgUp at the end", "key End\nkey PgUp\n", LAST_TOP - ROWS, LINES - 1 - ROWS},
-        {"Up past the first row", "key End\n" + keys("Up", ROWS), LAST_TOP - 1, LAST_TOP - 1},
+        {"Ctrl+End", "key CtrlEnd\n", LAST_TOP, LINES - 1},
+        {"Down at the end", "key CtrlEnd\nkey Down\n", LAST_TOP, LINES - 1},
+        {"Ctrl+End, Ctrl+Home", "key CtrlEnd\nkey CtrlHome\n", 0, 0},
+        {"PgDn", "key PgDn\n", PAGE, PAGE},
+        {"PgDn from the sixth line", keys("Down", 5) + "key PgDn\n", PAGE, PAGE + 5},
+        {"PgDn, PgDn, PgUp", "key PgDn\nkey PgDn\nkey PgUp\n", PAGE, PAGE},
+        {"PgUp at the end", "key CtrlEnd\nkey PgUp\n", LAST_TOP - PAGE, LINES - 1 - PAGE},
+        {"Up past the first row", "key CtrlEnd\n" + keys("Up", ROWS), LAST_TOP - 1, LAST_TOP - 1},
     };
     Long note;
     for (const MoveCase& mc : cases) {
@@ -127,7 +128,7 @@ TEST(NotesScroll, ANoteOfFortyThousandLinesScrollsAllTheWayWithTheBar) {
     const Bar bar = probe_bar(note);
     const size_t last_top = MANY - ROWS;
     {
-        NotesRun run = note.run("key End\nkey Up\n");
+        NotesRun run = note.run("key CtrlEnd\nkey Up\n");
         EXPECT_EQ(notes::notes_view.current, static_cast<size_t>(MANY - 2));
         EXPECT_EQ(notes::notes_view.window->vbar.max, INT16_MAX);
         EXPECT_EQ(notes::notes_view.window->vbar.value, INT16_MAX);
@@ -153,7 +154,7 @@ TEST(NotesScroll, ANoteOfFortyThousandLinesScrollsAllTheWayWithTheBar) {
 constexpr uint32_t MARK_MS = 9u * 3600u * 1000u + 50000u;
 constexpr int MARK_ROW = 5;
 // Enough for the windows and the file selector, too little for the picture
-// of twelve rows of the text window (about 15,000 bytes).
+// of the rows of the text window that move (about 10,000 bytes).
 constexpr uint32_t SMALL_HEAP = 12000;
 bool marked = false;
 
@@ -165,8 +166,8 @@ uint32_t now_ms() {
 Rect text_area() { return win_text_rect(notes::notes_view.window); }
 
 // The mark's pixel and the one right of it, in a row of the text area: the
-// same but where the mark is.
-int mark_x() { return text_area().left + 1; }
+// same but where the mark is (left of where the caret's bar can be).
+int mark_x() { return text_area().left; }
 int mark_y(int row) { return text_area().top + row * ROW_H + 8; }
 
 int16_t mark_a_row() {
@@ -237,7 +238,7 @@ TEST(NotesScroll, WithoutMemoryToMoveRowsItDrawsThemAll) {
 // What the moved rows show is what drawing the whole window shows.
 TEST(NotesScroll, AScrolledViewLooksAsTheWholeWindowDrawnThere) {
     Long note;
-    for (const std::string& moves : {keys("Down", 20), "key End\n" + keys("Up", 17), keys("Down", 30) + keys("Up", 20)}) {
+    for (const std::string& moves : {keys("Down", 20), "key CtrlEnd\n" + keys("Up", 17), keys("Down", 30) + keys("Up", 20)}) {
         SCOPED_TRACE(moves);
         std::string moved, drawn;
         {

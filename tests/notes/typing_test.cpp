@@ -26,7 +26,7 @@ TEST(NotesTyping, KanjiTypedIntoTheLineAreSavedAsUtf8AndReadBack) {
         // The tools window from the keyboard: the field has the focus, the
         // first key typed starts its edit.
         {"the text field", window_command(TOOLS_WINDOW) + "type " + TYPED + "\nkey Enter\n"},
-        {"a line put in", "key Ins\ntype " + TYPED + "\nkey Enter\n"},
+        {"the text window, on a line Enter put in", "key End\nkey Enter\ntype " + TYPED + "\n"},
     };
     for (const TypingCase& tc : cases) {
         SCOPED_TRACE(tc.what);
@@ -42,14 +42,13 @@ TEST(NotesTyping, KanjiTypedIntoTheLineAreSavedAsUtf8AndReadBack) {
     }
 }
 
-// A character typed over a double-byte one takes its first cell, and its
-// second cell becomes a blank, never half a character; the line is saved as
-// the characters the screen showed.
+// Typing over (Ins) a double-byte character replaces it whole, never half
+// of it; the line is saved as the characters the screen showed.
 TEST(NotesTyping, TypingOverAKanjiReplacesItWhole) {
     Drive c;
     c.write("MEMO.TXT", "\xE6\xBC\xA2\xE5\xAD\x97 ok\n");
-    NotesRun run = run_notes(open_row(0) + "key Enter\nkey Right\ntype x\nkey Enter\n" + file_command(SAVE), c.options());
-    EXPECT_EQ(c.bytes("MEMO.TXT"), "\xE6\xBC\xA2x  ok\n");
+    NotesRun run = run_notes(open_row(0) + "key Ins\nkey Right\ntype x\n" + file_command(SAVE), c.options());
+    EXPECT_EQ(c.bytes("MEMO.TXT"), "\xE6\xBC\xA2x ok\n");
 }
 
 }  // namespace

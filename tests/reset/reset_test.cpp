@@ -41,6 +41,10 @@ const char* const KEPT_ACROSS_RESETS[] = {
     // runner's, set as a run starts and ends.
     "4host12_GLOBAL__N_110active_runE",
     "4host12_GLOBAL__N_115exit_at_run_endE",
+    // The end signals a run watches (host/run/end_signals.cpp): the signal
+    // caught and the handlers it put back when the run ends.
+    "4host12_GLOBAL__N_16caughtE",
+    "4host12_GLOBAL__N_18previousE",
     // Caches of the font and file services: font files read once and the
     // map from JIS to Unicode (with their locks and once-guards), the probe
     // of the kernel's openat2, the random sources of temporary names and the

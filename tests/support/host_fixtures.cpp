@@ -39,6 +39,7 @@ std::string take_fed(host::InputFeed& feed) {
         case host::InputKind::AltDown: std::snprintf(item, sizeof item, "alt+"); break;
         case host::InputKind::AltUp: std::snprintf(item, sizeof item, "alt-"); break;
         case host::InputKind::Mouse: std::snprintf(item, sizeof item, "mouse %d,%d %d", t.x, t.y, t.buttons); break;
+        case host::InputKind::Close: std::snprintf(item, sizeof item, "close"); break;
         default: std::snprintf(item, sizeof item, "other"); break;
         }
         out += item;

@@ -1,5 +1,6 @@
 #include "tests/support/message_box.h"
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
@@ -18,8 +19,9 @@ constexpr int BOX_W = 254;
 constexpr int BOX_BOTTOM = 148;
 constexpr int TEXT_Y = BOX_TOP + 24;
 constexpr int CELL_H = 16;
-// Where the reference text is drawn: the last text row of the 640x400 screen.
-constexpr int SCRATCH_Y = 384;
+// Where the reference text is drawn: the last text row of the screen, below
+// the box on either screen.
+int scratch_y() { return device::getmaxy() + 1 - CELL_H; }
 
 }  // namespace
 
@@ -28,14 +30,16 @@ constexpr int SCRATCH_Y = 384;
     const int width = static_cast<int>(text.size()) * txt_char_width(style);
     const int x = BOX_LEFT + (BOX_W - width) / 2;
     host::set_current(machine);
+    const int scratch = scratch_y();
     // On a clear row: the bold style leaves the pixels between its glyphs as they were.
-    gfx_clear_box_abs(0, SCRATCH_Y, static_cast<int16_t>(width + 8), SCRATCH_Y + CELL_H - 1, 0);
+    const auto top = static_cast<int16_t>(scratch);
+    gfx_clear_box_abs(0, top, static_cast<int16_t>(width + 8), static_cast<int16_t>(scratch + CELL_H - 1), 0);
     txt_set_style(style);
-    txt_goto_abs(0, SCRATCH_Y);
+    txt_goto_abs(0, top);
     txt_draw_abs(text.c_str());
     txt_set_style(0);
     host::set_current(nullptr);
-    const std::string want = region_art(0, SCRATCH_Y, width - 1, SCRATCH_Y + CELL_H - 1);
+    const std::string want = region_art(0, scratch, width - 1, scratch + CELL_H - 1);
     const std::string got = region_art(x, TEXT_Y, x + width - 1, TEXT_Y + CELL_H - 1);
     if (want == got) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the message box does not show \"" << text << "\":\n"

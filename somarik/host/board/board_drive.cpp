@@ -276,6 +276,13 @@ int16_t dos_file_close(int16_t handle) {
 }
 int16_t dos_file_abandon(int16_t handle) { return dos_file_close(handle); }
 
+// The drive is read-only: nothing can be removed from it.
+int16_t dos_file_delete(const char* path) {
+    uint16_t i = 0;
+    const int16_t error = locate(path, &i);
+    return error == DOS_FILE_OK ? DOS_FILE_NOT_ALLOWED : error;
+}
+
 int16_t dos_file_info(const char* path, DosFileInfo* info) {
     if (info == nullptr) return DOS_FILE_BAD_HANDLE;
     uint16_t i = 0;

@@ -63,7 +63,7 @@ size_t board_encode_input(const BoardInput& in, uint8_t* out) {
 
 size_t board_decode_input(const uint8_t* bytes, size_t n, BoardInput* out) {
     if (n < HEAD_BYTES) return 0;
-    if (bytes[0] > static_cast<uint8_t>(BoardInputKind::Shot) || bytes[1] > 1) return BOARD_RECORD_BAD;
+    if (bytes[0] > static_cast<uint8_t>(BoardInputKind::Close) || bytes[1] > 1) return BOARD_RECORD_BAD;
     const auto kind = static_cast<BoardInputKind>(bytes[0]);
     size_t size = HEAD_BYTES + body_bytes(kind);
     if (n < size) return 0;

@@ -20,7 +20,7 @@
 
 namespace somarik::host {
 
-enum class BoardInputKind : uint8_t { Key, AltDown, AltUp, Mouse, Wait, Shot };
+enum class BoardInputKind : uint8_t { Key, AltDown, AltUp, Mouse, Wait, Shot, Close };
 
 constexpr size_t BOARD_SHOT_NAME_MAX = 120;
 constexpr char BOARD_FEED_MAGIC[4] = {'S', 'K', 'F', '1'};

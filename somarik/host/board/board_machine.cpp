@@ -52,6 +52,10 @@ uint16_t kbd_read_key() { return pacer.read_key(); }
 uint8_t kbd_shift_state() { return pacer.shift_state(); }
 
 // A board has no input method to show the caret to.
+bool close_requested() { return pacer.take_close_request(); }  // a script's close line
+// The board has no signals to end a run: none is ever reported.
+int end_signal() { return 0; }
+void end_run_for_signal(int) { abort_program("a signal ended the run, and the board has none"); }
 void kbd_caret(int16_t, int16_t, int16_t, int16_t) {}
 void kbd_caret_off() {}
 

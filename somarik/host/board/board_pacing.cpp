@@ -51,14 +51,17 @@ void BoardPacer::run_instant_records() {
             pop();  // no driver: the mouse moves nothing
             continue;
         }
-        if (h->kind != BoardInputKind::Wait && h->kind != BoardInputKind::Shot) return;
+        if (h->kind != BoardInputKind::Wait && h->kind != BoardInputKind::Shot && h->kind != BoardInputKind::Close)
+            return;
         if (h->after_wait && !seen_waiting()) return;
         const BoardInput t = pop();
         note_delivery();
         if (t.kind == BoardInputKind::Wait)
             hooks_.clock_advance(t.ms);
-        else
+        else if (t.kind == BoardInputKind::Shot)
             hooks_.shot(t);
+        else
+            close_pending_ = true;  // taken by the next event poll
     }
 }
 

@@ -34,6 +34,12 @@ public:
     uint16_t read_key();  // the next key word, waiting for one
     uint8_t shift_state();  // the shift byte (Alt records are taken here)
     void mouse_sample();  // a mouse status read: takes a mouse record that is due
+    // A close record handed out and not yet taken: true once.
+    bool take_close_request() {
+        const bool pending = close_pending_;
+        close_pending_ = false;
+        return pending;
+    }
 
     uint8_t shift() const { return shift_; }
     int16_t mouse_x() const { return mouse_x_; }
@@ -58,6 +64,7 @@ private:
     uint8_t buttons_ = 0;
     uint32_t empty_polls_ = 0;
     uint32_t waiting_polls_ = 0;
+    bool close_pending_ = false;
 };
 
 }  // namespace somarik::host

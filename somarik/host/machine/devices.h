@@ -27,6 +27,16 @@ constexpr uint8_t SHIFT_ALT = 0x08;
 void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h);
 void kbd_caret_off();
 
+// ---- the host's window
+// The user asked the host to close the program's window (its close box, the
+// window manager, a script's close line) since the last call: true once.
+bool close_requested();
+// SIGTERM or SIGHUP came during the run: its number, else 0. Nobody can be
+// asked any more: the program keeps what it can, then the run ends.
+int end_signal();
+// Ends the run for that signal, back in the host's runner; does not return.
+[[noreturn]] void end_run_for_signal(int signal);
+
 // ---- clock
 // The window system's next timer is due in ms milliseconds (CLOCK_NO_WAKE:
 // none is running): a host that sleeps while it waits for input wakes by then.

@@ -618,6 +618,25 @@ int16_t DosFiles::file_write(int16_t handle, const void* bytes, uint32_t count) 
     return file_result(files_.write(handle, bytes, count));
 }
 
+// Only a plain file that is not read-only goes, or a link, taken away itself
+// and never followed; a folder is not removed.
+int16_t DosFiles::file_delete(const char* path) {
+    HostFile file;
+    DosError error = locate(path, &file);
+    if (error != DosError::None) return file_result(error);
+    UniqueFd folder(open_in(file.drive, file.folder, {}, A_FOLDER));
+    if (!folder.valid()) return file_result(DosError::PathNotFound);
+    if (!file.exists) return file_result(DosError::FileNotFound);
+    struct stat st;
+    if (fstatat(folder.get(), file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return file_result(DosError::FileNotFound);
+    const bool plain = S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
+    if (!plain && !S_ISLNK(st.st_mode)) return file_result(DosError::AccessDenied);
+    if (unlinkat(folder.get(), file.name.c_str(), 0) != 0)
+        return file_result(errno == ENOENT ? DosError::FileNotFound : DosError::AccessDenied);
+    return file_result(DosError::None);
+}
+
 int16_t DosFiles::file_close(int16_t handle) { return file_result(files_.close(handle)); }
 int16_t DosFiles::file_abandon(int16_t handle) { return file_result(files_.abandon(handle)); }
 

@@ -91,6 +91,7 @@ public:
     int16_t file_close(int16_t handle);
     int16_t file_abandon(int16_t handle);
     int16_t file_info(const char* path, DosFileInfo* info);
+    int16_t file_delete(const char* path);
 
     void set_critical_error_handler(CriticalErrorHandler handler) { handler_ = handler; }
     CriticalErrorHandler critical_error_handler() const { return handler_; }

@@ -56,6 +56,7 @@ void InputFeed::apply(const InputTransition& t) {
         mouse_y_ = t.y;
         buttons_ = t.buttons;
         break;
+    case InputKind::Close: close_pending_ = true; break;
     default: break;
     }
 }

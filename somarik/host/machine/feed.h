@@ -18,6 +18,7 @@ enum class InputKind : uint8_t {
     Mouse,  // one mouse sample: x, y, buttons
     Wait,  // the clock moves on ms milliseconds
     Shot,  // write the screen to file
+    Close,  // the user asks to close the program's window
 };
 
 struct InputTransition {
@@ -81,6 +82,16 @@ public:
     uint8_t mouse_buttons() const { return buttons_; }
     // Applies a handed-out transition to the state above.
     void apply(const InputTransition& t);
+    // The user asks now to close the program: a close request at once, not
+    // behind what waits in the feed (a script that stalls cannot hold it up).
+    void request_close() { close_pending_ = true; }
+    // A close request (a script's, handed out, or the user's) not yet taken:
+    // true once, then false.
+    bool take_close_request() {
+        const bool pending = close_pending_;
+        close_pending_ = false;
+        return pending;
+    }
 
 private:
     TransitionSource* source_ = nullptr;
@@ -91,6 +102,7 @@ private:
     int16_t mouse_x_ = 0;
     int16_t mouse_y_ = 0;
     uint8_t buttons_ = 0;
+    bool close_pending_ = false;
 };
 
 }  // namespace somarik::host

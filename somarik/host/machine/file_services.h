@@ -125,6 +125,12 @@ int16_t dos_file_abandon(int16_t handle);
 /// another error. A program asks this before a "Save As" replaces a file.
 int16_t dos_file_info(const char* path, DosFileInfo* info);
 
+/// Removes the file a DOS path (as for dos_file_open) names: DOS_FILE_OK, or
+/// DOS_FILE_NOT_FOUND, DOS_FILE_NOT_ALLOWED (a folder, a device, a read-only
+/// file, no permission), or another error. A symbolic link is removed
+/// itself, never what it points to.
+int16_t dos_file_delete(const char* path);
+
 /// A short text for a result, for the user ("no such file", "not allowed",
 /// "disk full" ...): at most 20 characters, never null.
 const char* dos_file_result_text(int16_t result);

@@ -42,14 +42,16 @@ void Machine::run_instant_transitions() {
             feed.pop();  // no driver: the mouse moves nothing
             continue;
         }
-        if (head->kind != InputKind::Wait && head->kind != InputKind::Shot) return;
+        if (head->kind != InputKind::Wait && head->kind != InputKind::Shot && head->kind != InputKind::Close) return;
         if (head->after_wait && !seen_waiting()) return;
         InputTransition t = feed.pop();
         note_delivery();
         if (t.kind == InputKind::Wait)
             advance_clock(t.ms);
-        else
+        else if (t.kind == InputKind::Shot)
             take_shot(t);
+        else
+            feed.apply(t);  // taken by the next event poll (close_requested)
     }
 }
 
@@ -179,6 +181,7 @@ uint16_t kbd_read_key() { return current().read_key(); }
 void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h) { current().set_text_caret({true, x, y, w, h}); }
 void kbd_caret_off() { current().set_text_caret({}); }
 uint8_t kbd_shift_state() { return current().shift_state(); }
+bool close_requested() { return current().feed.take_close_request(); }
 
 MouseReset mouse_reset(uint16_t bx_preset) { return current().mouse_reset(bx_preset); }
 void mouse_show() {
@@ -272,6 +275,7 @@ int16_t dos_file_write(int16_t handle, const void* bytes, uint32_t count) {
 int16_t dos_file_close(int16_t handle) { return current().dos.file_close(handle); }
 int16_t dos_file_abandon(int16_t handle) { return current().dos.file_abandon(handle); }
 int16_t dos_file_info(const char* path, DosFileInfo* info) { return current().dos.file_info(path, info); }
+int16_t dos_file_delete(const char* path) { return current().dos.file_delete(path); }
 
 void abort_program(const char* message) { end_run(ProgramAborted{message}); }
 

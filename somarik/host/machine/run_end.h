@@ -1,5 +1,5 @@
 // How a run ends early, from inside the program (the script is used up or
-// fails, the program aborts, the user closes the window): end_run. A run of a
+// fails, the program aborts, SIGTERM or SIGHUP came): end_run. A run of a
 // whole process (run_program, the programs' main) ends right there: the host
 // writes the screenshot and its message and the process exits with the run's
 // status, without unwinding through the program's frames, so no catch of the
@@ -31,10 +31,12 @@ struct ProgramAborted {
     std::string message;
 };
 
-// The user closed the window.
-struct WindowClosed {};
+// SIGTERM or SIGHUP ended the run (signal is its number).
+struct RunSignalled {
+    int signal = 0;
+};
 
-using RunEnd = std::variant<ScriptEnded, ScriptFailed, ProgramAborted, WindowClosed>;
+using RunEnd = std::variant<ScriptEnded, ScriptFailed, ProgramAborted, RunSignalled>;
 
 // Ends the run for this reason (see above); never returns.
 [[noreturn]] void end_run(RunEnd why);

@@ -34,12 +34,13 @@ struct NamedKey {
     const char* name;
     uint16_t word;
 };
-constexpr std::array<NamedKey, 16> kNamed = {{
+constexpr std::array<NamedKey, 18> kNamed = {{
     {"Enter", key::ENTER}, {"Esc", key::ESC}, {"Backspace", key::BACKSPACE}, {"Tab", key::TAB},
     {"ShiftTab", key::SHIFT_TAB},
     {"Space", key::SPACE}, {"Up", key::UP}, {"Down", key::DOWN}, {"Left", key::LEFT},
     {"Right", key::RIGHT}, {"PgUp", key::PGUP}, {"PgDn", key::PGDN}, {"Home", key::HOME},
-    {"End", key::END}, {"Ins", key::INS}, {"Del", key::DEL},
+    {"End", key::END}, {"Ins", key::INS}, {"Del", key::DEL}, {"CtrlHome", key::CTRL_HOME},
+    {"CtrlEnd", key::CTRL_END},
 }};
 
 // Characters that a message can show as they are: none of the controls,

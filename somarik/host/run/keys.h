@@ -30,6 +30,8 @@ constexpr uint16_t END = 0x4F00;
 constexpr uint16_t INS = 0x5200;
 constexpr uint16_t DEL = 0x5300;
 constexpr uint16_t F1 = 0x3B00;  // F1 to F10 are 0x3B00 to 0x4400
+constexpr uint16_t CTRL_HOME = 0x7700;
+constexpr uint16_t CTRL_END = 0x7500;
 }  // namespace key
 
 // The key word a US keyboard gives for a printable ASCII character (0x20 to
@@ -65,7 +67,7 @@ std::optional<uint32_t> next_code_point(std::string_view text, size_t* at);
 std::string describe_code_point(uint32_t code_point);
 // A script key name: one printable character, a key name (case does not
 // matter: Enter, Esc, Backspace, Tab, ShiftTab, Space, Up, Down, Left, Right,
-// PgUp, PgDn, Home, End, Ins, Del, F1 to F10) or a key word in hexadecimal
+// PgUp, PgDn, Home, End, Ins, Del, CtrlHome, CtrlEnd, F1 to F10) or a key word in hexadecimal
 // (0x4800).
 std::optional<uint16_t> key_for_name(std::string_view name);
 

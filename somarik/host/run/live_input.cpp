@@ -77,6 +77,8 @@ void LiveInput::focus_gained(bool left_alt_down, bool right_alt_down, uint32_t m
     alt_.focus_gained(left_alt_down, right_alt_down, ms);
 }
 
+void LiveInput::close_request() { feed_.request_close(); }
+
 void LiveInput::focus_lost() {
     alt_.focus_lost();
     // The release of a button held now would go to another window.

@@ -46,6 +46,9 @@ public:
     // Characters left out since the last call, for the host to report.
     size_t take_dropped();
 
+    // The user asks to close the program: a close request at once.
+    void close_request();
+
     void focus_gained(bool left_alt_down, bool right_alt_down, uint32_t ms);
     void focus_lost();
 

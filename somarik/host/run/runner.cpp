@@ -12,11 +12,15 @@
 #include <somarik/host/machine/run_end.h>
 #include <somarik/host/picture/image_file.h>
 #include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/end_signals.h>
 #include <somarik/reset.h>
 
 namespace somarik::host {
 
 namespace {
+
+// A run ended by a signal exits as a shell reports a process it killed.
+constexpr int SIGNALLED_STATUS_BASE = 128;
 
 // The graphics kernel gave the display back (on the 640x400 path the video
 // switches of the shut-down follow that event).
@@ -120,9 +124,10 @@ int ended_early(const RunEnd& why, const HostOptions& options, const char* progr
         std::fprintf(stderr, "%s: %s\n", program, abort->message.c_str());
         return 1;
     }
+    const int signal = std::get<RunSignalled>(why).signal;
     *shot_written = write_final_screenshot(options, program);
-    std::fprintf(stderr, "%s: window closed\n", program);
-    return 0;
+    std::fprintf(stderr, "%s: ended by %s\n", program, end_signal_name(signal));
+    return SIGNALLED_STATUS_BASE + signal;
 }
 
 // What every end of a run does last: the machine is no longer current, lost
@@ -159,6 +164,7 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
     active_run = ActiveRun{&machine, &options, program};
     int status = 0;
     bool shot_written = true;
+    EndSignals signals;
     try {
         status = entry();
         shot_written = write_final_screenshot(options, program);
@@ -169,8 +175,8 @@ int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry en
         status = ended_early(failed, options, program, &shot_written);
     } catch (const ProgramAborted& abort) {
         status = ended_early(abort, options, program, &shot_written);
-    } catch (const WindowClosed& closed) {
-        status = ended_early(closed, options, program, &shot_written);
+    } catch (const RunSignalled& ended) {
+        status = ended_early(ended, options, program, &shot_written);
     }
     return close_run(machine, program, status, shot_written);
 }

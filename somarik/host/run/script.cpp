@@ -153,8 +153,9 @@ bool ScriptReader::parse(std::string_view text) {
     if (action == "hold") return hold(w);
     if (action == "wait") return wait(w);
     if (action == "shot") return shot(w);
+    if (action == "close") return close(w);
     return fail(line_, "unknown action \"" + printable(action) +
-                           "\" (key, type, alt, move, press, release, hold, wait, shot)");
+                           "\" (key, type, alt, move, press, release, hold, wait, shot, close)");
 }
 
 void ScriptReader::emit(InputTransition t) {
@@ -249,6 +250,15 @@ bool ScriptReader::alt(const std::vector<std::string_view>& w) {
     InputTransition up;
     up.kind = InputKind::AltUp;
     emit(std::move(up));
+    return true;
+}
+
+bool ScriptReader::close(const std::vector<std::string_view>& w) {
+    if (std::string f = arity_fault(w, 0, 0, "close"); !f.empty()) return fail(line_, f);
+    if (!count(1)) return false;
+    InputTransition t;
+    t.kind = InputKind::Close;
+    emit(std::move(t));
     return true;
 }
 

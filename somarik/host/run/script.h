@@ -74,6 +74,7 @@ private:
     bool key(const std::vector<std::string_view>& w);
     bool type(std::string_view text);
     bool alt(const std::vector<std::string_view>& w);
+    bool close(const std::vector<std::string_view>& w);
     bool move(const std::vector<std::string_view>& w);
     bool button(const std::vector<std::string_view>& w);
     bool hold(const std::vector<std::string_view>& w);

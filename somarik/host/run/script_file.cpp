@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
@@ -37,6 +38,9 @@ public:
         for (;;) {
             ssize_t got = ::read(fd_, buffer, n);
             if (got >= 0) return static_cast<long>(got);
+            // SIGTERM or SIGHUP ends the run: the script ends here, so that a
+            // pipe that sends nothing more does not hold the end up.
+            if (errno == EINTR && end_signal() != 0) return 0;
             if (errno == EINTR) continue;
             *error = std::strerror(errno);
             return -1;

@@ -27,7 +27,7 @@ enum class HostAction : uint8_t {
     Paste,
     Redraw,  // the window's size changed or it was uncovered
     RendererReset,  // the renderer lost its textures
-    Close,  // the user closed the window
+    Close,  // the user asks to close the window: a close request for the program
 };
 
 class SdlInput {

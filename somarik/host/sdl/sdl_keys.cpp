@@ -71,6 +71,8 @@ KeyMods key_mods(uint16_t sdl_mod, bool alt_held) {
 
 std::optional<uint16_t> key_word_for_press(SDL_Keycode sym, KeyMods mods) {
     if (sym == SDLK_TAB && mods.shift) return key::SHIFT_TAB;
+    if (sym == SDLK_HOME && mods.ctrl) return key::CTRL_HOME;
+    if (sym == SDLK_END && mods.ctrl) return key::CTRL_END;
     if (std::optional<uint16_t> w = find_word(kPlainKeys, sym)) return w;
     if (!mods.num_lock)
         if (std::optional<uint16_t> w = find_word(kKeypadKeys, sym)) return w;

@@ -61,6 +61,7 @@ void SdlMachine::starved() {
 void SdlMachine::pump(uint32_t wait_ms) {
     SDL_Event e;
     bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&e, static_cast<int>(wait_ms)) == 1 : SDL_PollEvent(&e) == 1;
+    close_asked_ = false;
     while (got) {
         carry_out(input_.handle(e));
         got = SDL_PollEvent(&e) == 1;
@@ -73,7 +74,7 @@ void SdlMachine::pump(uint32_t wait_ms) {
 void SdlMachine::carry_out(HostAction action) {
     switch (action) {
     case HostAction::None: break;
-    case HostAction::Close: end_run(WindowClosed{});
+    case HostAction::Close: ask_to_close(); break;
     case HostAction::Redraw: {
         // The window changed: later events are mapped through its new shape.
         FrameView f = device_frame();
@@ -85,6 +86,13 @@ void SdlMachine::carry_out(HostAction action) {
     case HostAction::Screenshot: save_screenshot(); break;
     case HostAction::Paste: paste_clipboard(); break;
     }
+}
+
+void SdlMachine::ask_to_close() {
+    // The window's close and the quit that follows it come in one batch: one request.
+    if (close_asked_) return;
+    close_asked_ = true;
+    feed.request_close();
 }
 
 void SdlMachine::save_screenshot() {

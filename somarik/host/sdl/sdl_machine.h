@@ -58,6 +58,8 @@ private:
     void paste_clipboard();
     void report_dropped_text();  // on standard error, once per batch of events
     void save_screenshot();
+    // A close request for the program, at once.
+    void ask_to_close();
     void update_system_cursor();
 
     // Presents when something shown changed and the display allows it; returns
@@ -74,6 +76,7 @@ private:
     SdlInput input_;
     Speaker speaker_;
     int cursor_shown_ = -1;  // what SDL_ShowCursor was last told
+    bool close_asked_ = false;  // a close request went into the feed in this batch
     WakeTime next_timer_;  // when the window system's next timer is due
     uint32_t handled_at_polls_ = 0;  // empty_polls() when starved() last acted
 };

@@ -77,6 +77,9 @@ bool is_off_screen_driver(const char* name) {
 
 bool SdlWindow::open(int scale, std::string* error) {
     if (!sdl_library_open(error)) return false;
+    // SIGTERM and SIGHUP end the run without asking (the runner's own
+    // handlers): SDL's would make them a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // presents are paced by the host, never blocked
     skip_unreachable_video_drivers();

@@ -26,6 +26,7 @@ void WebInput::handle(const WebEvent& e) {
     case WebEventKind::Leave: over_screen_ = false; break;
     case WebEventKind::FocusIn: live_.focus_gained(false, false, e.ms); break;  // the page cannot see which keys are down
     case WebEventKind::FocusOut: live_.focus_lost(); break;
+    case WebEventKind::Close: live_.close_request(); break;
     }
 }
 

@@ -28,6 +28,7 @@ enum class WebEventKind : uint8_t {
     Leave,  // the pointer left the screen
     FocusIn,  // the screen got the keyboard focus
     FocusOut,
+    Close,  // the page's close button: a close request for the program
 };
 
 // One event as the page reports it.

@@ -96,6 +96,8 @@ std::optional<uint32_t> typed_code_point(const DomKey& press, bool alt_held) {
 
 std::optional<uint16_t> key_word_for_dom(const DomKey& press, bool alt_held) {
     bool alt_graph = has(press.mods, dom_mod::ALT_GRAPH);
+    if (has(press.mods, dom_mod::CTRL) && press.key == "Home") return key::CTRL_HOME;
+    if (has(press.mods, dom_mod::CTRL) && press.key == "End") return key::CTRL_END;
     if ((has(press.mods, dom_mod::CTRL) || has(press.mods, dom_mod::META)) && !alt_graph) return std::nullopt;
     if (press.key == "Tab" && has(press.mods, dom_mod::SHIFT)) return key::SHIFT_TAB;
     if (std::optional<uint16_t> w = named_word(press.key)) return w;

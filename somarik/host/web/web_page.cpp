@@ -25,7 +25,7 @@ static_assert(static_cast<int>(WebEventKind::KeyDown) == 1 && static_cast<int>(W
               static_cast<int>(WebEventKind::Char) == 3 && static_cast<int>(WebEventKind::MouseMove) == 4 &&
               static_cast<int>(WebEventKind::MouseDown) == 5 && static_cast<int>(WebEventKind::MouseUp) == 6 &&
               static_cast<int>(WebEventKind::Leave) == 7 && static_cast<int>(WebEventKind::FocusIn) == 8 &&
-              static_cast<int>(WebEventKind::FocusOut) == 9);
+              static_cast<int>(WebEventKind::FocusOut) == 9 && static_cast<int>(WebEventKind::Close) == 10);
 
 enum EventField { KIND, MODS, REPEAT, HOST_KEY, CODE_POINT, X, Y, INSIDE, BUTTON, MS, FIELDS };
 constexpr int NAME_BYTES = 32;
@@ -39,7 +39,7 @@ EM_JS(int, web_take_event, (int32_t* fields, char* key, int key_size, char* code
     const e = Module["somarikHost"].take();
     if (!e) return 0;
     const kinds = {"keydown": 1, "keyup": 2, "char": 3, "mousemove": 4, "mousedown": 5, "mouseup": 6,
-                   "leave": 7, "focusin": 8, "focusout": 9};
+                   "leave": 7, "focusin": 8, "focusout": 9, "close": 10};
     const f = fields >> 2;
     HEAP32[f + 0] = kinds[e.kind] || 0;
     HEAP32[f + 1] = e.mods | 0;

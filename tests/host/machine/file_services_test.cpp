@@ -538,6 +538,28 @@ TEST_F(FileServiceTest, AFolderThatCannotBeFlushedAfterTheRenameLeavesTheFileSav
     EXPECT_STREQ(dos_file_result_text(DOS_FILE_SAVED_NOT_SYNCED), "saved; sync failed");
 }
 
+// A plain file goes; a folder, a read-only file and a missing one do not; a
+// link goes itself and what it points to stays.
+TEST_F(FileServiceTest, DeleteRemovesAPlainFileOnly) {
+    file("gone.txt");
+    file("ro.txt", "kept");
+    file("docs/a.txt");
+    temp_.write("outside/target.txt", "target");
+    fs::permissions(drive_ / "ro.txt", fs::perms::owner_write, fs::perm_options::remove);
+    fs::create_symlink(root_ / "outside" / "target.txt", drive_ / "link.txt");
+    map_drive();
+    EXPECT_EQ(dos_file_delete("C:\\GONE.TXT"), DOS_FILE_OK);
+    EXPECT_EQ(dos_file_delete("C:\\GONE.TXT"), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(dos_file_delete("C:\\RO.TXT"), DOS_FILE_NOT_ALLOWED);
+    EXPECT_EQ(dos_file_delete("C:\\DOCS"), DOS_FILE_NOT_ALLOWED);
+    DosFileInfo info{};
+    EXPECT_EQ(dos_file_delete("C:\\NOPE\\A.TXT"), dos_file_info("C:\\NOPE\\A.TXT", &info)) << "as the info says";
+    EXPECT_EQ(dos_file_delete("C:\\*.TXT"), DOS_FILE_BAD_NAME);
+    EXPECT_EQ(dos_file_delete("C:\\LINK.TXT"), DOS_FILE_OK);
+    EXPECT_EQ(entries(), (Strings{"docs", "ro.txt"}));
+    EXPECT_EQ(content_of(root_ / "outside" / "target.txt"), "target");
+}
+
 // ---- never outside the drive
 
 class FileServiceConfinementTest : public FileServiceTest, public ::testing::WithParamInterface<Resolver> {};

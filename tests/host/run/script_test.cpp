@@ -80,8 +80,10 @@ TEST(ScriptTest, MouseLinesTrackPositionAndButtons) {
 }
 
 TEST(ScriptTest, AltWaitShotCommentsAndLineNumbers) {
-    auto t = parse_ok("# a comment\n\nalt\r\nwait 250\n   # indented comment\nshot out/a.PNG\n");
-    ASSERT_EQ(t.size(), 4u);
+    auto t = parse_ok("# a comment\n\nalt\r\nwait 250\n   # indented comment\nshot out/a.PNG\nclose\n");
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[4].kind, InputKind::Close);
+    EXPECT_EQ(t[4].line, 7);
     EXPECT_EQ(t[0].kind, InputKind::AltDown);
     EXPECT_EQ(t[1].kind, InputKind::AltUp);
     EXPECT_EQ(t[0].line, 3);
@@ -116,6 +118,7 @@ TEST(ScriptTest, BadLinesNameTheLineAndTheFault) {
         {"type a\x07", 1, "type: U+0007 cannot be typed"},  // a control, named but not shown
         {"type a\xE2\x80\xAE", 1, "type: U+202E cannot be typed"},  // a direction override, likewise
         {"alt now", 1, "too many arguments"},
+        {"close now", 1, "too many arguments"},
         {"move 10", 1, "missing argument"},
         {"move 10 20 30", 1, "too many arguments"},
         {"move ten 20", 1, "bad coordinates"},

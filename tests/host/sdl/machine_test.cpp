@@ -21,6 +21,7 @@
 
 #include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/runner.h>
@@ -308,21 +309,22 @@ TEST_F(SdlMachineTest, AScriptWaitsInRealTimeAndTheUserQueuesBehindIt) {
     EXPECT_FALSE(kbd_key_waiting());
 }
 
-TEST_F(SdlMachineTest, ClosingTheWindowEndsTheRunWithStatusZero) {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    push_event(e);
-    EXPECT_THROW(kbd_key_waiting(), WindowClosed);
-    push_event(e);
-    HostOptions options;
-    ::testing::internal::CaptureStderr();
-    int status = run_on_machine(machine(), options, [] {
-        for (;;) kbd_key_waiting();
-        return 3;
-    }, "test");
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(err.find("window closed"), std::string::npos) << err;
+// The window's close and the quit SDL sends after it are one close request
+// for the program, which decides what to do (the run goes on).
+TEST_F(SdlMachineTest, ClosingTheWindowIsOneCloseRequestForTheProgram) {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push_event(close);
+    push_event(quit);
+    EXPECT_FALSE(kbd_key_waiting());
+    EXPECT_TRUE(close_requested());
+    EXPECT_FALSE(close_requested()) << "one request for both";
+    push_event(quit);
+    EXPECT_FALSE(kbd_key_waiting());
+    EXPECT_TRUE(close_requested()) << "a later close is a new request";
 }
 
 // A script from a pipe that stops sending: the window goes on (drawn, and
@@ -358,7 +360,8 @@ TEST_F(SdlMachineTest, AStalledScriptPipeLeavesTheWindowAlive) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     push_event(e);
-    EXPECT_THROW(key_within_polls(100), WindowClosed) << "the window closes while the script waits";
+    EXPECT_FALSE(key_within_polls(20));
+    EXPECT_TRUE(close_requested()) << "the window's close comes through while the script waits";
     close(pipe_ends[1]);
 }
 

@@ -26,6 +26,7 @@
 #include <somarik/host/sdl/sdl_layout.h>
 
 #include "tests/host/sdl/x_session.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/golden.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_folder.h"
@@ -42,6 +43,7 @@ struct Program {
 };
 const Program kDemoProgram = {kDemo, 640, 200};
 const Program kGalleryProgram = {SOMARIK_GALLERY_PATH, 640, 400};
+const Program kNotesProgram = {SOMARIK_NOTES_PATH, 640, 200};
 constexpr int WINDOW_APPEARS_MS = 30000;
 constexpr int RUN_ENDS_MS = 60000;  // the sanitizer build starts slowly
 constexpr int FOCUS_SETTLES_MS = 300;
@@ -110,6 +112,9 @@ const Path kJapaneseTextPath = {{
     {"paste \xEF\xBD\xB6\xEF\xBE\x80 \xEF\xBD\x9E\xF0\x9F\x98\x80!", "type \xEF\xBD\xB6\xEF\xBE\x80 \xEF\xBD\x9E!"},
     {"key Return", "key Enter"},
 }, false, &kGalleryProgram};
+
+// A run that SIGTERM ended exits as a shell reports a process it killed.
+constexpr int SIGTERM_STATUS = 128 + SIGTERM;
 
 struct WindowRun {
     std::optional<int> status;  // nothing: it did not end in time
@@ -287,8 +292,8 @@ protected:
         return run;
     }
 
-    // Once the program has taken all input (it sleeps, waiting for more), the
-    // quit request that closing the window also makes.
+    // Once the program has taken all input (it sleeps, waiting for more),
+    // SIGTERM: the run ends without asking, with its screenshot.
     WindowRun quit_when_idle() {
         EXPECT_TRUE(demo_.wait_until_idle(IDLE_QUIET_MS, RUN_ENDS_MS)) << "the program never settled";
         demo_.signal(SIGTERM);
@@ -317,14 +322,16 @@ protected:
         if (HasFatalFailure()) return;
         if (window_err != nullptr) *window_err = w.err;
         ASSERT_TRUE(w.status.has_value()) << "the window run did not end\n" << w.err;
-        EXPECT_EQ(*w.status, 0) << w.err;
-        if (path.program_ends)
-            // It quit by itself (not by the window's close), and a normal end says nothing.
-            EXPECT_TRUE(w.err.find("window closed") == std::string::npos &&
+        if (path.program_ends) {
+            EXPECT_EQ(*w.status, 0) << w.err;
+            // It quit by itself, and a normal end says nothing.
+            EXPECT_TRUE(w.err.find("ended by") == std::string::npos &&
                         w.err.find("the program ended") == std::string::npos)
                 << w.err;
-        else
-            EXPECT_NE(w.err.find("window closed"), std::string::npos) << w.err;
+        } else {
+            EXPECT_EQ(*w.status, SIGTERM_STATUS) << w.err;
+            EXPECT_NE(w.err.find("ended by SIGTERM"), std::string::npos) << w.err;
+        }
         ProcessResult h = run_headless(path, folder, headless_shot);
         ASSERT_EQ(h.status, 0) << h.err;
         EXPECT_TRUE(same_pixels(window_shot, headless_shot));
@@ -365,7 +372,7 @@ TEST_F(WindowTest, TheScreenshotKeyWritesTheScreenIntoTheCurrentFolder) {
     WindowRun run = run_in_window({{{"key F12", ""}, {"pause 300", ""}, {"key F12", ""}}}, folder, shot);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(run.status.has_value()) << run.err;
-    EXPECT_EQ(*run.status, 0) << run.err;
+    EXPECT_EQ(*run.status, SIGTERM_STATUS) << run.err;
     EXPECT_NE(run.err.find("screenshot written to ./somarik-001.png"), std::string::npos) << run.err;
     // The host's key never reached the program: the About box still waits.
     EXPECT_TRUE(same_pixels(folder + "/somarik-001.png", shot));
@@ -373,22 +380,61 @@ TEST_F(WindowTest, TheScreenshotKeyWritesTheScreenIntoTheCurrentFolder) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/somarik-003.png"));
 }
 
-TEST_F(WindowTest, AQuitRequestEndsTheRunWithStatusZeroAndItsScreenshot) {
+// SIGTERM is no close request in the window host: nobody is asked, and the
+// run ends with 128 + its number and its screenshot.
+TEST_F(WindowTest, SigtermEndsTheRunWithoutAskingAndWritesItsScreenshot) {
     std::string folder = temp_folder("window_quit");
     std::string shot = folder + "/final.png";
     start_demo(folder, {"--screenshot", shot});
     if (HasFatalFailure()) return;
     WindowRun run = quit_when_idle();
     ASSERT_TRUE(run.status.has_value()) << run.err;
-    EXPECT_EQ(*run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("window closed"), std::string::npos) << run.err;
+    EXPECT_EQ(*run.status, SIGTERM_STATUS) << run.err;
+    EXPECT_NE(run.err.find("ended by SIGTERM"), std::string::npos) << run.err;
     host::Screen s;
     std::string error;
     EXPECT_TRUE(host::read_image(shot, &s, &error)) << error;
 }
 
+// A close request in the window host is answered by the program's own Quit:
+// the demonstration asks "Quit OK ?" and ends once it is answered (the
+// script pauses first, so that the window is found before it ends).
+TEST_F(WindowTest, ACloseRequestAsksAsQuitDoes) {
+    std::string folder = temp_folder("window_close");
+    const std::string script = write_file(folder, "close.script", "wait 2000\nkey Enter\nclose\nshot asked.png\nkey Enter\n");
+    start_demo(folder, {"--script", script});
+    if (HasFatalFailure()) return;
+    WindowRun run = finish();
+    ASSERT_TRUE(run.status.has_value()) << run.err;
+    EXPECT_EQ(*run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("input script ended"), std::string::npos) << run.err;  // it quit by itself
+    EXPECT_TRUE(matches_golden(folder + "/asked.png", "scenes/close/asked.png"));
+}
+
+// The notes program's keyboard tour played in a window (after a pause, so
+// that the window is found before it ends): the note is saved under its new
+// name, and the close request, answered, ends the program.
+TEST_F(WindowTest, TheNotesKeyboardTourInAWindowSavesTheNoteAndEnds) {
+    TempFolder folder("window-notes");
+    const std::filesystem::path drive = folder / "c";
+    std::filesystem::create_directory(drive);
+    const std::string tour = testing::file_bytes(std::filesystem::path(SOMARIK_SOURCE_DIR) / "tests" / "notes" /
+                                                 "keyboard_tour.script");
+    const std::string script = write_file(folder.str(), "tour.script", "wait 2000\n" + tour);
+    start_program(kNotesProgram, folder.str(), {"--drive", "C=" + drive.string(), "--script", script});
+    if (HasFatalFailure()) return;
+    WindowRun run = finish();
+    ASSERT_TRUE(run.status.has_value()) << run.err;
+    EXPECT_EQ(*run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("input script ended"), std::string::npos) << run.err;  // it quit by itself
+    EXPECT_EQ(testing::file_bytes(drive / "LIST.TXT"),
+              "Shopping list\n"
+              "\xE7\x89\x9B\xE4\xB9\xB3\xE3\x81\xA8\xE3\x83\x91\xE3\x83\xB3\xE3\x82\x92\xE8\xB2\xB7\xE3\x81\x86\n"
+              "2 eggs\ncoffee\n");
+}
+
 // A script from a pipe that stops sending: the window stays alive while it
-// waits, and closing it ends the run at once, the pipe still open.
+// waits, and SIGTERM ends the run at once, the pipe still open.
 TEST_F(WindowTest, AStalledScriptPipeLeavesTheWindowClosable) {
     std::string folder = temp_folder("window_stalled_script");
     int fds[2];
@@ -401,8 +447,8 @@ TEST_F(WindowTest, AStalledScriptPipeLeavesTheWindowClosable) {
     WindowRun run = quit_when_idle();
     close(fds[1]);
     ASSERT_TRUE(run.status.has_value()) << "the window could not be closed while the script waited\n" << run.err;
-    EXPECT_EQ(*run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("window closed"), std::string::npos) << run.err;
+    EXPECT_EQ(*run.status, SIGTERM_STATUS) << run.err;
+    EXPECT_NE(run.err.find("ended by SIGTERM"), std::string::npos) << run.err;
 }
 
 // The lines of a text, without their ends.

@@ -175,5 +175,13 @@ TEST_F(WebInputTest, WithoutAMouseDriverTheMouseFeedsNothing) {
     EXPECT_FALSE(input.pointer_over_screen());
 }
 
+// The page's close button is a close request at once, whatever waits in the feed.
+TEST_F(WebInputTest, TheCloseButtonIsACloseRequest) {
+    events({down("a", "KeyA"), simple(WebEventKind::Close)});
+    EXPECT_TRUE(feed.take_close_request());
+    EXPECT_FALSE(feed.take_close_request()) << "taken once";
+    EXPECT_EQ(fed(), "key 1E61");
+}
+
 }  // namespace
 }  // namespace somarik::host
