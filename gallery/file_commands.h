@@ -12,8 +12,9 @@
 
 namespace somarik {
 
-// Longest text a notice shows in the normal style: its box is 254 pixels wide.
-constexpr size_t GALLERY_NOTICE_MAX = 31;
+// Longest text a notice shows whole in the normal style: its box grows as far
+// as the 640-pixel screen, keeping 12 pixels inside each side (616 / 8).
+constexpr size_t GALLERY_NOTICE_MAX = 77;
 
 int16_t gallery_open_file(Event e);
 int16_t gallery_save_file(Event e);

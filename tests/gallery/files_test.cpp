@@ -145,10 +145,15 @@ TEST(GalleryFiles, NoticeTextCutsBlanksAndKeepsTheFileNameInView) {
         {"Open: ", "C:\\AUTOEXEC.BAT", 12, "Open: ...AT"},
         {"Open: ", "C:\\AUTOEXEC.BAT", 8, "Open: T"},  // too little room for "..."
         {"Open: ", "C:\\X", 1, ""},
+        // A notice grows to the screen's width: a path of folders with long host names is
+        // shown whole; one too long even for the screen's 77 characters loses its beginning.
+        {"Open: ", "C:\\LONGFO~1\\DEEPER~1\\AVERYL~1.TEX", 100, "Open: C:\\LONGFO~1\\DEEPER~1\\AVERYL~1.TEX"},
+        {"Save as: ", "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHH.TXT", 100,
+         "Save as: ...\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHH.TXT"},
     };
     for (const NoticeCase& nc : cases) {
         SCOPED_TRACE(nc.path);
-        char out[64];
+        char out[128];
         std::memset(out, '#', sizeof out);
         gallery_notice_text(nc.prefix, nc.path, out, nc.size);
         EXPECT_STREQ(out, nc.want);

@@ -71,7 +71,8 @@ void board_end_run(bool stuck, uint32_t line) {
         board_say(text);
         finish(1);
     }
-    board_say("input script ended\n");
+    board_say(board_run_state.program);
+    board_say(": input script ended\n");
     finish(0);
 }
 

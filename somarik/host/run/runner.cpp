@@ -109,7 +109,7 @@ int ended_early(const RunEnd& why, const HostOptions& options, const char* progr
     if (const auto* end = std::get_if<ScriptEnded>(&why)) {
         *shot_written = write_final_screenshot(options, program);
         if (!end->stuck) {
-            std::fputs("input script ended\n", stderr);
+            std::fprintf(stderr, "%s: input script ended\n", program);
             return 0;
         }
         std::fprintf(stderr, "%s: input script stuck at line %d: the program does not read that input\n", program,

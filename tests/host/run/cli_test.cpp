@@ -26,7 +26,7 @@ TEST(CliTest, EmptyScriptShowsTheDesktopAndEndsCleanly) {
         std::string shot = dir + "/out" + ext;
         auto r = run_process(kDemo, {"--headless", "--script", script, "--screenshot", shot});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("input script ended"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, "somarik-demo: input script ended\n");  // named, as every message is
         Screen s;
         std::string error;
         ASSERT_TRUE(read_image(shot, &s, &error)) << error;
