@@ -5,13 +5,14 @@
 #include <initializer_list>
 
 #include <somarik/dlg/dialog.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/loop.h>
 
 #include "app/demo_windows.h"
 
@@ -57,6 +58,7 @@ Menu menu_what = {" What? ", what_items, 0, 0, 0};
 Menu menu_howto = {" HowTo ", howto_items, 0, 0, 0};
 
 int app_main() {
+    app_reset_state();  // a second run in the same process starts as the first did
     gfx_platform = 1;
     menu_round_off = 0;
     host::dos_set_critical_error_handler(app_crit_error);

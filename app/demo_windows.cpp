@@ -42,6 +42,9 @@ void draw_content(const DemoWindow& d, Window* w) {
     win_content_clip(w);
     win_clear_content(w);
     txt_goto(TEXT_MARGIN, static_cast<int16_t>(TEXT_MARGIN - w->vbar.value * d.scroll_step));
+    // The local writer moves down by txt_line_h at each line feed: the
+    // window's own line spacing is lent to it for this text alone, and the
+    // style's height is given back before anything else draws.
     int16_t extra = static_cast<int16_t>(d.line_spacing - NORMAL_LINE);
     txt_line_h = static_cast<int16_t>(txt_line_h + extra);
     txt_draw(d.text);

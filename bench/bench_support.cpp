@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/run/options.h>
 #include <somarik/host/run/runner.h>
 #include <somarik/host/run/script.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/reset.h>
 #include <somarik/text/style.h>
+#include <somarik/win/loop.h>
 
 #include "app/app.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include <somarik/host/headless/headless.h>
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 
 namespace somarik::bench {
 

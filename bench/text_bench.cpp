@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
-#include <somarik/input/pointer.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/writer.h>

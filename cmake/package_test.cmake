@@ -99,7 +99,7 @@ if(STEP STREQUAL "install")
   # Only the public headers: none of the library's insides.
   foreach(internal reset_parts_internal.h somarik/reset.h win/window_internal.h win/geometry_internal.h gfx/device_internal.h
           gfx/screen_internal.h text/writer_internal.h input/event_internal.h ctl/glyphs_internal.h dlg/filesel_internal.h
-          host/run/feed.h host/run/runner.h host/machine/machine_core.h host/machine/devices.h
+          host/machine/feed.h host/run/runner.h host/machine/machine_core.h host/machine/devices.h
           host/machine/dbcs_services.h host/sdl/sdl_host.h)
     if(EXISTS ${PREFIX}/include/somarik/${internal})
       message(FATAL_ERROR "the install put the internal header ${internal} in the package")

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include <somarik/host/headless/headless.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/keys.h>
-#include <somarik/host/run/run_end.h>
 #include <somarik/reset.h>
 
 #include "fuzz/file_fixture.h"

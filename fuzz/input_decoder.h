@@ -39,12 +39,13 @@
 #include <string>
 #include <vector>
 
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
+#include <somarik/host/machine/heap.h>
 
 namespace somarik::fuzz {
 
 struct MachineSetup {
-    uint32_t heap = 262144;
+    uint32_t heap = host::Heap::DEFAULT_BUDGET;
     bool mouse = true;
     int mouse_variant = 2;
 };

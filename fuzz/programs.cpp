@@ -32,6 +32,9 @@ void demo_owned_blocks(OwnedBlocks* out) {
 constexpr size_t DEMO_OPEN_BLOCKS = 1;
 
 #ifdef SOMARIK_HAVE_GALLERY
+// Every heap block the gallery keeps for its run: the records of
+// GalleryControls (gallery/controls_window.h) made on the heap, and a
+// slider's label. A block the gallery adds is listed here too.
 void gallery_owned_blocks(OwnedBlocks* out) {
     const GalleryControls& c = gallery_controls;
     for (const void* b : {static_cast<const void*>(c.window), static_cast<const void*>(c.decimal),

@@ -19,7 +19,9 @@
 namespace somarik {
 
 // What the window holds. The records are made on the window's first call and
-// live for the rest of the run.
+// live for the rest of the run. The fuzz checks account for every heap block
+// a run keeps (gallery_owned_blocks in fuzz/programs.cpp): a record made on
+// the heap here is listed there too, or the checks report it as a leak.
 struct GalleryControls {
     Window* window;
     ValueField* decimal;

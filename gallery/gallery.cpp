@@ -4,12 +4,12 @@
 #include <initializer_list>
 
 #include <somarik/dlg/dialog.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/loop.h>
 
 #include "gallery/clock_window.h"
 #include "gallery/controls_window.h"

@@ -16,6 +16,7 @@
 #include <somarik/dlg/runner.h>
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/gfx/screen.h>
@@ -24,16 +25,14 @@
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/main.h>
 #include <somarik/input/drag.h>
+#include <somarik/input/edit.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/input/timer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/menu/menu.h>
 #include <somarik/menu/pull.h>
 #include <somarik/reset.h>
 #include <somarik/text/clipboard.h>
 #include <somarik/text/dbcs.h>
-#include <somarik/text/edit.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/kept_text.h>
@@ -41,6 +40,7 @@
 #include <somarik/text/style.h>
 #include <somarik/text/unicode.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/loop.h>
 #include <somarik/win/window.h>
 
 /// @namespace somarik

@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include <somarik/dlg/dialog.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/main.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
+#include <somarik/win/loop.h>
 #include <somarik/win/window.h>
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <initializer_list>
 
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/text/style.h>
+#include <somarik/win/loop.h>
 #include <somarik/win/window.h>
 
 #include "notes/clip_commands.h"

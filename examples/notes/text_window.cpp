@@ -7,11 +7,11 @@
 
 #include <somarik/dlg/dialog.h>
 #include <somarik/gfx/device.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

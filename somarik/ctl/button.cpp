@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
@@ -23,7 +25,6 @@ constexpr int16_t CHECK_HIT_DROP = 2;  // ... and its hit area lies 2 pixels low
 constexpr int16_t CHECK_MARK_INSET = 2;
 constexpr int16_t CHECK_LABEL_GAP = 24;  // label x, from the box's left edge
 
-inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
 // The 16-bit size words of a glyph header: width - 1 and height - 1.
 int16_t glyph_word(const char* glyph, int offset) {
@@ -39,17 +40,17 @@ void compute_rect(Button* b) {
     if (b->style == BTN_ICON) {
         const int16_t w = b->label != nullptr ? glyph_word(b->label, 2) : int16_t{0};
         const int16_t h = b->label != nullptr ? glyph_word(b->label, 4) : int16_t{0};
-        b->rect = {b->x, b->y, at(b->x + w), at(b->y + h)};
+        b->rect = {b->x, b->y, wrap16(b->x + w), wrap16(b->y + h)};
         return;
     }
     const int len = b->label != nullptr ? static_cast<int>(std::strlen(b->label)) : 0;
     const int w = (len + 1) * cw + 1;
     const int h = ch / 2 + ch + 1;
-    b->rect = {b->x, b->y, at(b->x + w), at(b->y + h)};
+    b->rect = {b->x, b->y, wrap16(b->x + w), wrap16(b->y + h)};
     if (b->style == BTN_CHECK) {
-        b->rect.top = at(b->y + CHECK_HIT_DROP);
-        b->rect.right = at(b->x + CHECK_SIZE);
-        b->rect.bottom = at(b->y + CHECK_SIZE + CHECK_HIT_DROP);
+        b->rect.top = wrap16(b->y + CHECK_HIT_DROP);
+        b->rect.right = wrap16(b->x + CHECK_SIZE);
+        b->rect.bottom = wrap16(b->y + CHECK_SIZE + CHECK_HIT_DROP);
     }
 }
 
@@ -70,10 +71,10 @@ void draw_frame(const Button* b) {
     case BTN_FRAME:
     case BTN_FRAME2:
     case BTN_FRAME3:
-        gfx_frame(x, y, r, bottom, at(b->style - BTN_FRAME + 1));
+        gfx_frame(x, y, r, bottom, wrap16(b->style - BTN_FRAME + 1));
         break;
     case BTN_CHECK:
-        gfx_frame(x, y, at(x + CHECK_SIZE), at(y + CHECK_SIZE), GFX_FRAME_DOUBLE);
+        gfx_frame(x, y, wrap16(x + CHECK_SIZE), wrap16(y + CHECK_SIZE), GFX_FRAME_DOUBLE);
         break;
     case BTN_ICON:
         if (b->label != nullptr) gfx_put_glyph(x, y, reinterpret_cast<const uint8_t*>(b->label), COPY_PUT);
@@ -84,17 +85,17 @@ void draw_frame(const Button* b) {
 }
 
 void draw_check_box_content(const Button* b, int16_t marked) {
-    const int16_t inner_left = at(b->x + CHECK_MARK_INSET);
-    const int16_t inner_top = at(b->y + CHECK_MARK_INSET);
-    const int16_t inner_right = at(b->x + CHECK_SIZE - CHECK_MARK_INSET);
-    const int16_t inner_bottom = at(b->y + CHECK_SIZE - CHECK_MARK_INSET);
+    const int16_t inner_left = wrap16(b->x + CHECK_MARK_INSET);
+    const int16_t inner_top = wrap16(b->y + CHECK_MARK_INSET);
+    const int16_t inner_right = wrap16(b->x + CHECK_SIZE - CHECK_MARK_INSET);
+    const int16_t inner_bottom = wrap16(b->y + CHECK_SIZE - CHECK_MARK_INSET);
     gfx_frame(inner_left, inner_top, inner_right, inner_bottom, marked != 0 ? GFX_FRAME_FILLED : GFX_FRAME_CLEARED);
-    txt_goto(at(b->x + CHECK_LABEL_GAP), at(b->y - txt_line_h / 8));
+    txt_goto(wrap16(b->x + CHECK_LABEL_GAP), wrap16(b->y - txt_line_h / 8));
     txt_draw(b->label);
 }
 
 void draw_label(const Button* b, int16_t highlight) {
-    txt_goto(at(b->x + txt_char_w / 2 + 1), at(b->y + txt_line_h / 3));
+    txt_goto(wrap16(b->x + txt_char_w / 2 + 1), wrap16(b->y + txt_line_h / 3));
     if (highlight != 0) txt_set_style(TXT_STYLE_INVERSE);
     txt_draw(b->label);
     txt_set_style(TXT_STYLE_NORMAL);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
@@ -24,9 +26,8 @@ constexpr int SLIDER_VALUE_GAP = 4;  // the value text ends this far above the t
 constexpr int SLIDER_LABEL_BELOW = 16;  // the label starts this far below the track
 constexpr int LIST_BOTTOM_MARGIN = 6;  // the box reaches this far below list_rect
 
-int16_t at(long v) { return static_cast<int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX)); }
 
-Rect rect_of(long left, long top, long right, long bottom) { return {at(left), at(top), at(right), at(bottom)}; }
+Rect rect_of(long left, long top, long right, long bottom) { return {clamp16(left), clamp16(top), clamp16(right), clamp16(bottom)}; }
 
 int16_t add(FocusRing* ring, int16_t kind, void* control) {
     if (ring == nullptr || control == nullptr || ring->count < 0 || ring->count >= CTL_FOCUS_MAX) return 0;
@@ -73,7 +74,7 @@ Rect slider_extent(const Slider* s) {
 
 Rect list_extent(const ListBox* l) {
     Rect r = l->list_rect;
-    r.bottom = at(r.bottom + LIST_BOTTOM_MARGIN);
+    r.bottom = clamp16(r.bottom + LIST_BOTTOM_MARGIN);
     return r;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <somarik/ctl/focus.h>
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 #include <somarik/text/style.h>
 
 namespace somarik {

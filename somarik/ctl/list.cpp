@@ -6,9 +6,11 @@
 #include <cstdint>
 
 #include <somarik/ctl/glyphs_internal.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
@@ -34,12 +36,6 @@ constexpr int ROW_X = 2;
 constexpr int ROW_PRESS_OFFSET = 6;  // a press's row is measured from list_rect's top + 6
 static_assert(CTL_LIST_MAX_WIDTH >= INT8_MAX, "a row's buffer holds the widest 8-bit width");
 
-// Positions beyond 16 bits are held at the nearer end.
-int16_t at(long v) {
-    if (v > INT16_MAX) return INT16_MAX;
-    if (v < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(v);
-}
 
 int rows_of(const ListBox* l) { return l->rows > 0 ? l->rows : 0; }
 int width_of(const ListBox* l) { return l->width > 0 ? l->width : 0; }
@@ -54,22 +50,22 @@ int8_t index8(int i) { return static_cast<int8_t>(i); }
 
 void draw_title_bar(const ListBox* l, int w) {
     for (int i = 0; i < TEXTURE_LINES; ++i) {
-        const int16_t ty = at(l->y + TEXTURE_FIRST + i * TEXTURE_STEP);
-        gfx_line_styled(l->x, ty, at(l->x + w), ty, DOTS, 0);
+        const int16_t ty = clamp16(l->y + TEXTURE_FIRST + i * TEXTURE_STEP);
+        gfx_line_styled(l->x, ty, clamp16(l->x + w), ty, DOTS, 0);
     }
-    txt_goto(at(l->x + TITLE_X), at(l->y + TITLE_Y));
+    txt_goto(clamp16(l->x + TITLE_X), clamp16(l->y + TITLE_Y));
     txt_draw(l->title);
     ptr_guard(0);
-    gfx_put_glyph(at(l->x + w - DOWN_ARROW_FROM_RIGHT), at(l->y + ARROW_TOP), CTL_GLYPH_LIST_DOWN.data(), COPY_PUT);
-    gfx_put_glyph(at(l->x + w - UP_ARROW_FROM_RIGHT), at(l->y + ARROW_TOP), CTL_GLYPH_LIST_UP.data(), COPY_PUT);
+    gfx_put_glyph(clamp16(l->x + w - DOWN_ARROW_FROM_RIGHT), clamp16(l->y + ARROW_TOP), CTL_GLYPH_LIST_DOWN.data(), COPY_PUT);
+    gfx_put_glyph(clamp16(l->x + w - UP_ARROW_FROM_RIGHT), clamp16(l->y + ARROW_TOP), CTL_GLYPH_LIST_UP.data(), COPY_PUT);
     ptr_guard(1);
 }
 
 void set_rects(ListBox* l, int w, int h) {
-    l->list_rect = {l->x, l->y, at(l->x + w), at(l->y + h - BOTTOM_MARGIN)};
-    l->down_rect = {at(l->x + w - DOWN_ARROW_FROM_RIGHT), at(l->y + ARROW_TOP), at(l->x + w - UP_ARROW_FROM_RIGHT - 1),
-                    at(l->y + ARROW_BOTTOM)};
-    l->up_rect = {at(l->x + w - UP_ARROW_FROM_RIGHT), at(l->y + ARROW_TOP), at(l->x + w - 1), at(l->y + ARROW_BOTTOM)};
+    l->list_rect = {l->x, l->y, clamp16(l->x + w), clamp16(l->y + h - BOTTOM_MARGIN)};
+    l->down_rect = {clamp16(l->x + w - DOWN_ARROW_FROM_RIGHT), clamp16(l->y + ARROW_TOP), clamp16(l->x + w - UP_ARROW_FROM_RIGHT - 1),
+                    clamp16(l->y + ARROW_BOTTOM)};
+    l->up_rect = {clamp16(l->x + w - UP_ARROW_FROM_RIGHT), clamp16(l->y + ARROW_TOP), clamp16(l->x + w - 1), clamp16(l->y + ARROW_BOTTOM)};
 }
 
 // The index of the first null entry among the first 256, at most 128; with
@@ -93,7 +89,7 @@ void count_items(ListBox* l) {
 void draw_rows(ListBox* l, bool highlight_selected) {
     for (int i = l->top; i < l->count && i - l->top < rows_of(l); ++i) {
         if (highlight_selected && i == l->selected) txt_set_style(TXT_STYLE_INVERSE);
-        ctl_list_draw_item(l, at(i));
+        ctl_list_draw_item(l, clamp16(i));
         txt_set_style(TXT_STYLE_NORMAL);
     }
 }
@@ -162,12 +158,12 @@ void ctl_list_draw(ListBox* l) {
     if (l == nullptr) return;
     const int w = box_w(l);
     const int h = box_h(l);
-    gfx_clear_box(l->x, l->y, at(l->x + w), at(l->y + h), GFX_FRAME_SINGLE);
+    gfx_clear_box(l->x, l->y, clamp16(l->x + w), clamp16(l->y + h), GFX_FRAME_SINGLE);
     draw_title_bar(l, w);
     set_rects(l, w, h);
-    const int16_t sep = at(l->y + txt_line_h + SEPARATOR_BELOW_LINE);
-    gfx_line(l->x, sep, at(l->x + w), sep, 0);
-    gfx_line(l->x, at(sep + 1), at(l->x + w), at(sep + 1), 0);
+    const int16_t sep = clamp16(l->y + txt_line_h + SEPARATOR_BELOW_LINE);
+    gfx_line(l->x, sep, clamp16(l->x + w), sep, 0);
+    gfx_line(l->x, clamp16(sep + 1), clamp16(l->x + w), clamp16(sep + 1), 0);
     count_items(l);
     if (l->selected > l->count || l->selected < 0) l->selected = 0;
     if (l->top > l->count || l->top < 0) l->top = 0;
@@ -179,7 +175,7 @@ void ctl_list_draw_item(ListBox* l, int16_t index) {
     char fitted[CTL_LIST_MAX_WIDTH + 1];
     txt_fit(l->items[index], fitted, static_cast<int16_t>(width_of(l)));
     const int row = index - l->top;
-    txt_goto(at(l->x + ROW_X), at(l->y + txt_line_h + ROWS_BELOW_LINE + row * txt_line_h));
+    txt_goto(clamp16(l->x + ROW_X), clamp16(l->y + txt_line_h + ROWS_BELOW_LINE + row * txt_line_h));
     txt_draw(fitted);
 }
 

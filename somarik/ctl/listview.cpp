@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/style.h>
@@ -29,7 +30,6 @@ constexpr int16_t TRACK_PAGE_UP = 3;
 constexpr int16_t TRACK_PAGE_DOWN = 4;
 constexpr int16_t TRACK_THUMB = 5;
 
-int16_t at(long v) { return static_cast<int16_t>(std::clamp<long>(v, INT16_MIN, INT16_MAX)); }
 
 int rows_of(const ListView* v) { return std::max<int>(v->rows, CTL_VIEW_MIN_ROWS); }
 int width_of(const ListView* v) { return std::clamp<int>(v->width, 1, CTL_VIEW_MAX_WIDTH); }
@@ -40,9 +40,9 @@ int32_t last_top(const ListView* v) { return std::max<int32_t>(count_of(v) - row
 void set_rects(ListView* v) {
     const long right = v->x + static_cast<long>(width_of(v)) * txt_char_w + BAR_ALLOWANCE;
     const long bottom = v->y + static_cast<long>(rows_of(v)) * txt_line_h + ROW_INSET + 1;
-    v->frame_rect = {v->x, v->y, at(right), at(bottom)};
-    v->rows_rect = {at(v->x + ROW_INSET), at(v->y + ROW_INSET), at(right - BAR_ALLOWANCE + 1), at(bottom - 2)};
-    Rect bar = {at(right - BAR_SIDE), v->y, at(right), at(bottom)};
+    v->frame_rect = {v->x, v->y, clamp16(right), clamp16(bottom)};
+    v->rows_rect = {clamp16(v->x + ROW_INSET), clamp16(v->y + ROW_INSET), clamp16(right - BAR_ALLOWANCE + 1), clamp16(bottom - 2)};
+    Rect bar = {clamp16(right - BAR_SIDE), v->y, clamp16(right), clamp16(bottom)};
     rect_to_abs(&bar);
     v->bar.bar = bar;
 }
@@ -80,7 +80,7 @@ void draw_row(const ListView* v, int row) {
         text[width_of(v)] = '\0';
     }
     txt_set_style(index == v->selected ? TXT_STYLE_INVERSE : TXT_STYLE_NORMAL);
-    txt_goto(v->rows_rect.left, at(v->rows_rect.top + static_cast<long>(row) * txt_line_h));
+    txt_goto(v->rows_rect.left, clamp16(v->rows_rect.top + static_cast<long>(row) * txt_line_h));
     txt_draw(text);
     txt_set_style(TXT_STYLE_NORMAL);
 }

@@ -8,11 +8,13 @@
 #include <new>
 
 #include <somarik/ctl/glyphs_internal.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/input/drag.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
@@ -35,45 +37,39 @@ constexpr int KNOB_RECT_BELOW = 2;  // ... to k + 2
 constexpr int KNOB_TOP_TO_CENTRE = 3;  // the knob's place read back from knob_rect's top
 constexpr int DRAG_MARGIN = 4;  // the drag bounds reach this far beyond the track's ends
 
-// Positions beyond 16 bits are held at the nearer end.
-int16_t at(long v) {
-    if (v > INT16_MAX) return INT16_MAX;
-    if (v < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(v);
-}
 
 int track_end(const Slider* s) { return s->y + static_cast<int>(s->length); }
 
 void draw_value_text(const Slider* s) {
     char text[16];
     std::snprintf(text, sizeof text, "%3d ", s->value);
-    txt_goto(at(s->x - 2 * txt_char_w), at(s->y - txt_line_h - VALUE_GAP));
+    txt_goto(clamp16(s->x - 2 * txt_char_w), clamp16(s->y - txt_line_h - VALUE_GAP));
     txt_draw(text);
 }
 
 void draw_label(const Slider* s) {
     const long half = static_cast<long>(std::strlen(s->label)) * txt_char_w / 2;
-    txt_goto(at(s->x - half), at(track_end(s) + LABEL_DROP));
+    txt_goto(clamp16(s->x - half), clamp16(track_end(s) + LABEL_DROP));
     txt_draw(s->label);
 }
 
 void draw_arrows(Slider* s) {
     const int end = track_end(s);
     ptr_guard(0);
-    gfx_put_glyph(s->x, at(end + ARROWS_DROP), CTL_GLYPH_SLIDER_ARROWS.data(), COPY_PUT);
+    gfx_put_glyph(s->x, clamp16(end + ARROWS_DROP), CTL_GLYPH_SLIDER_ARROWS.data(), COPY_PUT);
     ptr_guard(1);
-    s->up_rect = {s->x, at(end + ARROW_RECT_TOP), at(s->x + ARROW_RECT_REACH), at(end + ARROW_RECT_BOTTOM)};
-    s->down_rect = {at(s->x - ARROW_RECT_REACH), at(end + ARROW_RECT_TOP), at(s->x - 1), at(end + ARROW_RECT_BOTTOM)};
+    s->up_rect = {s->x, clamp16(end + ARROW_RECT_TOP), clamp16(s->x + ARROW_RECT_REACH), clamp16(end + ARROW_RECT_BOTTOM)};
+    s->down_rect = {clamp16(s->x - ARROW_RECT_REACH), clamp16(end + ARROW_RECT_TOP), clamp16(s->x - 1), clamp16(end + ARROW_RECT_BOTTOM)};
 }
 
 // Toggles the knob at the value's place and sets knob_rect there.
 void toggle_knob(Slider* s) {
     const long knob_y = static_cast<long>(s->y) + ctl_slider_knob_offset(s);
     ptr_guard(0);
-    gfx_put_glyph(s->x, at(knob_y), CTL_GLYPH_KNOB.data(), XOR_PUT);
+    gfx_put_glyph(s->x, clamp16(knob_y), CTL_GLYPH_KNOB.data(), XOR_PUT);
     ptr_guard(1);
-    s->knob_rect = {at(s->x - KNOB_HALF_WIDTH), at(knob_y - KNOB_RECT_ABOVE), at(s->x + KNOB_HALF_WIDTH),
-                    at(knob_y + KNOB_RECT_BELOW)};
+    s->knob_rect = {clamp16(s->x - KNOB_HALF_WIDTH), clamp16(knob_y - KNOB_RECT_ABOVE), clamp16(s->x + KNOB_HALF_WIDTH),
+                    clamp16(knob_y + KNOB_RECT_BELOW)};
 }
 
 // The value for a knob whose centre sits p pixels below the track's top,
@@ -129,7 +125,7 @@ int32_t ctl_slider_knob_offset(const Slider* s) {
 
 void ctl_slider_draw(Slider* s) {
     if (s == nullptr) return;
-    gfx_line(s->x, s->y, s->x, at(track_end(s)), THICK);
+    gfx_line(s->x, s->y, s->x, clamp16(track_end(s)), THICK);
     draw_value_text(s);
     draw_label(s);
     draw_arrows(s);
@@ -185,8 +181,8 @@ void ctl_slider_drag(Slider* s) {
     if (s == nullptr) return;
     ctl_slider_draw_value(s, 1);
     Rect knob = s->knob_rect;
-    Rect bounds = {at(s->x - KNOB_HALF_WIDTH), at(s->y - DRAG_MARGIN), at(s->x + KNOB_HALF_WIDTH),
-                   at(track_end(s) + DRAG_MARGIN)};
+    Rect bounds = {clamp16(s->x - KNOB_HALF_WIDTH), clamp16(s->y - DRAG_MARGIN), clamp16(s->x + KNOB_HALF_WIDTH),
+                   clamp16(track_end(s) + DRAG_MARGIN)};
     drag_outline_local(&knob, &bounds);
     ctl_slider_draw(s);
     s->value = value_at(s, static_cast<long>(knob.top) + KNOB_TOP_TO_CENTRE - s->y);

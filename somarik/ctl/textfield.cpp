@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/prims.h>
+#include <somarik/input/edit.h>
 #include <somarik/text/dbcs.h>
-#include <somarik/text/edit.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
@@ -17,12 +18,6 @@ namespace {
 constexpr size_t WORK_BYTES = CTL_TEXT_EDIT_MAX + 1;
 static_assert(CTL_TEXT_EDIT_MAX <= TXT_EDIT_MAX, "the line editor takes every text a field edits");
 
-// Positions beyond 16 bits are held at the nearer end.
-int16_t at(long v) {
-    if (v > INT16_MAX) return INT16_MAX;
-    if (v < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(v);
-}
 
 }  // namespace
 
@@ -32,9 +27,9 @@ void ctl_text_draw(TextField* f) {
     if (f->text != nullptr && std::strlen(f->text) > f->max_len) f->text[txt_whole_chars(f->text, f->max_len)] = '\0';
     const int cw = txt_char_w;
     const int ch = txt_line_h;
-    f->frame_rect = {f->x, f->y, at(f->x + (static_cast<long>(f->max_len) + 2) * cw), at(f->y + ch + ch / 2)};
-    f->text_x = at(f->x + cw);
-    f->text_y = at(f->y + ch / 4);
+    f->frame_rect = {f->x, f->y, clamp16(f->x + (static_cast<long>(f->max_len) + 2) * cw), clamp16(f->y + ch + ch / 2)};
+    f->text_x = clamp16(f->x + cw);
+    f->text_y = clamp16(f->y + ch / 4);
     gfx_frame_rect(f->frame_rect, GFX_FRAME_SINGLE);
     txt_goto(f->text_x, f->text_y);
     txt_draw(f->text);

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include <somarik/gfx/context.h>
+#include <somarik/input/edit.h>
 #include <somarik/input/event.h>
-#include <somarik/text/edit.h>
 
 namespace somarik {
 

@@ -10,9 +10,11 @@
 
 #include <somarik/ctl/glyphs_internal.h>
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
@@ -32,7 +34,6 @@ constexpr int16_t SPIN_RIGHT = 12;
 constexpr int16_t SPIN_BOTTOM = 16;
 constexpr const char* FALLBACK_REAL_FORMAT = "%g";
 
-inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
 // A position that does not fit 16 bits is held at the nearer end.
 int16_t saturate16(long v) {
@@ -111,9 +112,9 @@ void draw_arrows(ValueField* f, int16_t cx, int16_t cy) {
     ptr_guard(0);
     gfx_put_glyph(cx, cy, CTL_GLYPH_SPIN.data(), COPY_PUT);
     ptr_guard(1);
-    cy = at(cy - static_cast<int8_t>(CTL_GLYPH_SPIN[1]));
-    f->up_rect = {cx, cy, at(cx + SPIN_RIGHT), at(cy + SPIN_SPLIT)};
-    f->down_rect = {cx, at(cy + SPIN_SPLIT), at(cx + SPIN_RIGHT), at(cy + SPIN_BOTTOM)};
+    cy = wrap16(cy - static_cast<int8_t>(CTL_GLYPH_SPIN[1]));
+    f->up_rect = {cx, cy, wrap16(cx + SPIN_RIGHT), wrap16(cy + SPIN_SPLIT)};
+    f->down_rect = {cx, wrap16(cy + SPIN_SPLIT), wrap16(cx + SPIN_RIGHT), wrap16(cy + SPIN_BOTTOM)};
 }
 
 // The choice text of the field's index, or null when the index lies outside
@@ -146,7 +147,7 @@ int step_down(int v, int lo) { return v - 1 < lo ? lo : v - 1; }
 int32_t long_up(int32_t v) { return v == INT32_MAX ? v : v + 1; }
 int32_t long_down(int32_t v) { return v == INT32_MIN ? v : v - 1; }
 
-int16_t toggled(int v) { return at(v & 1); }
+int16_t toggled(int v) { return wrap16(v & 1); }
 
 }  // namespace
 
@@ -228,7 +229,7 @@ void ctl_value_redraw(ValueField* f, int16_t highlight) {
 void ctl_value_up(ValueField* f) {
     if (f == nullptr) return;
     switch (f->kind) {
-    case VF_INT: f->value.i = at(step_up(f->value.i, f->max.i)); break;
+    case VF_INT: f->value.i = wrap16(step_up(f->value.i, f->max.i)); break;
     case VF_HEX: f->value.u = static_cast<uint16_t>(step_up(f->value.u, f->max.u)); break;
     case VF_LONG: f->value.l = long_up(f->value.l); break;
     case VF_REAL: {
@@ -236,7 +237,7 @@ void ctl_value_up(ValueField* f) {
         f->value.r = v > f->max.r ? f->max.r : v;
         break;
     }
-    case VF_CHOICE: f->value.i = at(step_up(f->value.i, f->max.i)); break;
+    case VF_CHOICE: f->value.i = wrap16(step_up(f->value.i, f->max.i)); break;
     case VF_SWITCH: f->value.i = toggled(f->value.i + 1); break;
     default: break;
     }
@@ -246,7 +247,7 @@ void ctl_value_up(ValueField* f) {
 void ctl_value_down(ValueField* f) {
     if (f == nullptr) return;
     switch (f->kind) {
-    case VF_INT: f->value.i = at(step_down(f->value.i, f->min.i)); break;
+    case VF_INT: f->value.i = wrap16(step_down(f->value.i, f->min.i)); break;
     case VF_HEX: f->value.u = static_cast<uint16_t>(step_down(f->value.u, f->min.u)); break;
     case VF_LONG: f->value.l = long_down(f->value.l); break;
     case VF_REAL: {
@@ -254,7 +255,7 @@ void ctl_value_down(ValueField* f) {
         f->value.r = v < f->min.r ? f->min.r : v;
         break;
     }
-    case VF_CHOICE: f->value.i = at(step_down(f->value.i, 0)); break;
+    case VF_CHOICE: f->value.i = wrap16(step_down(f->value.i, 0)); break;
     case VF_SWITCH: f->value.i = toggled(f->value.i - 1); break;
     default: break;
     }
@@ -294,6 +295,6 @@ int16_t ctl_value_event(Event e, ValueField* f) {
 
 void ctl_set_real_step(float step) { ctl_real_step = step; }
 
-void ctl_controls_reset_state() { ctl_real_step = 1.0f; }
+void ctl_value_reset_state() { ctl_real_step = 1.0f; }
 
 }  // namespace somarik

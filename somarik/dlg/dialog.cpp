@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/gfx/screen.h>
@@ -47,7 +48,6 @@ constexpr uint16_t AFTER_FLASH_MS = 100;
 
 constexpr Button HIT_BUTTON = {BTN_PLAIN, "**  14 char **", 0, 0, dlg_ok_cancel_click, 0, 0, 1, {0, 0, 0, 0}};
 
-inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
 // The boxes open now, and the save slot each one found when it opened: the
 // outer box's saved screen, kept aside while an inner box uses the slot.
@@ -72,27 +72,27 @@ MessageBox message_box(const char* text) {
     const int bytes = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
     const int w = text != nullptr ? txt_width(text) : 0;
     const int x = (BOX_WIDTH - bytes * txt_char_w) / 2;
-    if (x >= FRAME_INSET && x + w <= BOX_WIDTH - FRAME_INSET + 1) return {BOX_LEFT, BOX_RIGHT, at(x)};
+    if (x >= FRAME_INSET && x + w <= BOX_WIDTH - FRAME_INSET + 1) return {BOX_LEFT, BOX_RIGHT, wrap16(x)};
     const int screen_w = gfx_max_x;
     const int box_w = std::min(w + 2 * (FRAME_INSET + GROWN_MARGIN), screen_w);
     const int left = std::clamp(BOX_CENTRE - box_w / 2, 0, screen_w - box_w);
     const int text_x = std::max((box_w - w) / 2, FRAME_INSET + GROWN_MARGIN);
-    return {at(left), at(left + box_w), at(text_x)};
+    return {wrap16(left), wrap16(left + box_w), wrap16(text_x)};
 }
 
 // The message, cut at the frame's inner edge.
 void draw_message(const MessageBox& box, const char* text) {
     gfx_push_clip();
-    gfx_set_clip(at(box.left + FRAME_INSET), BOX_TOP, at(box.right - FRAME_INSET), BOX_BOTTOM);
+    gfx_set_clip(wrap16(box.left + FRAME_INSET), BOX_TOP, wrap16(box.right - FRAME_INSET), BOX_BOTTOM);
     txt_goto(box.text_x, TEXT_Y);
     txt_draw(text);
     gfx_pop_clip();
 }
 
 void draw_button(int16_t x, int16_t y, int16_t extra, Rect* rect, const char* label) {
-    gfx_round_box(x, y, at(x + BUTTON_W), at(y + BUTTON_H), BUTTON_RADIUS, extra);
-    rect_set(rect, x, y, at(x + BUTTON_W), at(y + BUTTON_H));
-    txt_goto(at(x + LABEL_INSET), at(y + LABEL_INSET));
+    gfx_round_box(x, y, wrap16(x + BUTTON_W), wrap16(y + BUTTON_H), BUTTON_RADIUS, extra);
+    rect_set(rect, x, y, wrap16(x + BUTTON_W), wrap16(y + BUTTON_H));
+    txt_goto(wrap16(x + LABEL_INSET), wrap16(y + LABEL_INSET));
     txt_draw(label);
 }
 
@@ -208,7 +208,7 @@ Button* dlg_ok_cancel(int16_t x, int16_t y) {
     dlg_ok_cancel_hit.x = x;
     dlg_ok_cancel_hit.y = y;
     draw_button(x, y, 1, &dlg_ok_rect, OK_LABEL);
-    draw_button(at(x + CANCEL_DX), y, 0, &dlg_cancel_rect, CANCEL_LABEL);
+    draw_button(wrap16(x + CANCEL_DX), y, 0, &dlg_cancel_rect, CANCEL_LABEL);
     return &dlg_ok_cancel_hit;
 }
 
@@ -227,14 +227,14 @@ int16_t dlg_ok_cancel_click(Event e, Button* b) {
     return 0;
 }
 
-void dlg_reset_state() {
+void dlg_dialog_reset_state() {
     // The outer boxes' saved screens belong to the machine they were taken
     // on: forgotten, as the save slot's is.
-    for (SaveSlot& slot : outer_slots) slot = {nullptr, 0, 0};
+    reset_to_default(outer_slots);
     open_boxes = 0;
     dlg_ok_rect = {0, 0, 0, 0};
     dlg_cancel_rect = {0, 0, 0, 0};
-    dlg_ok_cancel_hit = HIT_BUTTON;
+    reset_to(dlg_ok_cancel_hit, HIT_BUTTON);
 }
 
 }  // namespace somarik

@@ -5,9 +5,9 @@
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
-#include <somarik/input/pointer.h>
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 
 namespace somarik {
 
@@ -84,7 +84,7 @@ int16_t dlg_file_name_edit(Event e, Button* b) {
     return 1;
 }
 
-void fs_buttons_reset() {
+void dlg_filesel_buttons_reset_state() {
     for (int i = 0; i < FS_BUTTONS; ++i) fs_buttons[i] = INITIAL_BUTTONS[i];
 }
 

@@ -107,6 +107,6 @@ void fs_copy(char* dst, size_t size, const char* src);
 // first; 0, with out emptied, when the name's other characters do not fit.
 int16_t fs_join_path(char* out, const char* name);
 
-void fs_buttons_reset();
+void dlg_filesel_buttons_reset_state();
 
 }  // namespace somarik

@@ -7,6 +7,7 @@
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
 #include <somarik/gfx/prims.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 
@@ -118,6 +119,8 @@ bool is_cursor_key(int16_t code) {
 // Moves the selection by the key; true when the rows scrolled.
 bool move_selection(ListView* v, int16_t code) {
     int16_t steps = 1;
+    // In the window-key mode "S" (input/keyboard.cpp sets kbd_flag_resize)
+    // a cursor key moves the selection a page at a time.
     if (code == KEY_PGUP || code == KEY_PGDN || (kbd_flag_resize != 0 && is_cursor_key(code)))
         steps = at(v->rows - 1);
     bool scrolled = false;
@@ -213,8 +216,7 @@ int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* heade
         if (ev_is(&e, EV_COMMAND, CMD_NAME_DONE)) return FS_NAME_ENTERED;
         if (e.kind != EV_KEY) continue;
         draw_row(v, v.cur, TXT_STYLE_NORMAL);
-        int16_t code = e.code;
-        if ((code & 0xFF) != 0) code = at(code & 0xFF);
+        const int16_t code = ev_key_code_of(static_cast<uint16_t>(e.code));
         if (code == KEY_ESC) return 0;
         if (code == KEY_ENTER) return at(v.top + v.cur + 1);
         if (move_selection(&v, code)) {

@@ -160,10 +160,10 @@ void dlg_filesel_reset_state() {
     fs_drive = -1;
     fs_drive_count = 0;
     fs_copy(fs_drive_str, sizeof fs_drive_str, INITIAL_DRIVE_STR);
-    fs_dir_str[0] = 0;
+    reset_to_default(fs_dir_str);
     fs_copy(fs_name, sizeof fs_name, INITIAL_NAME);
     fs_copy(fs_name_edit, sizeof fs_name_edit, INITIAL_NAME);
-    fs_buttons_reset();
+    dlg_filesel_buttons_reset_state();
 }
 
 }  // namespace somarik

@@ -1,9 +1,9 @@
 #include <somarik/gfx/context.h>
 
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/reset_parts_internal.h>
-#include <somarik/text/style.h>
 
 namespace somarik {
 
@@ -19,7 +19,6 @@ int16_t txt_screen_y = 0;
 Rect gfx_viewport = {0, 0, 0, 0};
 
 namespace {
-int16_t add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
 int16_t sub16(int16_t a, int16_t b) { return static_cast<int16_t>(a - b); }
 
 // The record follows what the device holds: a viewport the device refused
@@ -131,11 +130,6 @@ void txt_goto(int16_t x, int16_t y) {
 void txt_goto_abs(int16_t x, int16_t y) {
     txt_screen_x = x;
     txt_screen_y = y;
-}
-
-void txt_goto_cell(int16_t column, int16_t row) {
-    txt_screen_x = static_cast<int16_t>(column * txt_char_w);
-    txt_screen_y = static_cast<int16_t>(row * txt_line_h);
 }
 
 int16_t txt_x() { return txt_local_x; }

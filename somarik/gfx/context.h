@@ -72,8 +72,6 @@ void gfx_pop_clip();
 void txt_goto(int16_t x, int16_t y);
 /// Moves the absolute text cursor to (x, y).
 void txt_goto_abs(int16_t x, int16_t y);
-/// Moves the absolute text cursor to a character cell of the current style.
-void txt_goto_cell(int16_t column, int16_t row);
 /// The local text cursor's x.
 int16_t txt_x();
 /// The local text cursor's y.

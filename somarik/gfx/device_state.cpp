@@ -244,7 +244,16 @@ FrameView device_frame() {
     return f;
 }
 
-void device_reset() {
+namespace {
+// The screen the mouse driver keeps its pointer inside (host::screen_extent).
+host::ScreenExtent screen_extent_now() {
+    const DeviceState& d = device_state;
+    return {d.width, d.graphics ? d.height : int16_t{200}};
+}
+}  // namespace
+
+void gfx_device_reset_state() {
+    host::set_screen_extent_source(screen_extent_now);
     DeviceState& d = device_state;
     // The counter only ever grows, so that a host comparing it with the
     // frame it showed last still sees the change.

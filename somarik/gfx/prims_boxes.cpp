@@ -1,21 +1,22 @@
 // Boxes and frames: the frame styles, cleared, filled, solid and patterned
 // boxes, the one-pixel drop shadow and rounded boxes. Every operation that
 // changes the fill leaves SOLID_FILL in gfx_colour behind.
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
 
 namespace somarik {
 
 namespace {
 
-int16_t add(int16_t a, int n) { return static_cast<int16_t>(a + n); }
 
 // A straight line in absolute coordinates, unguarded (inside guarded shapes).
 void edge_abs(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    line(add(x1, -gfx_viewport.left), add(y1, -gfx_viewport.top), add(x2, -gfx_viewport.left),
-         add(y2, -gfx_viewport.top));
+    line(add16(x1, -gfx_viewport.left), add16(y1, -gfx_viewport.top), add16(x2, -gfx_viewport.left),
+         add16(y2, -gfx_viewport.top));
 }
 
 // Local box to absolute, each coordinate kept inside the clip rectangle.
@@ -31,7 +32,7 @@ void local_box_to_abs(int16_t* left, int16_t* top, int16_t* right, int16_t* bott
 void solid_fill() { setfillstyle(SOLID_FILL, gfx_colour); }
 
 void inset_outline(int16_t left, int16_t top, int16_t right, int16_t bottom, int n) {
-    gfx_outline_abs(add(left, n), add(top, n), add(right, -n), add(bottom, -n));
+    gfx_outline_abs(add16(left, n), add16(top, n), add16(right, -n), add16(bottom, -n));
 }
 
 // What the frame style draws before the outline itself.
@@ -59,14 +60,14 @@ void frame_inside(int16_t left, int16_t top, int16_t right, int16_t bottom, int1
 
 // One rounded outline: four quarter arcs, then the four straight edges.
 void round_ring(int16_t l, int16_t t, int16_t r, int16_t b, int16_t radius) {
-    gfx_arc_abs(add(l, radius), add(t, radius), 90, 180, radius);
-    gfx_arc_abs(add(r, -radius), add(t, radius), 0, 90, radius);
-    gfx_arc_abs(add(l, radius), add(b, -radius), 180, 270, radius);
-    gfx_arc_abs(add(r, -radius), add(b, -radius), 270, 360, radius);
-    edge_abs(add(l, radius), t, add(r, -radius), t);
-    edge_abs(r, add(t, radius), r, add(b, -radius));
-    edge_abs(add(l, radius), b, add(r, -radius), b);
-    edge_abs(l, add(t, radius), l, add(b, -radius));
+    gfx_arc_abs(add16(l, radius), add16(t, radius), 90, 180, radius);
+    gfx_arc_abs(add16(r, -radius), add16(t, radius), 0, 90, radius);
+    gfx_arc_abs(add16(l, radius), add16(b, -radius), 180, 270, radius);
+    gfx_arc_abs(add16(r, -radius), add16(b, -radius), 270, 360, radius);
+    edge_abs(add16(l, radius), t, add16(r, -radius), t);
+    edge_abs(r, add16(t, radius), r, add16(b, -radius));
+    edge_abs(add16(l, radius), b, add16(r, -radius), b);
+    edge_abs(l, add16(t, radius), l, add16(b, -radius));
 }
 
 }  // namespace
@@ -139,8 +140,8 @@ void gfx_pattern_box_abs(int16_t left, int16_t top, int16_t right, int16_t botto
 
 void gfx_shadow_abs(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     ptr_guard(0);
-    edge_abs(add(right, 1), add(top, 1), add(right, 1), add(bottom, 1));
-    edge_abs(add(left, 1), add(bottom, 1), add(right, 1), add(bottom, 1));
+    edge_abs(add16(right, 1), add16(top, 1), add16(right, 1), add16(bottom, 1));
+    edge_abs(add16(left, 1), add16(bottom, 1), add16(right, 1), add16(bottom, 1));
     ptr_guard(1);
 }
 
@@ -155,10 +156,10 @@ void gfx_round_box_abs(int16_t left, int16_t top, int16_t right, int16_t bottom,
     ptr_guard(0);
     for (int ring = 0; ring <= extra; ++ring) {
         round_ring(left, top, right, bottom, radius);
-        left = add(left, 1);
-        top = add(top, 1);
-        right = add(right, -1);
-        bottom = add(bottom, -1);
+        left = add16(left, 1);
+        top = add16(top, 1);
+        right = add16(right, -1);
+        bottom = add16(bottom, -1);
     }
     ptr_guard(1);
 }

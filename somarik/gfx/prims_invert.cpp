@@ -1,10 +1,11 @@
 // Grabbing a screen area, inverting it through a heap image put back with
 // NOT_PUT, flashing it, and single pixels.
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 
 namespace somarik {
 

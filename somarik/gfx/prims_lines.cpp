@@ -1,10 +1,11 @@
 // Lines: the guarded absolute line, and the local forms that pick a line
 // style and thickness, clamp each end point to the clip rectangle and put the
 // solid one-pixel line back afterwards.
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
 
 namespace somarik {
 

@@ -5,10 +5,11 @@
 
 #include <cstring>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik {
@@ -90,6 +91,6 @@ int16_t gfx_restore_slot() {
 }
 
 // The images belong to the heap of the machine that ran the program.
-void gfx_save_reset_state() { gfx_save_slot = {nullptr, 0, 0}; }
+void gfx_save_reset_state() { reset_to_default(gfx_save_slot); }
 
 }  // namespace somarik

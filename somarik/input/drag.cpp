@@ -1,10 +1,12 @@
 // Following the pointer while the mouse button is held.
 #include <somarik/input/drag.h>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik {
@@ -20,7 +22,6 @@ int16_t drag_arg_b = 0;
 
 
 int16_t diff16(int16_t a, int16_t b) { return static_cast<int16_t>(a - b); }
-int16_t add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
 
 // Dotted and exclusive-or: drawing the same outline twice leaves no trace.
 void draw_outline(const Rect& r) {

@@ -2,9 +2,9 @@
 // post and take events. ev_get is the one place where input is polled.
 #include <somarik/input/event.h>
 
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik {
@@ -43,12 +43,6 @@ Event* post_kind_code(int16_t kind, int16_t code) {
 void take_queued(Event* e) {
     *e = ev_queue[ev_queue_read];
     ev_queue_read = next_slot(ev_queue_read);
-}
-
-// The key word of the BIOS as the system's key code: the character when there
-// is one, else the scan code in the high byte.
-int16_t key_code_of(uint16_t word) {
-    return (word & 0xFF) != 0 ? static_cast<int16_t>(word & 0xFF) : static_cast<int16_t>(word);
 }
 
 bool is_vertical_arrow(int16_t key) { return key == KEY_UP || key == KEY_DOWN; }
@@ -90,6 +84,10 @@ void answer_end_signal() {
 
 }  // namespace
 
+int16_t ev_key_code_of(uint16_t word) {
+    return (word & 0xFF) != 0 ? static_cast<int16_t>(word & 0xFF) : static_cast<int16_t>(word);
+}
+
 void ev_set_rescue(RescueHook hook) { rescue_hook = hook; }
 
 Event* ev_get(Event* out, int16_t wait) {
@@ -111,7 +109,7 @@ Event* ev_get(Event* out, int16_t wait) {
         uint16_t word = kbd_read(0);
         if (word != 0) {
             ev_timers_fire();  // a timer due before the key came (the clock moved while waiting) goes first
-            queue_key(key_code_of(word));
+            queue_key(ev_key_code_of(word));
         }
         if (wait == 0) break;
     }
@@ -187,7 +185,7 @@ int16_t ev_read_key(int16_t wait) {
         Event e;
         ev_get(&e, 0);
         if (e.kind == EV_NONE && e.code == 0 && wait == 0) return 0;
-        if (e.kind == EV_KEY) return key_code_of(static_cast<uint16_t>(e.code));
+        if (e.kind == EV_KEY) return ev_key_code_of(static_cast<uint16_t>(e.code));
     }
 }
 
@@ -216,17 +214,6 @@ void input_event_reset_state() {
     ev_queue_read = 0;
     ev_queue_drops = 0;
     ev_last_event = {};
-    kbd_mode = 0;
-    kbd_flag_move = 0;
-    kbd_flag_resize = 0;
-    kbd_flag_scroll = 0;
-    kbd_alt_prev = 0;
-    kbd_alt_now = 0;
-    mouse_poll_count = 0;
-    mouse_buttons_prev = 0;
-    mouse_buttons_now = 0;
-    mouse_last_press = {0, 0};
-    mouse_press_echo = 1;
 }
 
 }  // namespace somarik

@@ -81,7 +81,7 @@ extern uint32_t ev_queue_drops;  ///< posts refused because the queue was full
 // ---- window-key mode: 0 none, 1 "A" move, 2 "S" resize, 3 "C" scroll
 extern uint16_t kbd_mode;  ///< the window-key mode: 0 none, 1 "A" move, 2 "S" resize, 3 "C" scroll
 extern uint16_t kbd_flag_move;  ///< 1 in the "A" and "S" modes
-extern uint16_t kbd_flag_resize;  ///< 1 in the "S" mode
+extern uint16_t kbd_flag_resize;  ///< 1 in the "S" mode (the file selector's list also pages by it)
 extern uint16_t kbd_flag_scroll;  ///< 1 in the "C" mode
 
 // ---- mouse sampling

@@ -21,6 +21,10 @@ extern host::TimeOfDay mouse_last_press;  // when the last press came, for the d
 // Takes the oldest queued event into out, polling neither the keyboard nor
 // the mouse: 1, or 0 (out untouched) when the queue is empty.
 int16_t ev_take_queued(Event* out);
+// The key word of the BIOS (or a key event's code, which holds one) as the
+// system's key code: the character when there is one, else the whole word,
+// the scan code in its high byte.
+int16_t ev_key_code_of(uint16_t word);
 
 // Queues the event of every timer that is due and has room in the queue,
 // and tells the machine when the next one will be due (timer.cpp).

@@ -5,6 +5,7 @@
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/writer.h>
 
 namespace somarik {
@@ -68,6 +69,15 @@ void kbd_mode_reset() {
     kbd_alt_prev = 0;
     kbd_alt_now = 0;
     draw_mark(MODE_LOOKS[0].mark);
+}
+
+void input_keyboard_reset_state() {
+    kbd_mode = 0;
+    kbd_flag_move = 0;
+    kbd_flag_resize = 0;
+    kbd_flag_scroll = 0;
+    kbd_alt_prev = 0;
+    kbd_alt_now = 0;
 }
 
 }  // namespace somarik

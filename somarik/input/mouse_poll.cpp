@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/writer.h>
 
 namespace somarik {
@@ -77,6 +78,14 @@ void mouse_poll() {
     if (was_down && !is_down) ev_post_mouse(MOUSE_RELEASE);
     if (was_down && is_down) ev_post_mouse(MOUSE_HELD);
     host::cpu_interrupts(true);
+}
+
+void input_mouse_reset_state() {
+    mouse_poll_count = 0;
+    mouse_buttons_prev = 0;
+    mouse_buttons_now = 0;
+    mouse_last_press = {0, 0};
+    mouse_press_echo = 1;
 }
 
 }  // namespace somarik

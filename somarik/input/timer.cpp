@@ -120,7 +120,7 @@ void ev_timers_fire() {
 }
 
 void input_timer_reset_state() {
-    timers.fill(Timer{});
+    reset_to_default(timers);  // no timer running, nothing due
     running_count = 0;
     clock_ms = 0;
     last_of_day = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
@@ -91,7 +93,7 @@ int16_t menu_track(int16_t x, int16_t y, Menu* m, int16_t stop) {
         Event e;
         ev_get(&e, 1);
         if (e.kind == EV_KEY) {
-            key = (e.code & 0xFF) != 0 ? static_cast<int16_t>(e.code & 0xFF) : e.code;
+            key = ev_key_code_of(static_cast<uint16_t>(e.code));
             has_key = true;
             changed = true;
         } else if (e.kind == EV_MOUSE && e.code == MOUSE_RELEASE) {

@@ -11,6 +11,8 @@ namespace somarik {
 constexpr int GLYPH_HEADER_BYTES = 6;  ///< hot spot x, hot spot y, width - 1 (16 bits), height - 1 (16 bits); the rows follow
 
 /// When not 0, glyphs are drawn whole instead of cropped to the viewport.
+/// The window system sets it while it redraws the windows a hidden one
+/// uncovered, for the new top window only (win/hide.cpp), and clears it after.
 extern uint8_t gfx_glyph_nocrop;
 
 /// One character of the built-in font at (x, y) in a style; returns the advance.

@@ -1,5 +1,6 @@
 #include <somarik/text/style.h>
 
+#include <somarik/gfx/context.h>
 #include <somarik/reset_parts_internal.h>
 
 namespace somarik {
@@ -26,7 +27,11 @@ int16_t txt_char_height(uint16_t style) {
     return FONT_LINE_H;
 }
 
-void txt_style_reset_state() {
+void txt_goto_cell(int16_t column, int16_t row) {
+    txt_goto_abs(static_cast<int16_t>(column * txt_char_w), static_cast<int16_t>(row * txt_line_h));
+}
+
+void text_style_reset_state() {
     txt_style = 0;
     txt_char_w = 0;
     txt_line_h = 0;

@@ -19,7 +19,10 @@ constexpr uint16_t TXT_STYLE_GREY = 7;         ///< grey
 
 extern uint16_t txt_style;  ///< style of all text output
 extern int16_t txt_char_w;  ///< advance of one character: 8, or 9 in bold
-extern int16_t txt_line_h;  ///< line height: 16
+/// Line height: 16. The local writer moves down by it at each line feed; a
+/// program may widen it for one text and give it back (the demonstration's
+/// windows do).
+extern int16_t txt_line_h;
 
 /// Selects a text style for all later text (one of the TXT_STYLE_ constants:
 /// 0 normal, 1 bold, 2 normal, 3 underlined, 4 inverse, 5 exclusive-or,
@@ -29,5 +32,7 @@ void txt_set_style(uint16_t style);
 int16_t txt_char_width(uint16_t style);
 /// The line height of a style: 16.
 int16_t txt_char_height(uint16_t style);
+/// Moves the absolute text cursor to a character cell of the current style.
+void txt_goto_cell(int16_t column, int16_t row);
 
 }  // namespace somarik

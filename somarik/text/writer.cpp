@@ -2,8 +2,10 @@
 #include <somarik/text/writer_internal.h>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/int16_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
+#include <somarik/reset_parts_internal.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
@@ -20,7 +22,6 @@ constexpr uint8_t BLANK = 0x20;
 // Line feeds of the absolute writer always move by the built-in font's height.
 constexpr int16_t ABS_LINE_FEED = 16;
 
-inline int16_t add16(int16_t a, int b) { return static_cast<int16_t>(a + b); }
 inline uint16_t pair_code(uint8_t lead, uint8_t trail) { return static_cast<uint16_t>(lead << 8 | trail); }
 
 }  // namespace
@@ -115,5 +116,7 @@ void txt_fit(const char* src, char* dst, int16_t len) {
     }
     dst[len] = 0;
 }
+
+void text_writer_reset_state() { txt_tab_width = 8; }
 
 }  // namespace somarik

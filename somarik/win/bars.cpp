@@ -26,11 +26,11 @@ int16_t win_layout_bars(Window* w) {
     if (!has(w, WIN_VSCROLL) && !has(w, WIN_HSCROLL)) return 0;
     const Rect& r = w->rect;
     if (has(w, WIN_VSCROLL)) {
-        w->vbar.bar = {win_add(r.right, -16), r.top, r.right, win_add(r.bottom, -17)};
+        w->vbar.bar = {add16(r.right, -16), r.top, r.right, add16(r.bottom, -17)};
         sbar_draw_v(&w->vbar, 0);
     }
     if (has(w, WIN_HSCROLL)) {
-        w->hbar.bar = {r.left, win_add(r.bottom, -17), win_add(r.right, -17), win_add(r.bottom, -1)};
+        w->hbar.bar = {r.left, add16(r.bottom, -17), add16(r.right, -17), add16(r.bottom, -1)};
         sbar_draw_h(&w->hbar, 0);
     }
     return 1;
@@ -54,19 +54,19 @@ void sbar_draw_v(ScrollBar* sb, int16_t inactive) {
     const int16_t n = sbar_length_v(sb);
     const int16_t p = sbar_offset(sb, n);
     win_put_glyph(l, t, WIN_GLYPH_UP.data());
-    win_put_glyph(l, win_add(b, -ARROW), WIN_GLYPH_DOWN.data());
-    sb->arrow_dec = {l, t, win_add(l, ARROW), win_add(t, ARROW)};
-    sb->arrow_inc = {l, win_add(b, -ARROW), win_add(l, ARROW), b};
+    win_put_glyph(l, add16(b, -ARROW), WIN_GLYPH_DOWN.data());
+    sb->arrow_dec = {l, t, add16(l, ARROW), add16(t, ARROW)};
+    sb->arrow_inc = {l, add16(b, -ARROW), add16(l, ARROW), b};
     gfx_frame_abs(l, t, r, b, GFX_FRAME_SINGLE);
-    gfx_frame_abs(win_add(l, -1), t, r, b, GFX_FRAME_SINGLE);  // doubles the left edge
+    gfx_frame_abs(add16(l, -1), t, r, b, GFX_FRAME_SINGLE);  // doubles the left edge
     if (inactive != 0) {
-        gfx_clear_box_abs(l, win_add(t, 16), win_add(r, -1), win_add(b, -16), GFX_FRAME_SINGLE);
+        gfx_clear_box_abs(l, add16(t, 16), add16(r, -1), add16(b, -16), GFX_FRAME_SINGLE);
         return;
     }
-    gfx_pattern_box_abs(win_add(l, 1), win_add(t, 17), win_add(r, -2), win_add(b, -17), CLOSE_DOT_FILL);
-    gfx_frame_abs(l, win_add(t, 16), r, win_add(b, -16), GFX_FRAME_SINGLE);
-    const int16_t near = win_add(t, p + 16);
-    sb->thumb = {win_add(l, 1), near, win_add(r, -2), win_add(near, THUMB_LEN)};
+    gfx_pattern_box_abs(add16(l, 1), add16(t, 17), add16(r, -2), add16(b, -17), CLOSE_DOT_FILL);
+    gfx_frame_abs(l, add16(t, 16), r, add16(b, -16), GFX_FRAME_SINGLE);
+    const int16_t near = add16(t, p + 16);
+    sb->thumb = {add16(l, 1), near, add16(r, -2), add16(near, THUMB_LEN)};
     gfx_clear_rect_abs(sb->thumb, GFX_FRAME_SINGLE);
 }
 
@@ -76,18 +76,18 @@ void sbar_draw_h(ScrollBar* sb, int16_t inactive) {
     const int16_t n = sbar_length_h(sb);
     const int16_t p = sbar_offset(sb, n);
     win_put_glyph(l, t, WIN_GLYPH_LEFT.data());
-    win_put_glyph(win_add(r, -ARROW), t, WIN_GLYPH_RIGHT.data());
-    sb->arrow_dec = {l, t, win_add(l, ARROW), win_add(t, ARROW)};
-    sb->arrow_inc = {win_add(r, -ARROW), t, r, b};
+    win_put_glyph(add16(r, -ARROW), t, WIN_GLYPH_RIGHT.data());
+    sb->arrow_dec = {l, t, add16(l, ARROW), add16(t, ARROW)};
+    sb->arrow_inc = {add16(r, -ARROW), t, r, b};
     gfx_frame_abs(l, t, r, b, GFX_FRAME_SINGLE);
     if (inactive != 0) {
         gfx_clear_box_abs(l, t, r, b, GFX_FRAME_SINGLE);
         return;
     }
-    gfx_pattern_box_abs(win_add(l, 17), t, win_add(r, -18), b, CLOSE_DOT_FILL);
-    gfx_frame_abs(win_add(l, 16), t, win_add(r, -16), b, GFX_FRAME_SINGLE);
-    const int16_t near = win_add(l, p + 16);
-    sb->thumb = {near, win_add(t, 1), win_add(near, THUMB_LEN), win_add(b, -1)};
+    gfx_pattern_box_abs(add16(l, 17), t, add16(r, -18), b, CLOSE_DOT_FILL);
+    gfx_frame_abs(add16(l, 16), t, add16(r, -16), b, GFX_FRAME_SINGLE);
+    const int16_t near = add16(l, p + 16);
+    sb->thumb = {near, add16(t, 1), add16(near, THUMB_LEN), add16(b, -1)};
     gfx_clear_rect_abs(sb->thumb, GFX_FRAME_SINGLE);
 }
 

@@ -34,8 +34,8 @@ void win_clear_exposed(Window* w) {
         return;
     }
     const Rect& r = w->rect;
-    const Rect inner = {win_add(r.left, 1), win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -2),
-                        win_add(r.bottom, -2)};
+    const Rect inner = {add16(r.left, 1), add16(r.top, -WIN_TITLE_BAR_H), add16(r.right, -2),
+                        add16(r.bottom, -2)};
     Rect part;
     if (rect_intersect(&inner, &win_exposed, &part) == 0) {
         win_clear_content(w);

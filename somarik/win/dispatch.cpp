@@ -23,7 +23,7 @@ bool in(const Rect& r, const Event& e) { return rect_contains(&r, e.x, e.y) != 0
 bool in_bar(const ScrollBar& sb, const Event& e) { return in(sb.thumb, e) || in(sb.bar, e); }
 
 void draw_press_mark(const Window* w) {
-    win_put_glyph(win_add(w->close_box.left, 2), win_add(w->close_box.top, 2), WIN_GLYPH_CLOSE_MARK.data());
+    win_put_glyph(add16(w->close_box.left, 2), add16(w->close_box.top, 2), WIN_GLYPH_CLOSE_MARK.data());
 }
 
 // A press outside the running window on another one activates that one and

@@ -2,21 +2,22 @@
 // the drawing and the tracking of a bar share.
 #include <somarik/win/geometry_internal.h>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
-#include <somarik/input/pointer.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/text/glyph.h>
 
 namespace somarik {
 
 Rect win_frame_rect(const Window* w) {
     Rect r = w->rect;
-    r.top = win_add(r.top, -WIN_TITLE_BAR_H);
+    r.top = add16(r.top, -WIN_TITLE_BAR_H);
     return r;
 }
 
 Rect win_title_hit_rect(const Window* w) {
     const Rect& r = w->rect;
-    return {r.left, win_add(r.top, -WIN_TITLE_BAR_H), r.right, r.top};
+    return {r.left, add16(r.top, -WIN_TITLE_BAR_H), r.right, r.top};
 }
 
 Rect win_content_rect(const Window* w) {
@@ -24,13 +25,13 @@ Rect win_content_rect(const Window* w) {
     const Rect& r = w->rect;
     const int v = (w->flags & WIN_VSCROLL) != 0 ? WIN_BAR_W : 0;
     const int h = (w->flags & WIN_HSCROLL) != 0 ? WIN_BAR_W : 0;
-    return {r.left, r.top, win_add(r.right, -1 - v), win_add(r.bottom, -1 - h)};
+    return {r.left, r.top, add16(r.right, -1 - v), add16(r.bottom, -1 - h)};
 }
 
 Rect win_text_rect(const Window* w) {
     if (w == nullptr) return {0, 0, 0, 0};
     const Rect c = win_content_rect(w);
-    return {win_add(c.left, 2), win_add(c.top, 2), win_add(c.right, -1), win_add(c.bottom, -1)};
+    return {add16(c.left, 2), add16(c.top, 2), add16(c.right, -1), add16(c.bottom, -1)};
 }
 
 void win_put_glyph(int16_t x, int16_t y, const uint8_t* glyph) {

@@ -6,14 +6,13 @@
 #include <cstdint>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/win/window.h>
 
 namespace somarik {
 
 constexpr int16_t WIN_BAR_W = 16;  // scroll bar thickness beyond its shared edge
 constexpr int16_t SBAR_ENDS = 48;  // bar length not available to the thumb's travel
-
-inline int16_t win_add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
 
 // The frame: the body with the title bar, (L, T - 20, R, B).
 Rect win_frame_rect(const Window* w);

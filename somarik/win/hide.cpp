@@ -78,6 +78,9 @@ void redraw_selective(Window* const (&copy)[WIN_STACK_SLOTS], const Window* hidd
     for (int i = 0; i < WIN_STACK_SLOTS; ++i) {
         Window* x = copy[i];
         if (x == nullptr || x == hidden) continue;
+        // The new top window's glyphs are drawn whole, not cropped to its
+        // content (the glyph writer reads the switch: text/glyph.cpp); the
+        // switch is cleared again below.
         gfx_glyph_nocrop = x == top ? 1 : 0;
         if (x->state == WIN_HIDDEN) continue;
         if (top != nullptr && marked[i] && meets_exposed(x))

@@ -3,12 +3,13 @@
 // key or the release confirms, Escape cancels. The title bar is kept where it
 // can be reached, then the window is hidden at its old place and its
 // procedure is told to open it at the new one.
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/style.h>
 #include <somarik/win/geometry_internal.h>
@@ -26,10 +27,10 @@ constexpr int RIGHT_REACH = 4;  // columns left on the screen at the right edge
 enum class Change { Move, Resize };
 
 void shift(Rect* r, int dx, int dy) {
-    r->left = win_add(r->left, dx);
-    r->right = win_add(r->right, dx);
-    r->top = win_add(r->top, dy);
-    r->bottom = win_add(r->bottom, dy);
+    r->left = add16(r->left, dx);
+    r->right = add16(r->right, dx);
+    r->top = add16(r->top, dy);
+    r->bottom = add16(r->bottom, dy);
 }
 
 void apply(Rect* r, Change change, int dx, int dy) {
@@ -37,8 +38,8 @@ void apply(Rect* r, Change change, int dx, int dy) {
         shift(r, dx, dy);
         return;
     }
-    r->right = win_add(r->right, dx);
-    r->bottom = win_add(r->bottom, dy);
+    r->right = add16(r->right, dx);
+    r->bottom = add16(r->bottom, dy);
 }
 
 // The cursor key's step, or false for any other key.
@@ -79,8 +80,8 @@ void keep_reachable(Rect* r, Change change) {
     if (r->top - h - TITLE_REACH > gfx_max_y) set_top(r, change, gfx_max_y + h - TITLE_REACH);
     if (r->left > gfx_max_x - RIGHT_REACH) set_left(r, change, gfx_max_x - RIGHT_REACH);
     if (change == Change::Move) return;
-    if (r->right - r->left < MIN_SIZE) r->right = win_add(r->left, MIN_SIZE);
-    if (r->bottom - r->top < MIN_SIZE) r->bottom = win_add(r->top, MIN_SIZE);
+    if (r->right - r->left < MIN_SIZE) r->right = add16(r->left, MIN_SIZE);
+    if (r->bottom - r->top < MIN_SIZE) r->bottom = add16(r->top, MIN_SIZE);
 }
 
 int16_t change_window(Window* w, Change change) {
@@ -123,7 +124,7 @@ int16_t change_window(Window* w, Change change) {
 }  // namespace
 
 void win_outline(Rect r) {
-    gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1),
+    gfx_frame_abs(r.left, add16(r.top, -WIN_TITLE_BAR_H), add16(r.right, -1), add16(r.bottom, -1),
                   GFX_FRAME_SINGLE);
 }
 

@@ -1,9 +1,9 @@
 // Opening a window and its two looks: the active look (frame, shadow,
 // striped title bar with the title, close box, grow box, scroll bars) and the
 // inactive look that replaces the title bar and the bars when it is left.
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/win/geometry_internal.h>
 #include <somarik/win/window_internal.h>
 
@@ -19,22 +19,22 @@ constexpr int16_t STRIPE_STEP = 2;
 void draw_stripes(const Window* w) {
     const Rect& r = w->rect;
     for (int16_t up = STRIPE_FIRST; up >= STRIPE_LAST; up = static_cast<int16_t>(up - STRIPE_STEP)) {
-        const int16_t y = win_add(r.top, -up);
-        gfx_line_abs(r.left, y, win_add(r.right, -1), y);
+        const int16_t y = add16(r.top, -up);
+        gfx_line_abs(r.left, y, add16(r.right, -1), y);
     }
 }
 
 void draw_title_bar_box(const Window* w) {
     const Rect& r = w->rect;
-    gfx_clear_box_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, GFX_FRAME_SINGLE);
+    gfx_clear_box_abs(r.left, add16(r.top, -WIN_TITLE_BAR_H), add16(r.right, -1), r.top, GFX_FRAME_SINGLE);
 }
 
 void draw_active_look(Window* w) {
     const Rect& r = w->rect;
-    w->grow_box = {win_add(r.right, -16), win_add(r.bottom, -16), r.right, r.bottom};
+    w->grow_box = {add16(r.right, -16), add16(r.bottom, -16), r.right, r.bottom};
     gfx_clear_rect_abs(w->grow_box, GFX_FRAME_SINGLE);
-    w->close_box = {win_add(r.left, 6), win_add(r.top, -16), win_add(r.left, 18), win_add(r.top, -4)};
-    const Rect outer = {r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), win_add(r.bottom, -1)};
+    w->close_box = {add16(r.left, 6), add16(r.top, -16), add16(r.left, 18), add16(r.top, -4)};
+    const Rect outer = {r.left, add16(r.top, -WIN_TITLE_BAR_H), add16(r.right, -1), add16(r.bottom, -1)};
     gfx_frame_rect_abs(outer, GFX_FRAME_SINGLE);
     gfx_shadow_abs(outer.left, outer.top, outer.right, outer.bottom);
     win_draw_active_frame(w);
@@ -83,7 +83,7 @@ int16_t win_deactivate(Window* w) {
     }
     const Rect& r = w->rect;
     draw_title_bar_box(w);
-    gfx_frame_abs(r.left, win_add(r.top, -WIN_TITLE_BAR_H), win_add(r.right, -1), r.top, GFX_FRAME_SINGLE);
+    gfx_frame_abs(r.left, add16(r.top, -WIN_TITLE_BAR_H), add16(r.right, -1), r.top, GFX_FRAME_SINGLE);
     win_draw_title(w);
     win_draw_bars_inactive(w);
     w->state = WIN_INACTIVE;

@@ -18,7 +18,7 @@ uint8_t win_clip_redraw = 1;
 uint8_t win_redraw_in_place = 0;
 Window* win_keys_back = nullptr;
 
-void win_reset_state() {
+void win_state_reset_state() {
     std::fill(std::begin(win_stack), std::end(win_stack), nullptr);
     win_top = 0;
     win_active = nullptr;

@@ -50,7 +50,7 @@ void win_draw_title(const Window* w) {
     const int32_t x = w->rect.left + floor_half(bar_span(w) - width);
     // A place the 16-bit text cursor cannot hold is not drawn at all.
     if (x < INT16_MIN || x + width > INT16_MAX) return;
-    txt_goto_abs(static_cast<int16_t>(x), win_add(w->rect.top, -TITLE_TEXT_RISE));
+    txt_goto_abs(static_cast<int16_t>(x), add16(w->rect.top, -TITLE_TEXT_RISE));
     txt_draw_abs(text);
 }
 

@@ -3,11 +3,12 @@
 // another key or a release in the bar ends the tracking, Escape or a release
 // outside the bar cancels it. Only the outline is drawn; the caller redraws
 // the bar and its content when the value changed.
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/win/geometry_internal.h>
 
 namespace somarik {
@@ -33,26 +34,26 @@ int16_t length(const Axis& a, const ScrollBar* sb) { return a.horizontal ? sbar_
 // The outline of the thumb at offset p, and the place a press grabs it.
 Rect outline_at(const Axis& a, const Rect& bar, int16_t p) {
     const int16_t l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
-    if (a.horizontal) return {win_add(l, p + 16), win_add(t, 2), win_add(l, p + 16 + THUMB_LEN), win_add(b, -2)};
-    return {win_add(l, 1), win_add(t, p + 16), win_add(r, -2), win_add(t, p + 16 + THUMB_LEN)};
+    if (a.horizontal) return {add16(l, p + 16), add16(t, 2), add16(l, p + 16 + THUMB_LEN), add16(b, -2)};
+    return {add16(l, 1), add16(t, p + 16), add16(r, -2), add16(t, p + 16 + THUMB_LEN)};
 }
 
 Rect grab_at(const Axis& a, const Rect& bar, int16_t p) {
     const int16_t l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
-    if (a.horizontal) return {win_add(l, p + 16), t, win_add(l, p + 16 + GRAB_LEN), b};
-    return {l, win_add(t, p + 16), r, win_add(t, p + 16 + GRAB_LEN)};
+    if (a.horizontal) return {add16(l, p + 16), t, add16(l, p + 16 + GRAB_LEN), b};
+    return {l, add16(t, p + 16), r, add16(t, p + 16 + GRAB_LEN)};
 }
 
 Rect drag_limit(const Axis& a, const Rect& bar) {
     const int16_t l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
-    if (a.horizontal) return {win_add(l, 16), win_add(t, 2), win_add(r, -16), win_add(b, -2)};
-    return {win_add(l, 1), win_add(t, 15), win_add(r, -2), win_add(b, -16)};
+    if (a.horizontal) return {add16(l, 16), add16(t, 2), add16(r, -16), add16(b, -2)};
+    return {add16(l, 1), add16(t, 15), add16(r, -2), add16(b, -16)};
 }
 
 // The value for the thumb's outline dragged to o: the outline's near edge
 // lies p + 16 pixels from the bar's start, as the thumb's does.
 int16_t value_for(const Axis& a, const ScrollBar* sb, const Rect& o, int16_t n) {
-    const int16_t p = a.horizontal ? win_add(o.left, -(sb->bar.left + 16)) : win_add(o.top, -(sb->bar.top + 16));
+    const int16_t p = a.horizontal ? add16(o.left, -(sb->bar.left + 16)) : add16(o.top, -(sb->bar.top + 16));
     return sbar_value_at(sb, p, n);
 }
 

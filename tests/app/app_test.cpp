@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
-#include <somarik/input/event_internal.h>
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/host/run/run_end.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
+#include <somarik/host/machine/run_end.h>
+#include <somarik/input/event_internal.h>
 #include <somarik/menu/pull.h>
 #include <somarik/reset.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/style.h>
+#include <somarik/win/loop.h>
 #include <somarik/win/window.h>
 
 #include "app/app.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include <somarik/ctl/button.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 
 #include "tests/support/system_test.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

@@ -9,10 +9,10 @@
 
 #include <somarik/input/event_internal.h>
 #include <somarik/dlg/dialog.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/picture/screenshot.h>
-#include <somarik/input/pointer.h>
 #include <somarik/reset.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

@@ -15,13 +15,14 @@
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/dos_files.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>

@@ -9,9 +9,9 @@
 
 #include <somarik/dlg/dialog.h>
 #include <somarik/dlg/runner.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/save.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 
 #include "tests/support/system_test.h"

@@ -6,11 +6,11 @@
 
 #include <somarik/dlg/dialog.h>
 #include <somarik/dlg/filesel.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/text/style.h>
+#include <somarik/win/loop.h>
 
 namespace somarik::dlgtest {
 

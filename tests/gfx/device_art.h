@@ -90,7 +90,7 @@ class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override { start(CGA); }
     void start(int16_t driver) {
-        device_reset();
+        gfx_device_reset_state();
         ASSERT_EQ(registerbgidriver(driver == CGA ? &CGA_driver : &ATT_driver), driver);
         int16_t d = driver;
         int16_t m = driver == CGA ? CGAHI : ATT400HI;

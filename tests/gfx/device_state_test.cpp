@@ -20,7 +20,7 @@ using device_test::frame_copy;
 using device_test::px;
 
 TEST(DevicePowerOn, TextModeWithABlank640x200Frame) {
-    device_reset();
+    gfx_device_reset_state();
     FrameView f = device_frame();
     EXPECT_FALSE(f.graphics);
     EXPECT_EQ(f.width, 640);
@@ -37,7 +37,7 @@ TEST(DevicePowerOn, TextModeWithABlank640x200Frame) {
 }
 
 TEST(DeviceDrivers, RegisterAcceptsOnlyDriverImages) {
-    device_reset();
+    gfx_device_reset_state();
     EXPECT_EQ(registerbgidriver(&CGA_driver), CGA);
     EXPECT_EQ(registerbgidriver(&ATT_driver), ATT400);
     const DriverImage bad_magic = {{'B', 'G', 'D', '2'}, CGA};
@@ -48,7 +48,7 @@ TEST(DeviceDrivers, RegisterAcceptsOnlyDriverImages) {
 }
 
 TEST(DeviceDrivers, AnImageThatIsNoDriverRegistersNothing) {
-    device_reset();
+    gfx_device_reset_state();
     const DriverImage bad_magic = {{'X', 'G', 'D', '1'}, CGA};
     registerbgidriver(&bad_magic);
     int16_t driver = CGA, mode = CGAHI;
@@ -85,7 +85,7 @@ class DeviceStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(DeviceStart, InitgraphSucceedsOnlyForARegisteredDriverAndMode) {
     const StartCase& c = GetParam();
-    device_reset();
+    gfx_device_reset_state();
     if (c.cga) registerbgidriver(&CGA_driver);
     if (c.att) registerbgidriver(&ATT_driver);
     int16_t driver = c.driver, mode = c.mode;
@@ -332,7 +332,7 @@ TEST_F(DeviceTest, ClipOffDrawsOutsideTheViewportButNotOffTheScreen) {
 }
 
 TEST(DeviceAtt, The640x400ScreenUsesAllItsRows) {
-    device_reset();
+    gfx_device_reset_state();
     registerbgidriver(&ATT_driver);
     int16_t d = ATT400, m = ATT400HI;
     initgraph(&d, &m, "");

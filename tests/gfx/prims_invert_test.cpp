@@ -6,10 +6,11 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
-#include <somarik/input/pointer.h>
 
 #include "tests/support/system_test.h"
 

@@ -7,7 +7,7 @@
 #include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 
 #include "tests/support/system_test.h"
 

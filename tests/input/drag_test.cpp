@@ -7,11 +7,12 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/input/drag.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 
 #include "tests/support/system_test.h"

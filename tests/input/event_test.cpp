@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include <somarik/host/run/feed.h>
+#include <somarik/gfx/pointer.h>
+#include <somarik/host/machine/feed.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 
 #include "tests/support/system_test.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/headless/headless.h>
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/run/script.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>
 

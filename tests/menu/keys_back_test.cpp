@@ -8,10 +8,10 @@
 #include <vector>
 
 #include <somarik/dlg/dialog.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/text/style.h>
+#include <somarik/win/loop.h>
 #include <somarik/win/window.h>
 
 #include "tests/support/system_test.h"

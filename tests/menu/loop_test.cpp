@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <somarik/gfx/pointer.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
-#include <somarik/menu/loop.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/style.h>
+#include <somarik/win/loop.h>
 #include <somarik/win/window.h>
 
 #include "tests/support/system_test.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <somarik/input/pointer.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/text/style.h>
 
 namespace somarik::testing {

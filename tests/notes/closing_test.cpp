@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 
 #include "notes/document.h"
 #include "notes/notes.h"

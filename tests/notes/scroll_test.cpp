@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/input/pointer.h>
 #include <somarik/win/window.h>
 
 #include "notes/notes.h"

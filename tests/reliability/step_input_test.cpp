@@ -8,8 +8,8 @@
 
 #include <somarik/host/headless/headless.h>
 #include <somarik/host/machine/devices.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/keys.h>
-#include <somarik/host/run/run_end.h>
 
 #include "tests/support/system_test.h"
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 
 namespace somarik::testing {
 

@@ -24,7 +24,7 @@ struct ProgramRun {
 
 struct ProgramOptions {
     std::vector<host::DriveMap> drives;
-    uint32_t heap = 262144;
+    uint32_t heap = host::Heap::DEFAULT_BUDGET;
 };
 
 // Runs the program's entry with the script (paced as a script file is: each

@@ -5,7 +5,7 @@
 #include <somarik/gfx/device_calls_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/machine_core.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/script.h>
 #include <somarik/reset.h>
 #include <somarik/text/font.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
-#include <somarik/input/pointer.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/text/writer.h>
 
 #include "tests/text/text_fixture.h"

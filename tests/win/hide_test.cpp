@@ -60,7 +60,7 @@ TEST_F(WinHideTest, RedrawOrderAndStackingTable) {
     };
     for (const HideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        win_reset_state();
+        win_state_reset_state();
         windows.fill(nullptr);
         open_three(c.a, c.b, c.c);
         win_set_redraw_mode(c.selective);
@@ -118,7 +118,7 @@ TEST_F(WinHideTest, SelectiveRedrawLeavesTheScreenAsAFullRedraw) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> screens[2];
         for (int selective : {0, 1}) {
-            win_reset_state();
+            win_state_reset_state();
             windows.fill(nullptr);
             blank_screen();
             gfx_pattern_box_abs(0, 18, gfx_max_x, gfx_max_y, GFX_FILL_DESKTOP);

@@ -139,7 +139,7 @@ TEST_F(WinLookTest, TitlesAreCutAndCentred) {
         // The stripe goes on up to the cell before and from the cell after.
         EXPECT_EQ(pixel(c.x - 1, 45), 1) << c.title;
         EXPECT_EQ(pixel(c.x + chars * 8, 45), 1) << c.title;
-        win_reset_state();
+        win_state_reset_state();
     }
 }
 
@@ -339,7 +339,7 @@ TEST_F(WinLookTest, ThumbsAtMinMidMaxAndOutOfRange) {
         EXPECT_TRUE(same_rect(w->hbar.thumb, ht)) << c.value << ": " << rect_text(w->hbar.thumb);
         EXPECT_TRUE(framed_empty(vt)) << c.value;
         EXPECT_TRUE(framed_empty(ht)) << c.value;
-        win_reset_state();
+        win_state_reset_state();
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(WinLookTest, UnusualRangesKeepTheThumbInItsTrack) {
         EXPECT_EQ(w->vbar.thumb.top, c.v_top) << c.min << ".." << c.max;
         EXPECT_GE(w->vbar.thumb.top, 77);
         EXPECT_LE(w->vbar.thumb.bottom, 146 + 17);  // bar without hbar ends at B - 17 = 163
-        win_reset_state();
+        win_state_reset_state();
     }
 }
 

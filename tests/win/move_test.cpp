@@ -65,7 +65,7 @@ TEST_F(WinMoveTest, KeysMoveAndResizeInStepsOfThreeWithinTheClamps) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        win_reset_state();
+        win_state_reset_state();
         Window* w = open_at(c.start);
         ASSERT_NE(w, nullptr);
         script(c.keys + "key Enter\n");
@@ -95,7 +95,7 @@ TEST_F(WinMoveTest, TitleBarOfAMoveUpEndsAtTheMenuBarBottom) {
 
 TEST_F(WinMoveTest, EscapeCancelsAndChangesNothing) {
     for (bool resize : {false, true}) {
-        win_reset_state();
+        win_state_reset_state();
         Window* w = open_at({100, 60, 300, 180});
         ASSERT_NE(w, nullptr);
         const auto before = testing::frame_copy();
@@ -164,7 +164,7 @@ TEST_F(WinMoveTest, MouseMovesAndResizesWhileTheButtonIsHeld) {
     ASSERT_EQ(ptr_init(), 1);
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        win_reset_state();
+        win_state_reset_state();
         Window* w = open_at({100, 60, 300, 180});
         ASSERT_NE(w, nullptr);
         script(c.drag);

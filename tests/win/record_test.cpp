@@ -119,7 +119,7 @@ TEST_F(WinRecordTest, ResetPutsTheStateBack) {
     win_set_active(w);
     win_set_redraw_mode(0);
     win_exposed = {1, 2, 3, 4};
-    win_reset_state();
+    win_state_reset_state();
     EXPECT_EQ(win_stack[0], nullptr);
     EXPECT_EQ(win_top, 0);
     EXPECT_EQ(win_active, nullptr);

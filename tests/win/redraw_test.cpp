@@ -88,7 +88,7 @@ TEST_F(WinRedrawTest, PartlyCoveredWindowComesBackWhereItShowsAndNowhereElse) {
 TEST_F(WinRedrawTest, ActiveWindowKeepsItsActiveLook) {
     for (uint16_t flags : {uint16_t{0}, uint16_t{WIN_VSCROLL | WIN_HSCROLL}}) {
         SCOPED_TRACE(flags);
-        win_reset_state();
+        win_state_reset_state();
         windows.fill(nullptr);
         blank_screen();
         open_three({40, 60, 240, 160}, {150, 80, 350, 180}, {300, 40, 500, 140}, flags);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 #include <somarik/menu/menu.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>

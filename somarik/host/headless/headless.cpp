@@ -1,6 +1,6 @@
 #include <somarik/host/headless/headless.h>
 
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
 

@@ -8,12 +8,15 @@
 #include <functional>
 
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/picture/screenshot.h>
 
 namespace somarik::host {
 
 class HeadlessMachine : public Machine {
 public:
-    explicit HeadlessMachine(uint32_t start_ms_of_day = 9u * 3600u * 1000u) : clock_ms_(start_ms_of_day) {}
+    explicit HeadlessMachine(uint32_t start_ms_of_day = 9u * 3600u * 1000u) : clock_ms_(start_ms_of_day) {
+        write_shot = write_screenshot;
+    }
 
     TimeOfDay time_of_day() override;
     uint64_t clock_ms() const { return clock_ms_; }

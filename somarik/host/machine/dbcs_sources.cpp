@@ -14,7 +14,7 @@
 
 #include <somarik/host/fonts/unifont_hex.h>
 #include <somarik/host/machine/message_name.h>
-#include <somarik/text/sjis.h>
+#include <somarik/host/machine/sjis_codes.h>
 
 namespace somarik::host {
 
@@ -220,7 +220,7 @@ const GlyphRows* DbcsSources::glyph_for_jis(uint16_t jis) {
 }
 
 const GlyphRows* DbcsSources::glyph_for_sjis(uint16_t sjis) {
-    return is_sjis_code(sjis) ? glyph_for_jis(txt_sjis_to_jis(sjis)) : nullptr;
+    return is_sjis_code(sjis) ? glyph_for_jis(sjis_code_to_jis(sjis)) : nullptr;
 }
 
 std::vector<std::string> DbcsSources::font_paths() {

@@ -79,6 +79,17 @@ void cpu_interrupts(bool enabled);
 void video_write_bios_byte(uint16_t segment, uint16_t offset, uint8_t value);
 void video_set_mode(uint8_t mode);
 void video_text_mode_restored();  // the graphics kernel gave the display back
+// The screen the mouse driver keeps its pointer inside: the graphics kernel's
+// frame while it is in graphics mode, else the text screen of 640x200. Only
+// the graphics kernel knows it, so it installs the source (gfx_device_reset_state);
+// with none installed the text screen is assumed.
+struct ScreenExtent {
+    int16_t width;
+    int16_t height;
+};
+using ScreenExtentSource = ScreenExtent (*)();
+void set_screen_extent_source(ScreenExtentSource source);
+ScreenExtent screen_extent();
 
 // ---- DOS character devices
 int16_t dos_open(const char* name, uint8_t access);  // handle, or -1

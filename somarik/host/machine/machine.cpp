@@ -7,11 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/machine/machine_core.h>
-#include <somarik/host/picture/pointer_look.h>
-#include <somarik/host/picture/screenshot.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
 
@@ -134,16 +131,11 @@ MouseStatus Machine::mouse_status() {
 
 PointerPosition Machine::pointer_position() const {
     // The driver keeps the pointer inside the screen.
-    FrameView frame = device_frame();
-    int max_x = frame.width - 1;
-    int max_y = (frame.graphics ? frame.height : 200) - 1;
+    ScreenExtent screen = screen_extent();
+    int max_x = screen.width - 1;
+    int max_y = screen.height - 1;
     return {static_cast<int16_t>(std::clamp<int>(feed.mouse_x(), 0, max_x)),
             static_cast<int16_t>(std::clamp<int>(feed.mouse_y(), 0, max_y))};
-}
-
-PointerLook Machine::pointer() const {
-    PointerPosition at = pointer_position();
-    return pointer_look(mouse, at.x, at.y);
 }
 
 void Machine::delay(uint16_t ms) { program_delay(ms); }
@@ -176,7 +168,10 @@ void Machine::set_text_caret(const TextCaret& caret) {
 
 void Machine::take_shot(const InputTransition& t) {
     std::string error;
-    if (write_screenshot(t.file, &error)) return;
+    if (write_shot == nullptr)
+        error = "this host writes no screenshots";
+    else if (write_shot(t.file, &error))
+        return;
     std::fprintf(stderr, "%s: script line %d: shot %s: %s\n", program_name.c_str(), t.line, t.file.c_str(), error.c_str());
     failed_shots.push_back(t.line);
 }

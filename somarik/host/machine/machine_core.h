@@ -11,12 +11,12 @@
 #include <vector>
 
 #include <somarik/host/machine/dbcs_sources.h>
-#include <somarik/host/machine/dos_files.h>
-#include <somarik/host/machine/heap.h>
 #include <somarik/host/machine/devices.h>
+#include <somarik/host/machine/dos_files.h>
+#include <somarik/host/machine/feed.h>
+#include <somarik/host/machine/heap.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/machine/mouse_driver.h>
-#include <somarik/host/run/feed.h>
 
 namespace somarik::host {
 
@@ -36,7 +36,6 @@ struct PointerPosition {
     int16_t x = 0, y = 0;
 };
 
-struct PointerLook;  // host/picture/pointer_look.h
 
 // The console's beep for a BEL on standard output.
 constexpr uint16_t BELL_HZ = 800;
@@ -68,6 +67,11 @@ public:
     // Script lines whose shot could not be written, in order: the run fails
     // once its script is done.
     std::vector<int> failed_shots;
+    // Writes the screen to a file for a shot line: 1 when written, else 0
+    // with the reason in *error. The host installs it (the machine cannot
+    // read the screen itself); unset, every shot fails.
+    using ShotWriter = bool (*)(const std::string& file, std::string* error);
+    ShotWriter write_shot = nullptr;
 
     std::vector<VideoEvent> video_events;
     std::vector<Tone> tones;
@@ -87,8 +91,6 @@ public:
     // Where the driver has the pointer: the feed's position kept inside the
     // screen (the text screen has 200 lines), as mouse_status reports it.
     PointerPosition pointer_position() const;
-    // The driver's pointer there, as the hosts that draw it show it.
-    PointerLook pointer() const;
     void delay(uint16_t ms);
     void tone(uint16_t hz, uint16_t ms);
     void write_stdout(const char* bytes, size_t n);

@@ -66,6 +66,11 @@ PointerLook pointer_look(const MouseDriver& driver, int16_t x, int16_t y) {
     return look;
 }
 
+PointerLook machine_pointer(const Machine& machine) {
+    PointerPosition at = machine.pointer_position();
+    return pointer_look(machine.mouse, at.x, at.y);
+}
+
 PointerPixel pointer_pixel(const FrameView& f, const PointerLook& look, int col, int row) {
     PointerPixel p;
     int x = pointer_left(look) + col;

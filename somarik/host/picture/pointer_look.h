@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <span>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/host/machine/machine_core.h>
 #include <somarik/host/machine/mouse_driver.h>
 
 namespace somarik::host {
@@ -31,6 +33,8 @@ const std::array<uint16_t, 2 * POINTER_SIZE>& default_arrow();
 
 // The look of the driver's pointer at (x, y).
 PointerLook pointer_look(const MouseDriver& driver, int16_t x, int16_t y);
+// The machine's pointer where its driver has it, as the hosts that draw it show it.
+PointerLook machine_pointer(const Machine& machine);
 
 // The pointer's square on the screen: its top left pixel.
 inline int pointer_left(const PointerLook& look) { return look.x - look.hot_x; }

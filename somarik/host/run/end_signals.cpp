@@ -3,7 +3,7 @@
 #include <signal.h>
 
 #include <somarik/host/machine/devices.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
 

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/run/alt_filter.h>
-#include <somarik/host/run/feed.h>
 #include <somarik/host/run/keys.h>
 
 namespace somarik::host {

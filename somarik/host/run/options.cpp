@@ -51,7 +51,9 @@ std::string options_usage(const char* program) {
            "  --script FILE       feed input from FILE (- = standard input)\n"
            "  --screenshot FILE   when the run ends, write the screen (.png or .pbm)\n"
            "  --no-mouse          no mouse driver installed\n"
-           "  --heap BYTES        heap budget (default 262144)\n"
+           "  --heap BYTES        heap budget (default " +
+           std::to_string(Heap::DEFAULT_BUDGET) +
+           ")\n"
            "  --font FILE         16x16 double-byte font to use\n"
            "  --clock HH:MM:SS    start time of the headless clock (default 09:00:00)\n"
            "  --scale N           window scale (1 to 8; default: the largest that fits)\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <somarik/host/machine/drive_map.h>
+#include <somarik/host/machine/heap.h>
 
 namespace somarik::host {
 
@@ -15,7 +16,7 @@ struct HostOptions {
     std::string script;  // "" none, "-" standard input
     std::string screenshot;  // written when the run ends
     bool no_mouse = false;
-    uint32_t heap = 262144;
+    uint32_t heap = Heap::DEFAULT_BUDGET;
     std::string font;  // 16x16 double-byte font file
     uint32_t clock_ms = 9u * 3600u * 1000u;  // headless start time of day
     bool clock_given = false;  // --clock was given (a window host otherwise uses the local time)

@@ -9,10 +9,10 @@
 #include <somarik/gfx/device_calls_internal.h>
 #include <somarik/host/headless/headless.h>
 #include <somarik/host/machine/message_name.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/picture/image_file.h>
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/run/end_signals.h>
-#include <somarik/host/run/run_end.h>
 #include <somarik/reset.h>
 
 namespace somarik::host {

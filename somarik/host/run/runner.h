@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/machine/machine_core.h>
 #include <somarik/host/main.h>
-#include <somarik/host/run/feed.h>
 #include <somarik/host/run/options.h>
 #include <somarik/host/run/script_file.h>
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/run/keys.h>
 #include <somarik/host/run/script_lines.h>
 

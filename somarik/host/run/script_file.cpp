@@ -10,7 +10,7 @@
 #include <optional>
 
 #include <somarik/host/machine/devices.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
 

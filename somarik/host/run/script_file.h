@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/run/script.h>
 
 namespace somarik::host {
@@ -33,7 +33,7 @@ public:
     // The next transition into *out; on Failed, *error reads as open's do.
     ScriptReader::Step read(InputTransition* out, std::string* error);
     // The next transition; a fault found at its line ends the run
-    // (ends the run with ScriptFailed, host/run/run_end.h).
+    // (ends the run with ScriptFailed, host/machine/run_end.h).
     bool next(InputTransition* out) override;
     // From now on ready() reads ahead without waiting for a pipe that has
     // sent nothing more (the window host stays alive meanwhile).

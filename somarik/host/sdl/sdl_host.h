@@ -5,7 +5,7 @@
 // host says so, gives the whole --headless command, and returns EXIT_NO_DISPLAY.
 #pragma once
 
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/run/options.h>
 #include <somarik/host/run/runner.h>
 

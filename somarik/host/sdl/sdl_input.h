@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/picture/composition.h>
-#include <somarik/host/run/feed.h>
 #include <somarik/host/run/live_input.h>
 #include <somarik/host/sdl/sdl_layout.h>
 

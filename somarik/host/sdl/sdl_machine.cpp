@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
+#include <somarik/host/picture/pointer_look.h>
+#include <somarik/host/picture/screenshot.h>
 #include <somarik/host/sdl/sdl_shots.h>
 
 namespace somarik::host {
@@ -15,6 +18,7 @@ SdlMachine::SdlMachine(SdlWindow& window, RealClock clock, std::string program)
       presenter_(window.window()),
       input_(feed, mouse, presenter_.view()),
       title_(window.window()) {
+    write_shot = write_screenshot;
     FrameView f = device_frame();
     presenter_.update_view(f.width, f.height);
 }
@@ -147,7 +151,7 @@ void SdlMachine::update_system_cursor() {
 uint32_t SdlMachine::present_if_due() {
     FrameView f = device_frame();
     presenter_.update_view(f.width, f.height);
-    PointerLook p = pointer();
+    PointerLook p = machine_pointer(*this);
     if (!presenter_.changed(f, p)) return 0;
     uint64_t now = now_ms();
     uint32_t wait = presenter_.wait_before_present(now);

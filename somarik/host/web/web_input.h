@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/machine/mouse_driver.h>
 #include <somarik/host/picture/composition.h>
-#include <somarik/host/run/feed.h>
 #include <somarik/host/run/live_input.h>
 
 namespace somarik::host {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/host/picture/pointer_look.h>
+#include <somarik/host/picture/screenshot.h>
 
 namespace somarik::host {
 
@@ -12,7 +15,9 @@ constexpr uint64_t MS_PER_DAY = 24ull * 3600ull * 1000ull;
 }
 
 WebMachine::WebMachine(const WebBridge& bridge, uint32_t start_ms_of_day)
-    : bridge_(bridge), input_(feed, mouse), start_now_ms_(bridge.now_ms()), start_ms_of_day_(start_ms_of_day) {}
+    : bridge_(bridge), input_(feed, mouse), start_now_ms_(bridge.now_ms()), start_ms_of_day_(start_ms_of_day) {
+    write_shot = write_screenshot;
+}
 
 uint64_t WebMachine::now_ms() const {
     double elapsed = bridge_.now_ms() - start_now_ms_;
@@ -92,7 +97,7 @@ uint32_t WebMachine::present_if_due() {
     FrameView f = device_frame();
     bool frame_changed = !frame_shown_ || f.generation != shown_generation_ || f.width != shown_w_ ||
                          f.height != shown_h_;
-    PointerPatch patch = pointer_patch(f, pointer());
+    PointerPatch patch = pointer_patch(f, machine_pointer(*this));
     bool patch_changed = !patch_shown_ || !(patch == shown_patch_);
     CompositionCanvas composing = composition_canvas(f, composition_patch_);
     bool composition_changed = !(composing == shown_composition_);

@@ -10,7 +10,7 @@
 
 #include <somarik/host/board/board_pacing.h>
 #include <somarik/host/headless/headless.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
 namespace {

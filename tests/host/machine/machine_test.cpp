@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/picture/screenshot.h>
-#include <somarik/host/run/run_end.h>
 
 #include "tests/support/system_test.h"
 #include "tests/support/temp_folder.h"
@@ -163,7 +163,7 @@ TEST_F(MachineTest, ThePointerIsShownWhereTheDriverKeepsIt) {
     mouse_show();
     script("move 700 300\nmove -5 450\n");
     MouseStatus s = mouse_status();
-    PointerLook look = machine().pointer();
+    PointerLook look = machine_pointer(machine());
     EXPECT_EQ(s.x, 639);
     EXPECT_EQ(s.y, 199) << "the text screen has 200 lines";
     EXPECT_EQ(look.x, s.x);
@@ -171,13 +171,13 @@ TEST_F(MachineTest, ThePointerIsShownWhereTheDriverKeepsIt) {
     EXPECT_TRUE(look.visible);
     open_screen(0);  // 640x400
     s = mouse_status();
-    look = machine().pointer();
+    look = machine_pointer(machine());
     EXPECT_EQ(s.x, 0);
     EXPECT_EQ(s.y, 399);
     EXPECT_EQ(look.x, s.x);
     EXPECT_EQ(look.y, s.y);
     mouse_hide();
-    EXPECT_FALSE(machine().pointer().visible);
+    EXPECT_FALSE(machine_pointer(machine()).visible);
 }
 
 TEST_F(MachineTest, AScriptedKeyWaitsUntilTheProgramIsSeenWaiting) {

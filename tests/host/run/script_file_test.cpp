@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/script_file.h>
 
 #include "tests/support/temp_folder.h"

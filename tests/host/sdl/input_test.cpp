@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/machine/mouse_driver.h>
-#include <somarik/host/run/feed.h>
 #include <somarik/host/sdl/sdl_input.h>
 
 #include "tests/support/host_fixtures.h"

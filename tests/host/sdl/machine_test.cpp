@@ -23,7 +23,7 @@
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
-#include <somarik/host/run/run_end.h>
+#include <somarik/host/machine/run_end.h>
 #include <somarik/host/run/runner.h>
 #include <somarik/host/picture/composition.h>
 #include <somarik/host/run/script.h>
@@ -38,7 +38,7 @@
 #include <somarik/text/clipboard.h>
 #include <somarik/reset.h>
 #include <somarik/gfx/prims.h>
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 
 #include "tests/support/temp_folder.h"
 

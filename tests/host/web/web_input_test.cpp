@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <somarik/host/machine/feed.h>
 #include <somarik/host/machine/mouse_driver.h>
-#include <somarik/host/run/feed.h>
 #include <somarik/host/web/web_input.h>
 #include <somarik/host/web/web_keys.h>
 

@@ -11,18 +11,19 @@
 #include <utility>
 #include <vector>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/web/web_machine.h>
 #include <somarik/host/web/web_run.h>
+#include <somarik/input/edit.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/input/timer.h>
-#include <somarik/text/clipboard.h>
 #include <somarik/reset.h>
-#include <somarik/text/edit.h>
+#include <somarik/text/clipboard.h>
 #include <somarik/text/style.h>
 
 namespace somarik::host {

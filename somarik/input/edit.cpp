@@ -6,13 +6,13 @@
 // an input method commits, a paste) keeps its leading characters that fit:
 // once one of them has reached the field's end the rest is left out, with
 // one beep, instead of each overwriting the last character.
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 #include <somarik/input/event_internal.h>
-#include <somarik/input/pointer.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>

@@ -3,7 +3,7 @@
 // meanwhile waits behind it.
 #include <gtest/gtest.h>
 
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 
 #include "tests/support/host_fixtures.h"
 

@@ -1,7 +1,7 @@
 // The pointer guard's counting, the driver variants, and the idle hook.
 #include <gtest/gtest.h>
 
-#include <somarik/input/pointer.h>
+#include <somarik/gfx/pointer.h>
 
 #include "tests/support/system_test.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <somarik/gfx/context.h>
+#include <somarik/gfx/pointer.h>
+#include <somarik/input/edit.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
-#include <somarik/text/edit.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
 #include <somarik/text/writer.h>

@@ -1,11 +1,12 @@
-#include <somarik/menu/loop.h>
+#include <somarik/win/loop.h>
 
 #include <cstring>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/pointer.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event.h>
-#include <somarik/input/pointer.h>
 #include <somarik/menu/pull.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/style.h>
@@ -23,7 +24,9 @@ namespace {
 constexpr int16_t MAX_MENUS = 999;  // the end marker is looked for over this many entries
 constexpr int16_t CORNER_RADIUS = 7;
 
-int16_t menu_count_of(Menu** list) {
+// The menus of a bar list before its end marker (menu_count, by contrast,
+// counts one menu's entries and writes to the menu).
+int16_t menus_in_bar(Menu** list) {
     int16_t n = 0;
     while (n < MAX_MENUS && list[n] != nullptr) ++n;
     return n;
@@ -61,7 +64,7 @@ int16_t menu_bar_init(Menu** list, int16_t append) {
     gfx_clear_box_abs(0, 0, max_x, h, GFX_FRAME_NONE);
     gfx_line_abs(0, h, max_x, h);
     menu_bar_bottom = static_cast<int16_t>(h + 2);
-    int16_t end = menu_count_of(list);
+    int16_t end = menus_in_bar(list);
     // A second set-up of the same list must not append the menu twice: the
     // list only has room for one more entry.
     if (end > 0 && list[end - 1] == &win_menu) --end;
@@ -80,7 +83,7 @@ int16_t menu_bar_init(Menu** list, int16_t append) {
 
 int16_t menu_loop(Menu** list) {
     menu_bar = list;
-    int16_t last = static_cast<int16_t>(menu_count_of(list) - 1);
+    int16_t last = static_cast<int16_t>(menus_in_bar(list) - 1);
     if (menu_current > last) menu_current = 0;
     for (;;) {
         menu_title_hilite(list[menu_current]);
@@ -145,7 +148,7 @@ int16_t menu_set_quit(MenuCommand f) {
 
 int16_t menu_run(int16_t m, int16_t i) {
     // The indices come from a posted event: an entry that does not exist runs nothing.
-    if (menu_bar == nullptr || m < 0 || m >= menu_count_of(menu_bar)) return 0;
+    if (menu_bar == nullptr || m < 0 || m >= menus_in_bar(menu_bar)) return 0;
     Menu* menu = menu_bar[m];
     if (i < 0 || i >= menu_count(menu)) return 0;
     Event e = {0, 0, 0, 0};
@@ -153,7 +156,7 @@ int16_t menu_run(int16_t m, int16_t i) {
     return menu->items[i].handler(e);
 }
 
-void menu_loop_reset_state() {
+void win_loop_reset_state() {
     menu_round_off = 0;
     menu_current = 0;
     menu_help = menu_nop;

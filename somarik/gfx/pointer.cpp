@@ -1,4 +1,4 @@
-#include <somarik/input/pointer.h>
+#include <somarik/gfx/pointer.h>
 
 #include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts_internal.h>
@@ -68,7 +68,7 @@ void ev_idle() {
 
 void ev_set_idle(IdleHook hook) { idle_hook = hook; }
 
-void input_pointer_reset_state() {
+void gfx_pointer_reset_state() {
     ptr_present = 0;
     ptr_enabled = 1;
     ptr_pos = {0, 0};

@@ -1,4 +1,4 @@
-#include <somarik/host/run/feed.h>
+#include <somarik/host/machine/feed.h>
 
 #include <somarik/host/machine/devices.h>
 

@@ -2,7 +2,7 @@
 // host's input method composes there.
 #include <somarik/gfx/context.h>
 #include <somarik/host/machine/devices.h>
-#include <somarik/text/edit.h>
+#include <somarik/input/edit.h>
 
 namespace somarik {
 
