@@ -281,7 +281,10 @@ private:
                     left -= chunk;
                 }
                 break;
-            case host::InputKind::Shot: break;
+            // Screenshots and close requests are not part of the fuzz input
+            // (a close would only end the run early).
+            case host::InputKind::Shot:
+            case host::InputKind::Close: break;
         }
         std::swap(saved, out_);
         if (!saved.empty()) ops->push_back(std::move(saved));

@@ -140,7 +140,7 @@ TEST(NotesEditing, TheHostIsToldWhereTheCaretIs) {
         EXPECT_EQ(caret.y, t.top + static_cast<int16_t>((line - notes::notes_view.top) * 16));
         EXPECT_EQ(caret.w, k.cells * 8);
         EXPECT_EQ(caret.h, 16);
-        const int16_t first_cell = caret.x - k.column * 8;
+        const int first_cell = caret.x - k.column * 8;
         EXPECT_GE(first_cell, t.left);
         EXPECT_LT(first_cell, t.left + 8) << "the caret's cell counts from the text's first cell";
     }

@@ -27,6 +27,7 @@ std::string text_of(const host::InputTransition& t) {
         case host::InputKind::Mouse: s << "mouse " << t.x << "," << t.y << " " << int(t.buttons); break;
         case host::InputKind::Wait: s << "wait " << t.ms; break;
         case host::InputKind::Shot: s << "shot"; break;
+        case host::InputKind::Close: s << "close"; break;
     }
     return s.str();
 }
