@@ -57,6 +57,10 @@ const char* const KEPT_ACROSS_RESETS[] = {
     "temporary_name",
     "create_beside",
     "DosFiles6folder",
+    // What the processor can do, asked once at start-up (the kernel's row
+    // writer picks its widest path by them; the model tests switch them).
+    "rows_use_avx2",
+    "rows_use_avx512vl",
 };
 
 struct Object {
