@@ -19,10 +19,10 @@ for tool in arm-none-eabi-gcc arm-none-eabi-size qemu-system-arm; do
     exit 77
   fi
 done
-for part in /usr/lib/picolibc/arm-none-eabi/picolibc.specs:picolibc-arm-none-eabi \
-            /usr/include/newlib/c++:libstdc++-arm-none-eabi-dev; do
-  if [ ! -e "${part%%:*}" ]; then
-    echo "board: skipped: ${part##*:} is not installed (scripts/deps.sh test installs it)"
+for needed in /usr/lib/picolibc/arm-none-eabi/include:picolibc-arm-none-eabi \
+              /usr/include/newlib/c++:libstdc++-arm-none-eabi-dev; do
+  if [ ! -e "${needed%%:*}" ]; then
+    echo "board: skipped: ${needed##*:} is not installed (scripts/deps.sh test installs it)"
     exit 77
   fi
 done

@@ -38,12 +38,22 @@ else()
   set(multilib thumb/v7-m/nofp)
 endif()
 
-set(arm_flags "-mcpu=${SOMARIK_BOARD_CPU} -mthumb -mfloat-abi=soft --specs=picolibc.specs")
-set(CMAKE_C_FLAGS_INIT "${arm_flags}")
-set(CMAKE_ASM_FLAGS_INIT "${arm_flags}")
+# picolibc by its folders: its C headers, and its libraries for this core
+# (the program brings its own start-up code and linker script). The C++
+# headers come before the C headers, which they include in turn.
+set(SOMARIK_PICOLIBC /usr/lib/picolibc/arm-none-eabi)
+if(NOT IS_DIRECTORY ${SOMARIK_PICOLIBC}/lib/${multilib})
+  message(FATAL_ERROR "picolibc for ${SOMARIK_BOARD_CPU} is not in ${SOMARIK_PICOLIBC}/lib/${multilib} "
+                      "(Debian's picolibc-arm-none-eabi; scripts/deps.sh board installs it)")
+endif()
+set(arm_flags "-mcpu=${SOMARIK_BOARD_CPU} -mthumb -mfloat-abi=soft -ftls-model=local-exec")
+set(c_headers "-isystem ${SOMARIK_PICOLIBC}/include")
+set(CMAKE_C_FLAGS_INIT "${arm_flags} ${c_headers}")
+set(CMAKE_ASM_FLAGS_INIT "${arm_flags} ${c_headers}")
 set(CMAKE_CXX_FLAGS_INIT
-    "${arm_flags} -isystem ${SOMARIK_ARM_CXX_HEADERS} -isystem ${SOMARIK_ARM_CXX_HEADERS}/arm-none-eabi/${multilib}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostartfiles -Wl,--gc-sections")
+    "${arm_flags} -isystem ${SOMARIK_ARM_CXX_HEADERS} -isystem ${SOMARIK_ARM_CXX_HEADERS}/arm-none-eabi/${multilib} ${c_headers}")
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-nostartfiles -L${SOMARIK_PICOLIBC}/lib/${multilib} -L${SOMARIK_PICOLIBC}/lib -Wl,--gc-sections")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
