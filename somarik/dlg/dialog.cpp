@@ -62,7 +62,7 @@ struct MessageBox {
     int16_t text_x;
 };
 
-// The specified box and the centred start, by the byte count in the current
+// The box at its usual size and the centred start, by the byte count in the current
 // style, when the message (measured as drawn) lies inside the frame there.
 // A longer one gets a box as much wider as it needs, on the same centre,
 // moved in to stay on the screen and at most as wide as the screen; a
