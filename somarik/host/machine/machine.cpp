@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/machine/message_name.h>
 #include <somarik/host/machine/run_end.h>
 
 namespace somarik::host {
@@ -172,7 +173,7 @@ void Machine::take_shot(const InputTransition& t) {
         error = "this host writes no screenshots";
     else if (write_shot(t.file, &error))
         return;
-    std::fprintf(stderr, "%s: script line %d: shot %s: %s\n", program_name.c_str(), t.line, t.file.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: script line %d: shot %s: %s\n", message_name(), t.line, t.file.c_str(), error.c_str());
     failed_shots.push_back(t.line);
 }
 

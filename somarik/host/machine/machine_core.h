@@ -62,8 +62,6 @@ public:
     DbcsSources dbcs;  // the double-byte font sources
     DosFiles dos;  // drives and directories on the host's file system
 
-    // The program's name, for the messages the machine prints.
-    std::string program_name = "somarik";
     // Script lines whose shot could not be written, in order: the run fails
     // once its script is done.
     std::vector<int> failed_shots;

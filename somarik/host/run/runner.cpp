@@ -158,7 +158,6 @@ void end_run(RunEnd why) {
 
 int run_on_machine(Machine& machine, const HostOptions& options, ProgramEntry entry, const char* program) {
     set_current(&machine);
-    machine.program_name = program;
     set_message_name(program);
     somarik_reset();
     active_run = ActiveRun{&machine, &options, program};

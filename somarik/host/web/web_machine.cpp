@@ -5,6 +5,7 @@
 
 #include <somarik/gfx/device.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/host/machine/message_name.h>
 #include <somarik/host/picture/pointer_look.h>
 #include <somarik/host/picture/screenshot.h>
 
@@ -69,7 +70,7 @@ void WebMachine::pump(uint32_t wait_ms, WaitReason why) {
     input_.end_batch();
     if (composition_.compose(input_.composition())) show_composition();
     if (size_t dropped = input_.take_dropped())
-        std::fprintf(stderr, "%s: %s\n", program_name.c_str(), dropped_text_message(dropped).c_str());
+        std::fprintf(stderr, "%s: %s\n", message_name(), dropped_text_message(dropped).c_str());
     update_system_cursor();
 }
 

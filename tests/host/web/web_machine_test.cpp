@@ -17,6 +17,7 @@
 #include <somarik/gfx/screen.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
+#include <somarik/host/machine/message_name.h>
 #include <somarik/host/web/web_machine.h>
 #include <somarik/host/web/web_run.h>
 #include <somarik/input/edit.h>
@@ -205,7 +206,7 @@ TEST_F(WebMachineTest, NothingWaitsWhileInputIsPending) {
 }
 
 TEST_F(WebMachineTest, CommittedTextIsTypedAndWhatCannotBeShownIsReported) {
-    machine->program_name = "somarik-demo";  // the report names the program, as its other messages do
+    set_message_name("somarik-demo");  // the report names the program, as its other messages do
     for (uint32_t cp : {0x6F22u, 0x1F600u}) {  // kan, an emoji
         WebEvent e;
         e.kind = WebEventKind::Char;
