@@ -89,8 +89,9 @@ void scribble(Lcg& rng, Model& m) {
 }
 
 // A screen, and the widest path long runs may take (the processor's own
-// where it has no wider one).
-enum class Widest { Processor, Avx2, Bytes16 };
+// where it has no wider one): all of them, AVX-512 on 32-byte chunks but no
+// masked 64-byte rows, AVX2 alone, 16-byte chunks.
+enum class Widest { Processor, Avx512Vl, Avx2, Bytes16 };
 struct ModelCase {
     int16_t screen;
     Widest widest;
@@ -102,8 +103,11 @@ protected:
 #if defined(__x86_64__)
         saved_avx2_ = rows_use_avx2;
         saved_avx512vl_ = rows_use_avx512vl;
-        rows_use_avx2 = saved_avx2_ && GetParam().widest != Widest::Bytes16;
-        rows_use_avx512vl = saved_avx512vl_ && GetParam().widest == Widest::Processor;
+        saved_avx512_ = rows_use_avx512;
+        const Widest widest = GetParam().widest;
+        rows_use_avx2 = saved_avx2_ && widest != Widest::Bytes16;
+        rows_use_avx512vl = saved_avx512vl_ && (widest == Widest::Processor || widest == Widest::Avx512Vl);
+        rows_use_avx512 = saved_avx512_ && widest == Widest::Processor;
 #endif
         start(GetParam().screen);
     }
@@ -111,11 +115,12 @@ protected:
 #if defined(__x86_64__)
         rows_use_avx2 = saved_avx2_;
         rows_use_avx512vl = saved_avx512vl_;
+        rows_use_avx512 = saved_avx512_;
 #endif
     }
 
 private:
-    bool saved_avx2_ = false, saved_avx512vl_ = false;
+    bool saved_avx2_ = false, saved_avx512vl_ = false, saved_avx512_ = false;
 };
 
 // The fill patterns as the device defines them, looked up by a bar over the
@@ -226,10 +231,12 @@ TEST_P(DeviceModel, GetimageCopiesTheAreaWithZerosOffTheScreenAndInThePadding) {
         getviewsettings(&v);
         const int l = rng.next(-40, m.width() + 5), t = rng.next(-20, m.height() + 5);
         const int w = rng.next(0, 3) == 0 ? rng.next(1, 40) : rng.next(33, 640), h = rng.next(1, 50);
-        std::vector<uint8_t> image(imagesize(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1)), 0xA5);
+        // The image and 64 bytes after it, which must stay as they were.
+        const size_t size = imagesize(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1));
+        std::vector<uint8_t> image(size + 64, 0xA5);
         getimage(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1), image.data());
         const int n = (w + 7) / 8;
-        int wrong = 0;
+        int wrong = static_cast<int>(std::count_if(image.begin() + static_cast<ptrdiff_t>(size), image.end(), [](uint8_t b) { return b != 0xA5; }));
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < n * 8; ++i) {
                 const int want = i < w ? m.on_screen(l + i + v.left, t + j + v.top) : 0;
@@ -273,12 +280,13 @@ TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<ModelCase>& info) {
-    static constexpr std::array<const char*, 3> WIDEST = {"", "_avx2_runs", "_16_byte_runs"};
+    static constexpr std::array<const char*, 4> WIDEST = {"", "_avx512vl_runs", "_avx2_runs", "_16_byte_runs"};
     return std::string(info.param.screen == CGA ? "cga" : "att") + WIDEST[static_cast<size_t>(info.param.widest)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DeviceModel,
                          ::testing::Values(ModelCase{CGA, Widest::Processor}, ModelCase{ATT400, Widest::Processor},
+                                           ModelCase{CGA, Widest::Avx512Vl}, ModelCase{ATT400, Widest::Avx512Vl},
                                            ModelCase{CGA, Widest::Avx2}, ModelCase{CGA, Widest::Bytes16},
                                            ModelCase{ATT400, Widest::Bytes16}),
                          case_name);

@@ -61,6 +61,7 @@ const char* const KEPT_ACROSS_RESETS[] = {
     // writer picks its widest path by them; the model tests switch them).
     "rows_use_avx2",
     "rows_use_avx512vl",
+    "rows_use_avx512",
 };
 
 struct Object {
