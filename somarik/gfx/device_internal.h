@@ -95,6 +95,11 @@ void clipped_vline(PixelOp op, int x, int y0, int y1, uint16_t pattern);
 // pattern, in one pass.
 void clipped_hline_pair(PixelOp op, int ya, int yb, int x0, int x1, uint16_t pattern);
 void clipped_vline_pair(PixelOp op, int xa, int xb, int y0, int y1, uint16_t pattern);
+// The four sides of a thin rectangle outline l < r, t + 1 < b that lies inside
+// the clip rectangle: rows t and b with the rows' pattern (by x), columns l
+// and r between them with the columns' (by y). False, and nothing drawn,
+// where this processor has no path of its own for it.
+bool thin_outline_inside(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern);
 
 // An absolute rectangle, edges inclusive.
 struct ClipBox {

@@ -279,7 +279,7 @@ void styled_line(PixelOp op, int x1, int y1, int x2, int y2) {
 // columns running downwards without the rows already drawn. Each side starts
 // the pattern afresh at its outer corner (rows at x = l-h, columns at
 // y = t-h, so a column's pattern lines up as if it ran from the corner).
-void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
+[[gnu::noinline]] void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
     const int ol = l - h, ot = t - h, orr = r + h, ob = b + h;
     const uint16_t rows_pattern = absolute_pattern(pattern, ol, 1);
     const uint16_t columns_pattern = absolute_pattern(pattern, ot, 1);
@@ -350,8 +350,17 @@ void device::rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom)
     const int ox = d.viewport.left, oy = d.viewport.top;
     const int l = std::min(left, right) + ox, r = std::max(left, right) + ox;
     const int t = std::min(top, bottom) + oy, b = std::max(top, bottom) + oy;
-    outline(device_line_op(), l, t, r, b, d.thickness == THICK_WIDTH ? 1 : 0, d.line_pattern);
+    const PixelOp op = device_line_op();
+    const int h = d.thickness == THICK_WIDTH ? 1 : 0;
+    const uint16_t pattern = d.line_pattern;
     device_touched();
+    // The usual outline, thin and inside the clip rectangle, without the general walk over the bands.
+    const bool inside = l >= d.clip_left && r <= d.clip_right && t >= d.clip_top && b <= d.clip_bottom;
+    if (h == 0 && l < r && t + 1 < b && inside &&
+        thin_outline_inside(op, l, t, r, b, pattern == 0xFFFF ? pattern : absolute_pattern(pattern, l, 1),
+                            pattern == 0xFFFF ? pattern : absolute_pattern(pattern, t, 1)))
+        return;
+    outline(op, l, t, r, b, h, pattern);
 }
 
 }  // namespace somarik

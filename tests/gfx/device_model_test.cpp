@@ -1,4 +1,4 @@
-// Bars, images and horizontal lines against a pixel-by-pixel model of what
+// Bars, images, horizontal lines and rectangle outlines against a pixel-by-pixel model of what
 // they must do: random places (off the screen too), sizes, viewports,
 // patterns, colours, write modes and put operations on both screens. The
 // device combines whole runs of bytes at a time; the model one pixel at a
@@ -276,6 +276,49 @@ TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
             }
         ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << x1 << " to " << x2 << " at " << y << " pattern "
                                       << pattern << " mode " << mode << " colour " << colour;
+    }
+}
+
+// A rectangle outline of half-width h is the band between (l-h, t-h, r+h,
+// b+h) and (l+h+1, t+h+1, r-h-1, b-h-1); the top and bottom bands take the
+// pattern along x from the band's left end, the sides between them along y
+// from its top.
+TEST_P(DeviceModel, RectanglesDrawTheirBandOnceWithThePatternFromTheCorners) {
+    Lcg rng{15};
+    Model start;
+    scribble(rng, start);
+    for (int round = 0; round < 1500; ++round) {
+        Model m;
+        random_viewport(rng, m);
+        const Clip c = current_clip(m);
+        ViewportSettings v{};
+        getviewsettings(&v);
+        const uint16_t pattern = static_cast<uint16_t>(rng.next(0, 2) == 0 ? rng.next(0, 0xFFFF) : 0xFFFF);
+        const int16_t thickness = rng.next(0, 3) == 0 ? THICK_WIDTH : NORM_WIDTH;
+        const int16_t mode = i16(rng.next(COPY_PUT, XOR_PUT)), colour = i16(rng.next(0, 1));
+        setlinestyle(USERBIT_LINE, pattern, thickness);
+        setwritemode(mode);
+        setcolor(colour);
+        const int x1 = rng.next(-20, 660), y1 = rng.next(-10, m.height() + 10);
+        const int x2 = rng.next(0, 4) == 0 ? x1 + rng.next(-3, 3) : rng.next(-20, 660);
+        const int y2 = rng.next(0, 4) == 0 ? y1 + rng.next(-3, 3) : rng.next(-10, m.height() + 10);
+        rectangle(i16(x1), i16(y1), i16(x2), i16(y2));
+        setwritemode(COPY_PUT);
+        const int h = thickness == THICK_WIDTH ? 1 : 0;
+        const int l = std::min(x1, x2) + v.left, r = std::max(x1, x2) + v.left;
+        const int t = std::min(y1, y2) + v.top, b = std::max(y1, y2) + v.top;
+        const int bottom_begin = std::max(b - h, t + h + 1);
+        for (int y = t - h; y <= b + h; ++y)
+            for (int x = l - h; x <= r + h; ++x) {
+                const bool inner = x > l + h && x < r - h && y > t + h && y < b - h;
+                if (inner || !c.holds(x, y)) continue;
+                const bool row = y <= t + h || y >= bottom_begin;
+                const int step = row ? x - (l - h) : y - (t - h);
+                if ((pattern & (0x8000u >> (step % 16))) == 0) continue;
+                m.set(x, y, mode == XOR_PUT ? m.get(x, y) ^ colour : colour);
+            }
+        ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << x1 << "," << y1 << " " << x2 << "," << y2 << " pattern "
+                                      << pattern << " thickness " << thickness << " mode " << mode << " colour " << colour;
     }
 }
 
