@@ -457,8 +457,11 @@ template <RowOp op, class Source>
                                                  _mm512_set1_epi8(static_cast<char>(n == 1 ? first & last : last)));
     const Bytes64 m = same_bits<Bytes64>(edges);
     WholeRows<Source> src(source, n, rows);
+    // The bytes read: for an op that keeps nothing of a byte it writes in
+    // full, only the two at the ends.
+    const uint64_t kept = op == RowOp::Copy || op == RowOp::Not ? (1ull | 1ull << (n - 1)) : run;
     auto put = [&](uint8_t* p, __m512i from) SOMARIK_ROWS_AVX512_LAMBDA {
-        const Bytes64 d = reads_destination(op) ? same_bits<Bytes64>(_mm512_maskz_loadu_epi8(run, p)) : Bytes64{};
+        const Bytes64 d = reads_destination(op) ? same_bits<Bytes64>(_mm512_maskz_loadu_epi8(kept, p)) : Bytes64{};
         _mm512_mask_storeu_epi8(p, run, same_bits<__m512i>(combine_masked<op>(d, same_bits<Bytes64>(from), m)));
     };
     int r = 0;

@@ -190,30 +190,6 @@ void clipped_vline_pair(PixelOp op, int xa, int xb, int y0, int y1, uint16_t pat
     }
 }
 
-bool thin_outline_inside(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern) {
-#if defined(__x86_64__)
-    if (!rows_use_avx512) return false;
-    const bool solid = rows_pattern == 0xFFFF && columns_pattern == 0xFFFF;
-    switch (op) {
-        case PixelOp::Set:
-            solid ? thin_outline_avx512<PixelOp::Set, false>(l, t, r, b, rows_pattern, columns_pattern)
-                  : thin_outline_avx512<PixelOp::Set, true>(l, t, r, b, rows_pattern, columns_pattern);
-            return true;
-        case PixelOp::Clear:
-            solid ? thin_outline_avx512<PixelOp::Clear, false>(l, t, r, b, rows_pattern, columns_pattern)
-                  : thin_outline_avx512<PixelOp::Clear, true>(l, t, r, b, rows_pattern, columns_pattern);
-            return true;
-        case PixelOp::Flip:
-            solid ? thin_outline_avx512<PixelOp::Flip, false>(l, t, r, b, rows_pattern, columns_pattern)
-                  : thin_outline_avx512<PixelOp::Flip, true>(l, t, r, b, rows_pattern, columns_pattern);
-            return true;
-        case PixelOp::Keep: return true;
-    }
-#endif
-    (void)op, (void)l, (void)t, (void)r, (void)b, (void)rows_pattern, (void)columns_pattern;
-    return false;
-}
-
 void clipped_hline(PixelOp op, int y, int x0, int x1, uint16_t pattern) {
     const DeviceState& d = device_state;
     if (y < d.clip_top || y > d.clip_bottom) return;
@@ -228,6 +204,40 @@ void clipped_vline(PixelOp op, int x, int y0, int y1, uint16_t pattern) {
     if (y0 < d.clip_top) y0 = d.clip_top;
     if (y1 > d.clip_bottom) y1 = d.clip_bottom;
     if (y0 <= y1) run_apply(op, x, y0, y1, pattern);
+}
+
+namespace {
+
+// The same sides one after another, the rows in one pass and the columns in another.
+[[gnu::noinline]] void thin_outline_sides(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern) {
+    spans_apply(op, t, b - t, 2, l, r, rows_pattern);
+    switch (op) {
+        case PixelOp::Set: run_pair<PixelOp::Set>(l, r, t + 1, b - 1, columns_pattern); break;
+        case PixelOp::Clear: run_pair<PixelOp::Clear>(l, r, t + 1, b - 1, columns_pattern); break;
+        case PixelOp::Flip: run_pair<PixelOp::Flip>(l, r, t + 1, b - 1, columns_pattern); break;
+        case PixelOp::Keep: break;
+    }
+}
+
+}  // namespace
+
+void thin_outline_inside(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern) {
+#if defined(__x86_64__)
+    const bool solid = rows_pattern == 0xFFFF && columns_pattern == 0xFFFF;
+    if (rows_use_avx512) switch (op) {
+        case PixelOp::Set:
+            return solid ? thin_outline_avx512<PixelOp::Set, false>(l, t, r, b, rows_pattern, columns_pattern)
+                         : thin_outline_avx512<PixelOp::Set, true>(l, t, r, b, rows_pattern, columns_pattern);
+        case PixelOp::Clear:
+            return solid ? thin_outline_avx512<PixelOp::Clear, false>(l, t, r, b, rows_pattern, columns_pattern)
+                         : thin_outline_avx512<PixelOp::Clear, true>(l, t, r, b, rows_pattern, columns_pattern);
+        case PixelOp::Flip:
+            return solid ? thin_outline_avx512<PixelOp::Flip, false>(l, t, r, b, rows_pattern, columns_pattern)
+                         : thin_outline_avx512<PixelOp::Flip, true>(l, t, r, b, rows_pattern, columns_pattern);
+        case PixelOp::Keep: return;
+    }
+#endif
+    thin_outline_sides(op, l, t, r, b, rows_pattern, columns_pattern);
 }
 
 }  // namespace somarik
