@@ -1,24 +1,18 @@
 #include <somarik/host/run/options.h>
 
 #include <cctype>
-#include <charconv>
 #include <cstring>
 #include <string>
 
 #include <somarik/host/picture/screenshot.h>
+#include <somarik/host/run/number.h>
 
 namespace somarik::host {
 
 namespace {
 
-bool parse_u32(const char* s, uint32_t lo, uint32_t hi, uint32_t* out) {
-    const char* end = s + std::strlen(s);
-    uint32_t v = 0;
-    auto [p, ec] = std::from_chars(s, end, v);
-    if (ec != std::errc() || p != end || v < lo || v > hi) return false;
-    *out = v;
-    return true;
-}
+constexpr NumberRange HEAP_RANGE = {0, 64 * 1024 * 1024};
+constexpr NumberRange SCALE_RANGE = {1, 8};
 
 // Two digits, exactly: no sign, no blank.
 bool two_digits(const char* s, unsigned* out) {
@@ -92,8 +86,11 @@ bool parse_options(int argc, const char* const* argv, HostOptions* out, std::str
             o.screenshot = v;
         } else if (opt == "--heap") {
             if (!value(&v)) return false;
-            if (!parse_u32(v, 0, 64u * 1024u * 1024u, &o.heap))
-                return *error = std::string("--heap ") + v + ": expected a byte count from 0 to 67108864", false;
+            std::optional<int64_t> bytes = parse_number(v, HEAP_RANGE);
+            if (!bytes)
+                return *error = std::string("--heap ") + v + ": expected a byte count from " + range_text(HEAP_RANGE),
+                       false;
+            o.heap = static_cast<uint32_t>(*bytes);
         } else if (opt == "--font") {
             if (!value(&v)) return false;
             if (*v == 0) return *error = "--font needs a file name", false;
@@ -105,9 +102,9 @@ bool parse_options(int argc, const char* const* argv, HostOptions* out, std::str
             o.clock_given = true;
         } else if (opt == "--scale") {
             if (!value(&v)) return false;
-            uint32_t s = 0;
-            if (!parse_u32(v, 1, 8, &s)) return *error = std::string("--scale ") + v + ": expected 1 to 8", false;
-            o.scale = static_cast<int>(s);
+            std::optional<int64_t> scale = parse_number(v, SCALE_RANGE);
+            if (!scale) return *error = std::string("--scale ") + v + ": expected " + range_text(SCALE_RANGE), false;
+            o.scale = static_cast<int>(*scale);
         } else if (opt == "--drive") {
             if (!value(&v)) return false;
             char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
