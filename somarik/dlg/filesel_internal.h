@@ -35,7 +35,8 @@ int16_t dlg_file_set_dir(const char* path);
 // "C:" for a root) into out (limit + 1 bytes). 0, with out unchanged, when
 // the text with its trailing backslash is longer than limit.
 int16_t dlg_file_dir_text(char* out, int16_t limit);
-// Starts a search for pattern in the dialog's directory.
+// Starts a listing search for pattern in the dialog's directory (names and
+// types only: a file's read-only bit is not looked up).
 int16_t dlg_file_find_first(const char* pattern, host::DosFind* find, uint8_t attribute);
 // Appends blanks up to width characters (text holds width + 1 bytes); a
 // longer text is not changed.
