@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/text/style.h>
@@ -22,8 +23,6 @@ namespace {
 constexpr int16_t TITLE_MARGIN = 4;
 constexpr char DEFAULT_PATTERN[] = "*.*";
 
-inline int16_t at(int v) { return static_cast<int16_t>(v); }
-
 void draw_title(const FsLayout& layout, const char* title) {
     if (title == nullptr) title = "";
     const int left = layout.box.left;
@@ -33,7 +32,7 @@ void draw_title(const FsLayout& layout, const char* title) {
     fs_copy(shown, std::min(static_cast<size_t>(room) + 1, sizeof shown), title);
     const int spare = width - static_cast<int>(std::strlen(title)) * txt_char_w;
     const int x = spare < 2 * TITLE_MARGIN ? left + TITLE_MARGIN : left + spare / 2;
-    txt_goto_abs(at(x), layout.title_y);
+    txt_goto_abs(wrap16(x), layout.title_y);
     txt_draw_abs(shown);
 }
 

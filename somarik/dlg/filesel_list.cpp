@@ -6,6 +6,7 @@
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>
@@ -20,8 +21,6 @@ constexpr int16_t HEADER_CHARS = 24;
 constexpr char HEADER_BLANKS[] = "                        ";  // 24 blanks
 constexpr char HEADER_ELLIPSIS[] = "...";
 constexpr int16_t HEADER_HEAD_CHARS = 3;  // "C:\" before the ellipsis
-
-inline int16_t at(int v) { return static_cast<int16_t>(v); }
 
 struct ListView {
     const FsRows* list;
@@ -45,8 +44,8 @@ void draw_text_abs(int16_t x, int16_t y, const char* text, uint16_t style) {
 
 void draw_row(const ListView& v, int16_t row, uint16_t style) {
     char text[FS_TEXT_SIZE];
-    v.list->text(v.list->source, at(v.top + row), text);
-    draw_text_abs(v.x, at(v.y + row * txt_line_h), text, style);
+    v.list->text(v.list->source, wrap16(v.top + row), text);
+    draw_text_abs(v.x, wrap16(v.y + row * txt_line_h), text, style);
 }
 
 void draw_rows(const ListView& v) {
@@ -78,7 +77,7 @@ void offer_to_buttons(const Event& e, int16_t save) {
 // A press on a row selects it and becomes a key: 0, or Enter when the row
 // was selected already. False for a press below the last row.
 bool press_to_key(ListView* v, Event* e) {
-    const int16_t row = at((e->y - v->frame.top - LIST_MARGIN) / txt_line_h);
+    const int16_t row = wrap16((e->y - v->frame.top - LIST_MARGIN) / txt_line_h);
     if (row >= v->rows) return false;
     draw_row(*v, v->cur, TXT_STYLE_NORMAL);
     v->prev = v->cur;
@@ -92,8 +91,8 @@ bool press_to_key(ListView* v, Event* e) {
 void next_drive(int16_t drive_count) {
     int16_t d = fs_drive;
     for (int tries = 0; tries <= drive_count; ++tries) {
-        d = at(d + 1 > drive_count ? 0 : d + 1);
-        if (host::dos_getcurdir(at(d + 1), nullptr, 0) == 0) {
+        d = wrap16(d + 1 > drive_count ? 0 : d + 1);
+        if (host::dos_getcurdir(wrap16(d + 1), nullptr, 0) == 0) {
             dlg_file_set_drive(d);
             return;
         }
@@ -104,10 +103,10 @@ void next_drive(int16_t drive_count) {
 // has become the dialog's.
 bool drive_letter(int16_t code, int16_t drive_count) {
     int16_t c = code;
-    if (c >= 'a' && c <= 'z') c = at(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') c = wrap16(c - 'a' + 'A');
     if (c < 'A' || c > 'Z') return false;
-    const int16_t d = at(c - 'A');
-    if (d > drive_count || host::dos_getcurdir(at(d + 1), nullptr, 0) != 0) return false;
+    const int16_t d = wrap16(c - 'A');
+    if (d > drive_count || host::dos_getcurdir(wrap16(d + 1), nullptr, 0) != 0) return false;
     dlg_file_set_drive(d);
     return true;
 }
@@ -122,7 +121,7 @@ bool move_selection(ListView* v, int16_t code) {
     // In the window-key mode "S" (input/keyboard.cpp sets kbd_flag_resize)
     // a cursor key moves the selection a page at a time.
     if (code == KEY_PGUP || code == KEY_PGDN || (kbd_flag_resize != 0 && is_cursor_key(code)))
-        steps = at(v->rows - 1);
+        steps = wrap16(v->rows - 1);
     bool scrolled = false;
     if (code == KEY_UP || code == KEY_PGUP)
         for (int16_t i = 0; i < steps; ++i) {
@@ -136,7 +135,7 @@ bool move_selection(ListView* v, int16_t code) {
     if (code == KEY_DOWN || code == KEY_PGDN)
         for (int16_t i = 0; i < steps; ++i) {
             if (++v->cur >= v->rows) {
-                v->cur = at(v->rows - 1);
+                v->cur = wrap16(v->rows - 1);
                 ++v->top;
                 scrolled = true;
             }
@@ -149,7 +148,7 @@ bool move_selection(ListView* v, int16_t code) {
 // box (not on Tab, the key that has just been to the name box).
 void show_selection(const ListView& v, int16_t code) {
     draw_row(v, v.cur, TXT_STYLE_INVERSE);
-    const int16_t i = at(v.top + v.cur);
+    const int16_t i = wrap16(v.top + v.cur);
     const uint8_t type = v.list->type(v.list->source, i);
     if (v.save == 0 || type == FS_TYPE_DIRECTORY || type == FS_TYPE_PLACEHOLDER || code == KEY_TAB) return;
     char text[FS_TEXT_SIZE];
@@ -164,14 +163,14 @@ ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header,
     draw_header(x, y, header);
     const int16_t cw = txt_char_w;
     const int16_t ch = txt_line_h;
-    y = at(y + ch + ch / 2);
+    y = wrap16(y + ch + ch / 2);
     char first[FS_TEXT_SIZE];
     list.text(list.source, 0, first);
-    const int16_t width = at((static_cast<int>(std::strlen(first)) + 2) * cw);
+    const int16_t width = wrap16((static_cast<int>(std::strlen(first)) + 2) * cw);
     const int16_t n = list.n;
     const int16_t rows = dlg_file_layout()->rows;
-    ListView v = {&list, n, rows, at(x + cw), at(y + ch / 2), 0, 0, -1, save,
-                  Rect{x, y, at(x + width), at(y + (rows + 1) * ch)}};
+    ListView v = {&list, n, rows, wrap16(x + cw), wrap16(y + ch / 2), 0, 0, -1, save,
+                  Rect{x, y, wrap16(x + width), wrap16(y + (rows + 1) * ch)}};
     gfx_clear_rect_abs(v.frame, GFX_FRAME_DOUBLE);
     if (n < v.rows) v.rows = n;
     draw_rows(v);
@@ -218,7 +217,7 @@ int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* heade
         draw_row(v, v.cur, TXT_STYLE_NORMAL);
         const int16_t code = ev_key_code_of(static_cast<uint16_t>(e.code));
         if (code == KEY_ESC) return 0;
-        if (code == KEY_ENTER) return at(v.top + v.cur + 1);
+        if (code == KEY_ENTER) return wrap16(v.top + v.cur + 1);
         if (move_selection(&v, code)) {
             draw_rows(v);
             ev_flush();  // keys typed ahead during a scroll are dropped
