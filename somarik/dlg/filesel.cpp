@@ -163,7 +163,7 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
         FileListing listing;
         fs_listing_build(&listing, pattern);
         int16_t r =
-            fs_list_rows(layout.list_x, layout.list_y, fs_listing_rows(listing), dir_text, fs_drive_count, save);
+            fs_run_list(layout.list_x, layout.list_y, fs_listing_source(listing), dir_text, fs_drive_count, save);
         if (r > listing.n) r = listing.n;
         char chosen[FS_TEXT_SIZE] = "";
         uint8_t type = 0;
