@@ -148,10 +148,6 @@ void settle_on_a_listable_dir() {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // What the user did with one listing.
 struct ListingOutcome {
     enum Kind { Cancelled, ListAgain, NameEntered, Chosen } kind = Cancelled;
@@ -195,8 +191,9 @@ Next answer_with(const char* chosen, char* answer) {
     return Next::Answer;
 }
 
-// A chosen entry: a directory to go up to or into, the same one again, or a
-// file, which is the answer.
+// A chosen entry: the directory above or one below to list next, this
+// directory again, or a file, which is the answer. In the save variant a row
+// that names no file saves under the name in the name box.
 Next follow_entry(const ListingOutcome& o, const char* dir_text, int16_t save, char* answer) {
     if (save != 0 && names_no_file(o.chosen, o.empty)) {
         fs_copy(fs_name, sizeof fs_name, fs_name_edit);  // as Enter in the name box
@@ -214,6 +211,7 @@ Next follow_entry(const ListingOutcome& o, const char* dir_text, int16_t save, c
     return next;
 }
 
+// Where the outcome of a listing leads.
 Next follow(const ListingOutcome& o, const char* dir_text, int16_t save, char* answer) {
     switch (o.kind) {
     case ListingOutcome::Cancelled:
