@@ -247,22 +247,49 @@ TEST_P(DeviceModel, GetimageCopiesTheAreaWithZerosOffTheScreenAndInThePadding) {
     }
 }
 
-TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
-    Lcg rng{14};
+// A random look of lines (a quarter of them solid), set on the device.
+struct LineLook {
+    uint16_t pattern;
+    int16_t thickness, mode, colour;
+    // What a drawn pixel of the look does to the model.
+    void draw(Model& m, int x, int y) const { m.set(x, y, mode == XOR_PUT ? m.get(x, y) ^ colour : colour); }
+};
+
+LineLook random_line_look(Lcg& rng) {
+    LineLook look{};
+    look.pattern = static_cast<uint16_t>(rng.next(0, 3) == 0 ? 0xFFFF : rng.next(0, 0xFFFF));
+    look.thickness = rng.next(0, 3) == 0 ? THICK_WIDTH : NORM_WIDTH;
+    look.mode = i16(rng.next(COPY_PUT, XOR_PUT));
+    look.colour = i16(rng.next(0, 1));
+    setlinestyle(USERBIT_LINE, look.pattern, look.thickness);
+    setwritemode(look.mode);
+    setcolor(look.colour);
+    return look;
+}
+
+// Rounds of drawing with a random viewport and line look over a scribbled
+// screen: `round(number, rng, model, clip, viewport, look)` draws and checks.
+template <class Round>
+void line_rounds(uint32_t seed, Round round) {
+    Lcg rng{seed};
     Model start;
     scribble(rng, start);
-    for (int round = 0; round < 1500; ++round) {
+    for (int number = 0; number < 1500; ++number) {
         Model m;
         random_viewport(rng, m);
         const Clip c = current_clip(m);
         ViewportSettings v{};
         getviewsettings(&v);
-        const uint16_t pattern = static_cast<uint16_t>(rng.next(0, 3) == 0 ? 0xFFFF : rng.next(0, 0xFFFF));
-        const int16_t thickness = rng.next(0, 3) == 0 ? THICK_WIDTH : NORM_WIDTH;
-        const int16_t mode = i16(rng.next(COPY_PUT, XOR_PUT)), colour = i16(rng.next(0, 1));
-        setlinestyle(USERBIT_LINE, pattern, thickness);
-        setwritemode(mode);
-        setcolor(colour);
+        const LineLook look = random_line_look(rng);
+        round(number, rng, m, c, v, look);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
+    line_rounds(14, [](int round, Lcg& rng, Model& m, const Clip& c, const ViewportSettings& v, const LineLook& look) {
+        const uint16_t pattern = look.pattern;
+        const int16_t thickness = look.thickness;
         const int x1 = rng.next(-50, 700), x2 = rng.next(-50, 700), y = rng.next(-5, m.height() + 5);
         line(i16(x1), i16(y), i16(x2), i16(y));
         setwritemode(COPY_PUT);
@@ -272,11 +299,11 @@ TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
                 const int ax = x + v.left, ay = y + dy + v.top;
                 const int step = ((dir * (x - x1)) % 16 + 16) % 16;
                 if (!c.holds(ax, ay) || (pattern & (0x8000u >> step)) == 0) continue;
-                m.set(ax, ay, mode == XOR_PUT ? m.get(ax, ay) ^ colour : colour);
+                look.draw(m, ax, ay);
             }
         ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << x1 << " to " << x2 << " at " << y << " pattern "
-                                      << pattern << " mode " << mode << " colour " << colour;
-    }
+                                      << pattern << " mode " << look.mode << " colour " << look.colour;
+    });
 }
 
 // A rectangle outline of half-width h is the band between (l-h, t-h, r+h,
@@ -284,27 +311,13 @@ TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
 // pattern along x from the band's left end, the sides between them along y
 // from its top.
 TEST_P(DeviceModel, RectanglesDrawTheirBandOnceWithThePatternFromTheCorners) {
-    Lcg rng{15};
-    Model start;
-    scribble(rng, start);
-    for (int round = 0; round < 1500; ++round) {
-        Model m;
-        random_viewport(rng, m);
-        const Clip c = current_clip(m);
-        ViewportSettings v{};
-        getviewsettings(&v);
-        const uint16_t pattern = static_cast<uint16_t>(rng.next(0, 2) == 0 ? rng.next(0, 0xFFFF) : 0xFFFF);
-        const int16_t thickness = rng.next(0, 3) == 0 ? THICK_WIDTH : NORM_WIDTH;
-        const int16_t mode = i16(rng.next(COPY_PUT, XOR_PUT)), colour = i16(rng.next(0, 1));
-        setlinestyle(USERBIT_LINE, pattern, thickness);
-        setwritemode(mode);
-        setcolor(colour);
+    line_rounds(15, [](int round, Lcg& rng, Model& m, const Clip& c, const ViewportSettings& v, const LineLook& look) {
         const int x1 = rng.next(-20, 660), y1 = rng.next(-10, m.height() + 10);
         const int x2 = rng.next(0, 4) == 0 ? x1 + rng.next(-3, 3) : rng.next(-20, 660);
         const int y2 = rng.next(0, 4) == 0 ? y1 + rng.next(-3, 3) : rng.next(-10, m.height() + 10);
         rectangle(i16(x1), i16(y1), i16(x2), i16(y2));
         setwritemode(COPY_PUT);
-        const int h = thickness == THICK_WIDTH ? 1 : 0;
+        const int h = look.thickness == THICK_WIDTH ? 1 : 0;
         const int l = std::min(x1, x2) + v.left, r = std::max(x1, x2) + v.left;
         const int t = std::min(y1, y2) + v.top, b = std::max(y1, y2) + v.top;
         const int bottom_begin = std::max(b - h, t + h + 1);
@@ -314,12 +327,13 @@ TEST_P(DeviceModel, RectanglesDrawTheirBandOnceWithThePatternFromTheCorners) {
                 if (inner || !c.holds(x, y)) continue;
                 const bool row = y <= t + h || y >= bottom_begin;
                 const int step = row ? x - (l - h) : y - (t - h);
-                if ((pattern & (0x8000u >> (step % 16))) == 0) continue;
-                m.set(x, y, mode == XOR_PUT ? m.get(x, y) ^ colour : colour);
+                if ((look.pattern & (0x8000u >> (step % 16))) == 0) continue;
+                look.draw(m, x, y);
             }
         ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << x1 << "," << y1 << " " << x2 << "," << y2 << " pattern "
-                                      << pattern << " thickness " << thickness << " mode " << mode << " colour " << colour;
-    }
+                                      << look.pattern << " thickness " << look.thickness << " mode " << look.mode << " colour "
+                                      << look.colour;
+    });
 }
 
 std::string case_name(const ::testing::TestParamInfo<ModelCase>& info) {
