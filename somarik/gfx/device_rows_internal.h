@@ -475,9 +475,20 @@ template <RowOp op, class Source>
                 _mm512_storeu_si512(dst, same_bits<__m512i>(combine_masked<op>(Bytes64{}, same_bits<Bytes64>(src.take()), m)));
         }
     }
+    if constexpr (std::is_same_v<Source, PatternRows>) {
+        // Eight rows a turn, one for each row of the pattern, each row's
+        // byte spread once before the rows.
+        __m512i spread[8];
+        for (int k = 0; k < 8; ++k) spread[k] = src.take();
+#pragma GCC unroll 8
+        for (; r + 8 <= rows; r += 8, dst += 8 * stride)
+            for (int k = 0; k < 8; ++k) put(dst + k * stride, spread[k]);
+        for (int k = 0; r < rows; ++r, ++k, dst += stride) put(dst, spread[k]);
+    } else {
 #pragma GCC unroll 4
-    for (; r < rows - 1; ++r, dst += stride) put(dst, src.take());
-    if (r < rows) put(dst, src.take_last());
+        for (; r < rows - 1; ++r, dst += stride) put(dst, src.take());
+        if (r < rows) put(dst, src.take_last());
+    }
 }
 #endif
 
