@@ -485,7 +485,7 @@ template <RowOp op, class Source>
             for (int k = 0; k < 8; ++k) put(dst + k * stride, spread[k]);
         for (int k = 0; r < rows; ++r, ++k, dst += stride) put(dst, spread[k]);
     } else {
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (; r < rows - 1; ++r, dst += stride) put(dst, src.take());
         if (r < rows) put(dst, src.take_last());
     }
