@@ -262,7 +262,9 @@ function textBox(page) {
 async function checkIdle(page, url) {
   const problems = [];
   await page.evaluate(() => document.getElementById('screen').focus());
-  await waitSettled(page);
+  const atRest = await page.waitForFunction(() => window.somarik.state.forEvent, null, { timeout: 5000, polling: 20 })
+    .then(() => true, () => false);
+  if (!atRest) return 'idle: the program never came to wait for the next event alone';
   const waits = await page.evaluate(() => window.somarik.state.idleWaits);
   await page.waitForTimeout(1000);
   const woken = (await page.evaluate(() => window.somarik.state.idleWaits)) - waits;
