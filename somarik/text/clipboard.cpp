@@ -59,6 +59,16 @@ size_t whole_characters(const std::string& text, size_t room) {
     return at;
 }
 
+// The host's text with LF line ends, for a reader's out of size bytes (left
+// empty). False when there is no room or the host holds no text.
+bool host_text(char* out, size_t size, std::string* utf8) {
+    if (out == nullptr || size == 0) return false;
+    out[0] = '\0';
+    if (!host::clipboard_get_text(utf8) || utf8->empty()) return false;
+    *utf8 = with_lf_line_ends(*utf8);
+    return true;
+}
+
 }  // namespace
 
 int16_t txt_clipboard_put(const char* text) {
@@ -72,11 +82,8 @@ int16_t txt_clipboard_put(const char* text) {
 }
 
 int16_t txt_clipboard_get(char* out, size_t size) {
-    if (out == nullptr || size == 0) return 0;
-    out[0] = '\0';
     std::string utf8;
-    if (!host::clipboard_get_text(&utf8) || utf8.empty()) return 0;
-    utf8 = with_lf_line_ends(utf8);
+    if (!host_text(out, size, &utf8)) return 0;
     const TxtConversion done = txt_utf8_to_sjis(utf8.data(), utf8.size(), out, size, TXT_REPLACE_SJIS);
     return done.complete;
 }
@@ -87,11 +94,8 @@ int16_t txt_clipboard_put_utf8(const char* text, size_t length) {
 }
 
 int16_t txt_clipboard_get_utf8(char* out, size_t size) {
-    if (out == nullptr || size == 0) return 0;
-    out[0] = '\0';
     std::string utf8;
-    if (!host::clipboard_get_text(&utf8) || utf8.empty()) return 0;
-    utf8 = with_lf_line_ends(utf8);
+    if (!host_text(out, size, &utf8)) return 0;
     const size_t kept = whole_characters(utf8, size - 1);
     std::memcpy(out, utf8.data(), kept);
     out[kept] = '\0';

@@ -12,7 +12,32 @@
 namespace somarik {
 namespace {
 
-class ClipboardTest : public testing::SystemTest {};
+struct ReadCase {
+    const char* what;
+    std::string host;
+    size_t room;
+    int16_t whole;
+    std::string got;
+};
+
+class ClipboardTest : public testing::SystemTest {
+protected:
+    // What a reading call gives for each text the host holds, and that it
+    // writes nothing without room.
+    template <size_t N>
+    void expect_reads(int16_t (*read)(char*, size_t), const ReadCase (&cases)[N]) {
+        for (const ReadCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            machine().clipboard_put(c.host);
+            char out[16] = "untouched";
+            EXPECT_EQ(read(out, c.room), c.whole);
+            EXPECT_EQ(std::string(out), c.got);
+        }
+        char none[1] = {'x'};
+        EXPECT_EQ(read(none, 0), 0);
+        EXPECT_EQ(none[0], 'x') << "no room: nothing written";
+    }
+};
 
 const std::string KANJI_SJIS = "\x88\x9f";  // U+4E9C
 const std::string KANJI_UTF8 = "\xe4\xba\x9c";
@@ -28,29 +53,14 @@ TEST_F(ClipboardTest, PutGivesTheHostUtf8AndGetGivesItBackAsShiftJis) {
 }
 
 TEST_F(ClipboardTest, WhatTheHostHoldsIsTakenAsTheProgramCanShowIt) {
-    struct Case {
-        const char* what;
-        std::string host;
-        size_t room;
-        int16_t whole;
-        std::string got;
-    } cases[] = {
+    const ReadCase cases[] = {
         {"no character in Shift-JIS", "caf\xc3\xa9", 16, 1, "caf?"},
         {"line ends", "a\r\nb\rc\nd", 16, 1, "a\nb\nc\nd"},
         {"cut before a double-byte character", "ab" + KANJI_UTF8, 4, 0, "ab"},
         {"cut after it", "ab" + KANJI_UTF8 + "c", 5, 0, "ab" + KANJI_SJIS},
         {"empty", "", 16, 0, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        machine().clipboard_put(c.host);
-        char out[16] = "untouched";
-        EXPECT_EQ(txt_clipboard_get(out, c.room), c.whole);
-        EXPECT_EQ(std::string(out), c.got);
-    }
-    char none[1] = {'x'};
-    EXPECT_EQ(txt_clipboard_get(none, 0), 0);
-    EXPECT_EQ(none[0], 'x') << "no room: nothing written";
+    expect_reads(txt_clipboard_get, cases);
 }
 
 TEST_F(ClipboardTest, ACodeWithoutACharacterGoesAsTheReplacement) {
@@ -92,13 +102,7 @@ TEST_F(ClipboardTest, Utf8GoesAsItIsWithOnlyWhatIsNoTextReplaced) {
 
 TEST_F(ClipboardTest, Utf8IsReadWholeOrCutBeforeACharacter) {
     const std::string emoji = "\xf0\x9f\x98\x80";
-    const struct Case {
-        const char* what;
-        std::string host;
-        size_t room;
-        int16_t whole;
-        std::string got;
-    } cases[] = {
+    const ReadCase cases[] = {
         {"as it is", "caf\xc3\xa9 " + emoji, 16, 1, "caf\xc3\xa9 " + emoji},
         {"line ends", "a\r\nb\rc\nd", 16, 1, "a\nb\nc\nd"},
         {"exactly filled", "ab" + emoji, 7, 1, "ab" + emoji},
@@ -106,16 +110,7 @@ TEST_F(ClipboardTest, Utf8IsReadWholeOrCutBeforeACharacter) {
         {"cut after one", "ab" + emoji + "c", 7, 0, "ab" + emoji},
         {"empty", "", 16, 0, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        machine().clipboard_put(c.host);
-        char out[16] = "untouched";
-        EXPECT_EQ(txt_clipboard_get_utf8(out, c.room), c.whole);
-        EXPECT_EQ(std::string(out), c.got);
-    }
-    char none[1] = {'x'};
-    EXPECT_EQ(txt_clipboard_get_utf8(none, 0), 0);
-    EXPECT_EQ(none[0], 'x') << "no room: nothing written";
+    expect_reads(txt_clipboard_get_utf8, cases);
 }
 
 }  // namespace
