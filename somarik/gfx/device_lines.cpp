@@ -272,13 +272,6 @@ void styled_line(PixelOp op, int x1, int y1, int x2, int y2) {
     thin_line(op, x1 + dx, y1 + dy, x2 + dx, y2 + dy, d.line_pattern);
 }
 
-// A rectangle outline of half-width h (0 thin, 1 thick) around the absolute,
-// normalized rectangle: the band between (l-h, t-h, r+h, b+h) and
-// (l+h+1, t+h+1, r-h-1, b-h-1), each pixel once. The top and bottom bands
-// are drawn as rows running rightwards, then the left and right bands as
-// columns running downwards without the rows already drawn. Each side starts
-// the pattern afresh at its outer corner (rows at x = l-h, columns at
-// y = t-h, so a column's pattern lines up as if it ran from the corner).
 // Whether the outline is thin, has rows between its top and bottom and
 // columns apart, and lies inside the clip rectangle.
 bool thin_outline_fits(int l, int t, int r, int b, int h) {
@@ -286,6 +279,13 @@ bool thin_outline_fits(int l, int t, int r, int b, int h) {
     return h == 0 && l < r && t + 1 < b && l >= d.clip_left && r <= d.clip_right && t >= d.clip_top && b <= d.clip_bottom;
 }
 
+// A rectangle outline of half-width h (0 thin, 1 thick) around the absolute,
+// normalized rectangle: the band between (l-h, t-h, r+h, b+h) and
+// (l+h+1, t+h+1, r-h-1, b-h-1), each pixel once. The top and bottom bands
+// are drawn as rows running rightwards, then the left and right bands as
+// columns running downwards without the rows already drawn. Each side starts
+// the pattern afresh at its outer corner (rows at x = l-h, columns at
+// y = t-h, so a column's pattern lines up as if it ran from the corner).
 [[gnu::noinline]] void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
     const int ol = l - h, ot = t - h, orr = r + h, ob = b + h;
     const uint16_t rows_pattern = absolute_pattern(pattern, ol, 1);

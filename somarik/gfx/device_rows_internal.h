@@ -445,7 +445,8 @@ struct WholeRows<AlternatingBytes> {
 };
 
 // `rows` runs of 1 <= n <= 64 bytes, each one masked load, combine and
-// masked store, the bytes outside the run neither read nor written. The
+// masked store, the bytes outside the run neither read nor written (but
+// for a store of rows one after another, below). The
 // destination's stride is 64 or more where the op reads it (a load that
 // shares bytes of its 64 with an earlier masked store waits for that store).
 template <RowOp op, class Source>

@@ -73,8 +73,8 @@ constexpr RowOp row_op(PixelOp op) {
 #if defined(__x86_64__)
 // The four sides of a thin outline inside the clip rectangle (l < r,
 // t + 1 < b) in one pass: the top and bottom rows, each in masked chunks of
-// 64 bytes and the rest, then both columns down the rows between. No call,
-// nothing on the stack between the sides: the column stores are the limit.
+// 64 bytes and the rest, then both columns down the rows between, with no
+// call between them: the column stores are the limit.
 template <PixelOp op, bool patterned>
 [[gnu::target(SOMARIK_ROWS_AVX512), gnu::noinline]] void thin_outline_avx512(int l, int t, int r, int b, uint16_t rows_pattern,
                                                                            uint16_t columns_pattern) {
@@ -224,17 +224,19 @@ namespace {
 void thin_outline_inside(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern) {
 #if defined(__x86_64__)
     const bool solid = rows_pattern == 0xFFFF && columns_pattern == 0xFFFF;
-    if (rows_use_avx512) switch (op) {
-        case PixelOp::Set:
-            return solid ? thin_outline_avx512<PixelOp::Set, false>(l, t, r, b, rows_pattern, columns_pattern)
-                         : thin_outline_avx512<PixelOp::Set, true>(l, t, r, b, rows_pattern, columns_pattern);
-        case PixelOp::Clear:
-            return solid ? thin_outline_avx512<PixelOp::Clear, false>(l, t, r, b, rows_pattern, columns_pattern)
-                         : thin_outline_avx512<PixelOp::Clear, true>(l, t, r, b, rows_pattern, columns_pattern);
-        case PixelOp::Flip:
-            return solid ? thin_outline_avx512<PixelOp::Flip, false>(l, t, r, b, rows_pattern, columns_pattern)
-                         : thin_outline_avx512<PixelOp::Flip, true>(l, t, r, b, rows_pattern, columns_pattern);
-        case PixelOp::Keep: return;
+    if (rows_use_avx512) {
+        switch (op) {
+            case PixelOp::Set:
+                return solid ? thin_outline_avx512<PixelOp::Set, false>(l, t, r, b, rows_pattern, columns_pattern)
+                             : thin_outline_avx512<PixelOp::Set, true>(l, t, r, b, rows_pattern, columns_pattern);
+            case PixelOp::Clear:
+                return solid ? thin_outline_avx512<PixelOp::Clear, false>(l, t, r, b, rows_pattern, columns_pattern)
+                             : thin_outline_avx512<PixelOp::Clear, true>(l, t, r, b, rows_pattern, columns_pattern);
+            case PixelOp::Flip:
+                return solid ? thin_outline_avx512<PixelOp::Flip, false>(l, t, r, b, rows_pattern, columns_pattern)
+                             : thin_outline_avx512<PixelOp::Flip, true>(l, t, r, b, rows_pattern, columns_pattern);
+            case PixelOp::Keep: return;
+        }
     }
 #endif
     thin_outline_sides(op, l, t, r, b, rows_pattern, columns_pattern);
