@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include <somarik/gfx/device_internal.h>
 #include <somarik/gfx/device_rows_internal.h>
@@ -19,11 +20,10 @@ namespace somarik {
 
 namespace {
 
-constexpr int WHOLE_ROWS = 16;  // the built-in font's height: the straight path's glyphs
 constexpr int UNDERLINE_ROW = 15;  // the row an underline fills, counted in the record
 
 // A row's change by a look: row i of the record holding the bits r.
-inline uint8_t look_row(GlyphLook look, uint8_t r, int i) {
+[[gnu::always_inline]] inline uint8_t look_row(GlyphLook look, uint8_t r, int i) {
     switch (look) {
     case GlyphLook::Bold: return static_cast<uint8_t>(r | r >> 1);
     case GlyphLook::Underlined: return i == UNDERLINE_ROW ? uint8_t{0xFF} : r;
@@ -32,88 +32,68 @@ inline uint8_t look_row(GlyphLook look, uint8_t r, int i) {
     }
 }
 
-// The same for all 16 rows at once.
-template <GlyphLook look>
-[[gnu::always_inline]] inline Bytes16 look_rows(Bytes16 g) {
-    if constexpr (look == GlyphLook::Bold) return g | (g >> 1);
-    if constexpr (look == GlyphLook::Underlined) {
-        Bytes16 under{};
-        under[UNDERLINE_ROW] = 0xFF;
-        return g | under;
-    }
-    if constexpr (look == GlyphLook::Grey) {
-        const Bytes16 grey = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA,
-                              0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-        return g & grey;
-    }
-    return g;
+// One row (bits r, its leftmost pixel in bit 7) shifted right by s and laid
+// across two screen bytes, as a 16-bit word in memory order: the first byte
+// takes r >> s, the second the bits shifted out of it.
+inline uint16_t row_across_pair(uint8_t r, int s) { return std::rotr(static_cast<uint16_t>(r), s); }
+
+// The op on one screen byte or pair, the source bits already cut to the
+// glyph's pixels (mask m).
+template <RowOp op, class V>
+[[gnu::always_inline]] inline V combine_cut(V d, V bits, V m) {
+    if constexpr (op == RowOp::Xor || op == RowOp::Or) return combine_whole<op, V>(d, bits);
+    if constexpr (op == RowOp::Copy) return static_cast<V>((d & ~m) | bits);
+    if constexpr (op == RowOp::Not) return static_cast<V>((d & ~m) | (bits ^ m));
+    return combine_masked<op, V>(d, bits, m);
 }
 
-// Two screen bytes as a 16-bit word in memory order, from the pair's bits
-// with the first byte's leftmost pixel most significant.
-inline uint16_t pair_in_memory_order(unsigned pair) {
-    const uint8_t bytes[2] = {static_cast<uint8_t>(pair >> 8), static_cast<uint8_t>(pair)};
-    return load_bytes<uint16_t>(bytes);
-}
-
-// A whole 16-row glyph whose rows lie inside one screen byte each (from bit
-// s on): the rows shifted right by s, then one byte per row.
-template <RowOp op, GlyphLook look>
-void put_whole_in_bytes(const uint8_t* rows, uint8_t* dst, int s, uint8_t width_mask) {
-    const Bytes16 g = look_rows<look>(load_bytes<Bytes16>(rows)) & splat<Bytes16>(width_mask);
-    const Bytes16 bits = g >> s;
-    const uint8_t mask = static_cast<uint8_t>(width_mask >> s);
+// Each row of a whole glyph, changed by the look and cut to the width mask,
+// combined with its screen byte (pair = false: the rows lie inside one byte
+// from bit s on) or its two screen bytes.
+template <RowOp op, GlyphLook look, bool pair>
+[[gnu::always_inline]] inline void put_rows_cut(const uint8_t* __restrict rows, uint8_t* __restrict dst, int s,
+                                                uint8_t width_mask) {
     for (int i = 0; i < WHOLE_ROWS; ++i, dst += DEVICE_STRIDE) {
-        if constexpr (op == RowOp::Copy || op == RowOp::Not) {
-            if (mask == 0xFF) {
-                *dst = op == RowOp::Copy ? bits[i] : static_cast<uint8_t>(~bits[i]);
-                continue;
-            }
+        const auto r = static_cast<uint8_t>(look_row(look, rows[i], i) & width_mask);
+        if constexpr (pair) {
+            store_bytes(dst, combine_cut<op, uint16_t>(load_bytes<uint16_t>(dst), row_across_pair(r, s),
+                                                      row_across_pair(width_mask, s)));
+        } else {
+            *dst = combine_cut<op, uint8_t>(*dst, static_cast<uint8_t>(r >> s), static_cast<uint8_t>(width_mask >> s));
         }
-        *dst = combine_masked<op, uint8_t>(*dst, bits[i], mask);
     }
 }
 
-// A whole 16-row glyph across two screen bytes a row: each row becomes a
-// 16-bit word in the two bytes' memory order, all 16 at once.
+// A whole 16-row glyph of one-byte rows, w pixels wide, with its top-left
+// pixel at bit s of *dst, each row changed by the look: one byte a row
+// (Full), two a row (Shifted), or either, each row cut to the width
+// (Narrow).
+template <RowOp op, GlyphLook look, WholeShape shape>
+[[gnu::optimize("no-tree-vectorize")]] void put_whole(const uint8_t* __restrict rows, uint8_t* __restrict dst, int s, int w) {
+    if constexpr (shape == WholeShape::Full) {
+        for (int i = 0; i < WHOLE_ROWS; ++i, dst += DEVICE_STRIDE)
+            *dst = combine_whole<op, uint8_t>(*dst, look_row(look, rows[i], i));
+    } else if constexpr (shape == WholeShape::Shifted) {
+        put_rows_cut<op, look, true>(rows, dst, s, 0xFF);
+    } else if (s + w > 8) {
+        put_rows_cut<op, look, true>(rows, dst, s, static_cast<uint8_t>(0xFF00u >> w));
+    } else {
+        put_rows_cut<op, look, false>(rows, dst, s, static_cast<uint8_t>(0xFF00u >> w));
+    }
+}
+
+// The whole glyph's writers by put operation (COPY_PUT ... NOT_PUT), look
+// and shape.
 template <RowOp op, GlyphLook look>
-void put_whole_in_pairs(const uint8_t* rows, uint8_t* dst, int s, uint8_t width_mask) {
-    const Bytes16 g = look_rows<look>(load_bytes<Bytes16>(rows)) & splat<Bytes16>(width_mask);
-    // Each row in the high byte of a 16-bit lane (the first screen byte's
-    // pixels on the left), shifted into place, then its two bytes swapped
-    // into memory order.
-    const Bytes16 zero{};
-    const Words16 high_lo = same_bits<Words16>(
-        __builtin_shufflevector(zero, g, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-    const Words16 high_hi = same_bits<Words16>(
-        __builtin_shufflevector(zero, g, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
-    const Words16 lo = high_lo >> s, hi = high_hi >> s;
-    const Words16 words_lo = (lo << 8) | (lo >> 8), words_hi = (hi << 8) | (hi >> 8);
-    const uint16_t mask = pair_in_memory_order(static_cast<unsigned>(width_mask << 8) >> s);
-    for (int i = 0; i < WHOLE_ROWS / 2; ++i)
-        store_bytes(dst + i * DEVICE_STRIDE, combine_masked<op, uint16_t>(load_bytes<uint16_t>(dst + i * DEVICE_STRIDE), words_lo[i], mask));
-    dst += WHOLE_ROWS / 2 * DEVICE_STRIDE;
-    for (int i = 0; i < WHOLE_ROWS / 2; ++i)
-        store_bytes(dst + i * DEVICE_STRIDE, combine_masked<op, uint16_t>(load_bytes<uint16_t>(dst + i * DEVICE_STRIDE), words_hi[i], mask));
+constexpr std::array<WholeGlyphPut, GLYPH_SHAPES> whole_shapes_of() {
+    return {put_whole<op, look, WholeShape::Full>, put_whole<op, look, WholeShape::Shifted>,
+            put_whole<op, look, WholeShape::Narrow>};
 }
-
-using WholePut = void (*)(const uint8_t*, uint8_t*, int, uint8_t);
-
-constexpr int LOOKS = 4;
-constexpr int OPS = NOT_PUT + 1;
-
-// The whole glyph's writers by put operation (COPY_PUT ... NOT_PUT), look,
-// and whether the rows take two screen bytes.
 template <RowOp op>
-constexpr std::array<std::array<WholePut, 2>, LOOKS> whole_puts_of() {
-    return {{{put_whole_in_bytes<op, GlyphLook::Plain>, put_whole_in_pairs<op, GlyphLook::Plain>},
-             {put_whole_in_bytes<op, GlyphLook::Bold>, put_whole_in_pairs<op, GlyphLook::Bold>},
-             {put_whole_in_bytes<op, GlyphLook::Underlined>, put_whole_in_pairs<op, GlyphLook::Underlined>},
-             {put_whole_in_bytes<op, GlyphLook::Grey>, put_whole_in_pairs<op, GlyphLook::Grey>}}};
+constexpr std::array<std::array<WholeGlyphPut, GLYPH_SHAPES>, GLYPH_LOOKS> whole_puts_of() {
+    return {whole_shapes_of<op, GlyphLook::Plain>(), whole_shapes_of<op, GlyphLook::Bold>(),
+            whole_shapes_of<op, GlyphLook::Underlined>(), whole_shapes_of<op, GlyphLook::Grey>()};
 }
-constexpr std::array<std::array<std::array<WholePut, 2>, LOOKS>, OPS> WHOLE_PUTS = {
-    whole_puts_of<RowOp::Copy>(), whole_puts_of<RowOp::Xor>(), whole_puts_of<RowOp::Or>(),
-    whole_puts_of<RowOp::And>(), whole_puts_of<RowOp::Not>()};
 
 // What the visible part of a glyph of one-byte rows covers: rows vy0..vy1,
 // pixels vx0..vx1, the glyph's pixel 0 at absolute x, its top row at y.
@@ -150,8 +130,13 @@ void put_cut(int16_t op, const uint8_t* rows, uint8_t width_mask, GlyphLook look
     }
 }
 
-// Any glyph but a whole one of one-byte rows inside the clip rectangle.
-[[gnu::noinline]] void put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
+}  // namespace
+
+const WholeGlyphPuts device_whole_glyph_puts = {whole_puts_of<RowOp::Copy>(), whole_puts_of<RowOp::Xor>(),
+                                                whole_puts_of<RowOp::Or>(), whole_puts_of<RowOp::And>(),
+                                                whole_puts_of<RowOp::Not>()};
+
+void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
     const DeviceState& d = device_state;
     ClipBox box = device_clip_box();
     if (crop != nullptr) {
@@ -171,23 +156,14 @@ void put_cut(int16_t op, const uint8_t* rows, uint8_t width_mask, GlyphLook look
     device_touched();
 }
 
-}  // namespace
-
 void device_put_glyph(int left, int top, GlyphRows glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
-    const DeviceState& d = device_state;
-    if (!d.graphics || op < COPY_PUT || op > NOT_PUT) return;
-    const int x = left + d.viewport.left, y = top + d.viewport.top;
-    const bool whole = crop == nullptr && glyph.h == WHOLE_ROWS && glyph.w <= 8 && x >= d.clip_left &&
-                       x + glyph.w - 1 <= d.clip_right && y >= d.clip_top && y + WHOLE_ROWS - 1 <= d.clip_bottom;
-    if (!whole) {
-        put_glyph_in_box(x, y, glyph, op, look, crop);
+    if (crop == nullptr && glyph.h == WHOLE_ROWS && glyph.w <= 8) {
+        device_put_font_glyph(left, top, glyph.rows, glyph.w, op, look);
         return;
     }
-    // A whole glyph lies on the screen: both bytes of a pair are in its rows.
-    const int s = x & 7;
-    WHOLE_PUTS[op][static_cast<int>(look)][s + glyph.w > 8 ? 1 : 0](glyph.rows, device_row(y) + (x >> 3), s,
-                                                                  static_cast<uint8_t>(0xFF00u >> glyph.w));
-    device_touched();
+    const DeviceState& d = device_state;
+    if (!d.graphics || op < COPY_PUT || op > NOT_PUT) return;
+    device_put_glyph_in_box(left + d.viewport.left, top + d.viewport.top, glyph, op, look, crop);
 }
 
 }  // namespace somarik

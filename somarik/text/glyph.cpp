@@ -32,7 +32,7 @@ inline int row_bytes(int width) { return (width + 7) >> 3; }
 // a glyph wholly outside the viewport is dropped and one across its edge
 // cropped to it, unless cropping is off. A glyph is cropped within the size
 // of the work buffers: one beyond it is not drawn.
-[[gnu::always_inline]] inline void put_rows(int gx, int gy, GlyphRows rows, int16_t op, GlyphLook look) {
+[[gnu::noinline]] void put_rows(int gx, int gy, GlyphRows rows, int16_t op, GlyphLook look) {
     if (gfx_glyph_image == nullptr) return;
     const Rect& vp = gfx_viewport;
     if (vp.left == 0 && vp.top == 0) {
@@ -95,9 +95,13 @@ int16_t txt_draw_char_abs(int16_t x, int16_t y, uint16_t code, uint16_t style) {
     const uint8_t* glyph = txt_font.glyphs[code & 0xFF];
     const int w = read_word(glyph + 2) + 1;
     const auto advance = static_cast<int16_t>(w + (style == 1 ? 1 : 0));
-    if (x < 0 || y < 0) return advance;
+    if (x < 0 || y < 0 || gfx_glyph_image == nullptr) return advance;
     const StyleDrawing& how = STYLE_DRAWING[style < STYLE_DRAWING.size() ? style : 0];
-    put_rows(x, y, GlyphRows{glyph + GLYPH_HEADER_BYTES, w, read_word(glyph + 4) + 1}, how.op, how.look);
+    if (gfx_viewport.left == 0 && gfx_viewport.top == 0) {
+        device_put_font_glyph(x, y, glyph + GLYPH_HEADER_BYTES, w, how.op, how.look);
+    } else {
+        put_rows(x, y, GlyphRows{glyph + GLYPH_HEADER_BYTES, w, read_word(glyph + 4) + 1}, how.op, how.look);
+    }
     return advance;
 }
 
