@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include <somarik/gfx/device_internal.h>
 #include <somarik/gfx/device_rows_internal.h>
@@ -20,80 +19,17 @@ namespace somarik {
 
 namespace {
 
-constexpr int UNDERLINE_ROW = 15;  // the row an underline fills, counted in the record
-
-// A row's change by a look: row i of the record holding the bits r.
-[[gnu::always_inline]] inline uint8_t look_row(GlyphLook look, uint8_t r, int i) {
-    switch (look) {
-    case GlyphLook::Bold: return static_cast<uint8_t>(r | r >> 1);
-    case GlyphLook::Underlined: return i == UNDERLINE_ROW ? uint8_t{0xFF} : r;
-    case GlyphLook::Grey: return static_cast<uint8_t>(r & ((i & 1) != 0 ? 0xAA : 0x55));
-    default: return r;
-    }
+// A whole glyph of one-byte rows by put operation and look, for the callers
+// that give them at run time.
+using FontGlyphPut = void (*)(int left, int top, const uint8_t* rows, int w);
+template <int16_t op>
+constexpr std::array<FontGlyphPut, 4> font_glyph_puts_of() {
+    return {device_put_font_glyph<op, GlyphLook::Plain>, device_put_font_glyph<op, GlyphLook::Bold>,
+            device_put_font_glyph<op, GlyphLook::Underlined>, device_put_font_glyph<op, GlyphLook::Grey>};
 }
-
-// One row (bits r, its leftmost pixel in bit 7) shifted right by s and laid
-// across two screen bytes, as a 16-bit word in memory order: the first byte
-// takes r >> s, the second the bits shifted out of it.
-inline uint16_t row_across_pair(uint8_t r, int s) { return std::rotr(static_cast<uint16_t>(r), s); }
-
-// The op on one screen byte or pair, the source bits already cut to the
-// glyph's pixels (mask m).
-template <RowOp op, class V>
-[[gnu::always_inline]] inline V combine_cut(V d, V bits, V m) {
-    if constexpr (op == RowOp::Xor || op == RowOp::Or) return combine_whole<op, V>(d, bits);
-    if constexpr (op == RowOp::Copy) return static_cast<V>((d & ~m) | bits);
-    if constexpr (op == RowOp::Not) return static_cast<V>((d & ~m) | (bits ^ m));
-    return combine_masked<op, V>(d, bits, m);
-}
-
-// Each row of a whole glyph, changed by the look and cut to the width mask,
-// combined with its screen byte (pair = false: the rows lie inside one byte
-// from bit s on) or its two screen bytes.
-template <RowOp op, GlyphLook look, bool pair>
-[[gnu::always_inline]] inline void put_rows_cut(const uint8_t* __restrict rows, uint8_t* __restrict dst, int s,
-                                                uint8_t width_mask) {
-    for (int i = 0; i < WHOLE_ROWS; ++i, dst += DEVICE_STRIDE) {
-        const auto r = static_cast<uint8_t>(look_row(look, rows[i], i) & width_mask);
-        if constexpr (pair) {
-            store_bytes(dst, combine_cut<op, uint16_t>(load_bytes<uint16_t>(dst), row_across_pair(r, s),
-                                                      row_across_pair(width_mask, s)));
-        } else {
-            *dst = combine_cut<op, uint8_t>(*dst, static_cast<uint8_t>(r >> s), static_cast<uint8_t>(width_mask >> s));
-        }
-    }
-}
-
-// A whole 16-row glyph of one-byte rows, w pixels wide, with its top-left
-// pixel at bit s of *dst, each row changed by the look: one byte a row
-// (Full), two a row (Shifted), or either, each row cut to the width
-// (Narrow).
-template <RowOp op, GlyphLook look, WholeShape shape>
-[[gnu::optimize("no-tree-vectorize")]] void put_whole(const uint8_t* __restrict rows, uint8_t* __restrict dst, int s, int w) {
-    if constexpr (shape == WholeShape::Full) {
-        for (int i = 0; i < WHOLE_ROWS; ++i, dst += DEVICE_STRIDE)
-            *dst = combine_whole<op, uint8_t>(*dst, look_row(look, rows[i], i));
-    } else if constexpr (shape == WholeShape::Shifted) {
-        put_rows_cut<op, look, true>(rows, dst, s, 0xFF);
-    } else if (s + w > 8) {
-        put_rows_cut<op, look, true>(rows, dst, s, static_cast<uint8_t>(0xFF00u >> w));
-    } else {
-        put_rows_cut<op, look, false>(rows, dst, s, static_cast<uint8_t>(0xFF00u >> w));
-    }
-}
-
-// The whole glyph's writers by put operation (COPY_PUT ... NOT_PUT), look
-// and shape.
-template <RowOp op, GlyphLook look>
-constexpr std::array<WholeGlyphPut, GLYPH_SHAPES> whole_shapes_of() {
-    return {put_whole<op, look, WholeShape::Full>, put_whole<op, look, WholeShape::Shifted>,
-            put_whole<op, look, WholeShape::Narrow>};
-}
-template <RowOp op>
-constexpr std::array<std::array<WholeGlyphPut, GLYPH_SHAPES>, GLYPH_LOOKS> whole_puts_of() {
-    return {whole_shapes_of<op, GlyphLook::Plain>(), whole_shapes_of<op, GlyphLook::Bold>(),
-            whole_shapes_of<op, GlyphLook::Underlined>(), whole_shapes_of<op, GlyphLook::Grey>()};
-}
+constexpr std::array<std::array<FontGlyphPut, 4>, NOT_PUT + 1> FONT_GLYPH_PUTS = {
+    font_glyph_puts_of<COPY_PUT>(), font_glyph_puts_of<XOR_PUT>(), font_glyph_puts_of<OR_PUT>(),
+    font_glyph_puts_of<AND_PUT>(), font_glyph_puts_of<NOT_PUT>()};
 
 // What the visible part of a glyph of one-byte rows covers: rows vy0..vy1,
 // pixels vx0..vx1, the glyph's pixel 0 at absolute x, its top row at y.
@@ -132,10 +68,6 @@ void put_cut(int16_t op, const uint8_t* rows, uint8_t width_mask, GlyphLook look
 
 }  // namespace
 
-const WholeGlyphPuts device_whole_glyph_puts = {whole_puts_of<RowOp::Copy>(), whole_puts_of<RowOp::Xor>(),
-                                                whole_puts_of<RowOp::Or>(), whole_puts_of<RowOp::And>(),
-                                                whole_puts_of<RowOp::Not>()};
-
 void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
     const DeviceState& d = device_state;
     ClipBox box = device_clip_box();
@@ -157,12 +89,12 @@ void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, G
 }
 
 void device_put_glyph(int left, int top, GlyphRows glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
-    if (crop == nullptr && glyph.h == WHOLE_ROWS && glyph.w <= 8) {
-        device_put_font_glyph(left, top, glyph.rows, glyph.w, op, look);
-        return;
-    }
     const DeviceState& d = device_state;
     if (!d.graphics || op < COPY_PUT || op > NOT_PUT) return;
+    if (crop == nullptr && glyph.h == WHOLE_ROWS && glyph.w <= 8) {
+        FONT_GLYPH_PUTS[op][static_cast<int>(look)](left, top, glyph.rows, glyph.w);
+        return;
+    }
     device_put_glyph_in_box(left + d.viewport.left, top + d.viewport.top, glyph, op, look, crop);
 }
 

@@ -5,9 +5,12 @@
 // of characters goes from its text to the rows' writer with no call between.
 #pragma once
 
-#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
+#include <somarik/gfx/device.h>
 #include <somarik/gfx/device_internal.h>
 
 namespace somarik {
@@ -41,40 +44,107 @@ struct GlyphCrop {
 // rows. Nothing is drawn outside graphics mode.
 void device_put_glyph(int left, int top, GlyphRows glyph, int16_t op, GlyphLook look, const GlyphCrop* crop);
 
-// ---- whole glyphs of the built-in font's shape: 16 one-byte rows
+// ---- whole glyphs of the built-in font's shape: 16 one-byte rows, w (1 to 8)
+// pixels wide. Inline, so that the text writers' characters go from their
+// rows to the frame with no call between; the checks are device_put_glyph's.
 
 constexpr int WHOLE_ROWS = 16;
+constexpr int UNDERLINE_ROW = 15;  // the row an underline fills, counted in the record
 
-// How a whole glyph's rows land: 8 pixels wide, on the bits of one screen
-// byte each (Full) or across two neighbouring ones (Shifted); narrower,
-// inside one byte or across two (Narrow).
-enum class WholeShape : uint8_t { Full, Shifted, Narrow };
-
-inline WholeShape whole_shape(int s, int w) {
-    if (w != 8) return WholeShape::Narrow;
-    return s == 0 ? WholeShape::Full : WholeShape::Shifted;
+// A row's change by a look: row i of the record holding the bits r.
+[[gnu::always_inline]] inline uint8_t look_row(GlyphLook look, uint8_t r, int i) {
+    switch (look) {
+    case GlyphLook::Bold: return static_cast<uint8_t>(r | r >> 1);
+    case GlyphLook::Underlined: return i == UNDERLINE_ROW ? uint8_t{0xFF} : r;
+    case GlyphLook::Grey: return static_cast<uint8_t>(r & ((i & 1) != 0 ? 0xAA : 0x55));
+    default: return r;
+    }
 }
 
-// A writer of a whole glyph's 16 rows, w pixels wide, its top-left pixel at
-// bit s of *dst; its shape is the one whole_shape(s, w) gives.
-using WholeGlyphPut = void (*)(const uint8_t* rows, uint8_t* dst, int s, int w);
-constexpr int GLYPH_LOOKS = 4;
-constexpr int GLYPH_SHAPES = 3;
-// By put operation (COPY_PUT ... NOT_PUT), look and shape.
-using WholeGlyphPuts = std::array<std::array<std::array<WholeGlyphPut, GLYPH_SHAPES>, GLYPH_LOOKS>, NOT_PUT + 1>;
-extern const WholeGlyphPuts device_whole_glyph_puts;
+// The put operation op (COPY_PUT ... NOT_PUT) on one screen byte or pair d,
+// the glyph's bits already cut to its pixels m.
+template <int16_t op, class V>
+[[gnu::always_inline]] inline V combine_glyph_bits(V d, V bits, V m) {
+    if constexpr (op == XOR_PUT) return static_cast<V>(d ^ bits);
+    if constexpr (op == OR_PUT) return static_cast<V>(d | bits);
+    if constexpr (op == AND_PUT) return static_cast<V>(d & (bits | ~m));
+    if constexpr (op == NOT_PUT) return static_cast<V>((d & ~m) | (bits ^ m));
+    return static_cast<V>((d & ~m) | bits);
+}
+
+template <class V>
+[[gnu::always_inline]] inline V load_glyph_bytes(const uint8_t* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V>
+[[gnu::always_inline]] inline void store_glyph_bytes(uint8_t* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// One row (bits r, its leftmost pixel in bit 7) shifted right by s and laid
+// across two screen bytes, as a 16-bit word in memory order: the first byte
+// takes r >> s, the second the bits shifted out of it.
+inline uint16_t row_across_pair(uint8_t r, int s) { return std::rotr(static_cast<uint16_t>(r), s); }
+
+// Row i of a whole glyph, changed by the look and cut to the width mask,
+// shifted for its screen byte (V uint8_t: the row lies inside it from bit s
+// on) or its two screen bytes (V uint16_t, in memory order).
+template <class V, GlyphLook look>
+[[gnu::always_inline]] inline V glyph_row_bits(const uint8_t* rows, int i, int s, uint8_t width_mask) {
+    const auto r = static_cast<uint8_t>(look_row(look, rows[i], i) & width_mask);
+    if constexpr (sizeof(V) == 2) return row_across_pair(r, s);
+    return static_cast<V>(r >> s);
+}
+
+// Rows first + i of a whole glyph combined with their screen bytes. Written
+// out row by row (not as a loop, which the compiler would gather into vector
+// registers through the stack), and every row's screen bytes read before any
+// is written: the processor then has no store to see past for its loads.
+template <int16_t op, GlyphLook look, class V, int... i>
+[[gnu::always_inline]] inline void put_glyph_rows_of(std::integer_sequence<int, i...>, int first, const uint8_t* rows,
+                                                     uint8_t* dst, int s, uint8_t width_mask) {
+    V m = static_cast<V>(width_mask >> s);
+    if constexpr (sizeof(V) == 2) m = row_across_pair(width_mask, s);
+    const V screen[] = {load_glyph_bytes<V>(dst + (first + i) * DEVICE_STRIDE)...};
+    (store_glyph_bytes(dst + (first + i) * DEVICE_STRIDE,
+                       combine_glyph_bits<op, V>(screen[i], glyph_row_bits<V, look>(rows, first + i, s, width_mask), m)),
+     ...);
+}
+
+// All 16 rows, eight at a time; V as above.
+template <int16_t op, GlyphLook look, class V>
+[[gnu::always_inline]] inline void put_glyph_rows(const uint8_t* rows, uint8_t* dst, int s, uint8_t width_mask) {
+    constexpr int GROUP = WHOLE_ROWS / 2;
+    put_glyph_rows_of<op, look, V>(std::make_integer_sequence<int, GROUP>{}, 0, rows, dst, s, width_mask);
+    put_glyph_rows_of<op, look, V>(std::make_integer_sequence<int, GROUP>{}, GROUP, rows, dst, s, width_mask);
+}
+
+// A glyph narrower than 8 pixels (the font's one-pixel blank), its rows
+// inside one screen byte each or across two.
+template <int16_t op, GlyphLook look>
+[[gnu::noinline]] void put_narrow_glyph(const uint8_t* rows, uint8_t* dst, int s, int w) {
+    const auto width_mask = static_cast<uint8_t>(0xFF00u >> w);
+    if (s + w > 8) {
+        put_glyph_rows<op, look, uint16_t>(rows, dst, s, width_mask);
+    } else {
+        put_glyph_rows<op, look, uint8_t>(rows, dst, s, width_mask);
+    }
+}
 
 // A glyph at absolute (x, y), cut to the clip rectangle and, when `crop` is
 // given (viewport-relative), to it as well: every glyph but a whole one of
 // one-byte rows inside the clip rectangle. op is COPY_PUT ... NOT_PUT.
 void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop);
 
-// device_put_glyph for a glyph of 16 one-byte rows, w (1 to 8) pixels wide,
-// with no crop: the built-in font's characters.
-[[gnu::always_inline]] inline void device_put_font_glyph(int left, int top, const uint8_t* rows, int w, int16_t op,
-                                                         GlyphLook look) {
+// device_put_glyph with op and look fixed, for a glyph of 16 one-byte rows,
+// w (1 to 8) pixels wide, with no crop: the built-in font's characters.
+template <int16_t op, GlyphLook look>
+[[gnu::always_inline]] inline void device_put_font_glyph(int left, int top, const uint8_t* rows, int w) {
+    static_assert(op >= COPY_PUT && op <= NOT_PUT);
     const DeviceState& d = device_state;
-    if (!d.graphics || op < COPY_PUT || op > NOT_PUT) return;
+    if (!d.graphics) return;
     const int x = left + d.viewport.left, y = top + d.viewport.top;
     if (x < d.clip_left || x + w - 1 > d.clip_right || y < d.clip_top || y + WHOLE_ROWS - 1 > d.clip_bottom) {
         device_put_glyph_in_box(x, y, GlyphRows{rows, w, WHOLE_ROWS}, op, look, nullptr);
@@ -82,9 +152,15 @@ void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, G
     }
     // A whole glyph lies on the screen: both bytes of a pair are in its rows.
     const int s = x & 7;
+    uint8_t* dst = device_row(y) + (x >> 3);
     device_touched();
-    device_whole_glyph_puts[op][static_cast<int>(look)][static_cast<int>(whole_shape(s, w))](
-        rows, device_row(y) + (x >> 3), s, w);
+    if (w != 8) {
+        put_narrow_glyph<op, look>(rows, dst, s, w);
+    } else if (s == 0) {
+        put_glyph_rows<op, look, uint8_t>(rows, dst, 0, 0xFF);
+    } else {
+        put_glyph_rows<op, look, uint16_t>(rows, dst, s, 0xFF);
+    }
 }
 
 }  // namespace somarik

@@ -9,6 +9,7 @@
 #include <somarik/gfx/screen_internal.h>
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/font.h>
+#include <somarik/text/style.h>
 
 namespace somarik {
 
@@ -50,21 +51,20 @@ inline int row_bytes(int width) { return (width + 7) >> 3; }
 
 // How each style of the built-in font draws its glyphs: 1 bold, 3 underlined
 // and 7 grey change the rows, 4 inverts, 5 exclusive-ors, 6 ORs; 0, 2 and
-// any other style copy the glyph as it is.
-struct StyleDrawing {
-    int16_t op;
-    GlyphLook look;
-};
-constexpr std::array<StyleDrawing, 8> STYLE_DRAWING = {{
-    {COPY_PUT, GlyphLook::Plain},
-    {COPY_PUT, GlyphLook::Bold},
-    {COPY_PUT, GlyphLook::Plain},
-    {COPY_PUT, GlyphLook::Underlined},
-    {NOT_PUT, GlyphLook::Plain},
-    {XOR_PUT, GlyphLook::Plain},
-    {OR_PUT, GlyphLook::Plain},
-    {COPY_PUT, GlyphLook::Grey},
-}};
+// any other style copy the glyph as it is. Calls
+// f.template operator()<op, look>() with the style's put operation and look.
+template <class F>
+[[gnu::always_inline]] inline void with_style_drawing(uint16_t style, F&& f) {
+    switch (style) {
+    case TXT_STYLE_BOLD: f.template operator()<COPY_PUT, GlyphLook::Bold>(); return;
+    case TXT_STYLE_UNDERLINE: f.template operator()<COPY_PUT, GlyphLook::Underlined>(); return;
+    case TXT_STYLE_INVERSE: f.template operator()<NOT_PUT, GlyphLook::Plain>(); return;
+    case TXT_STYLE_XOR: f.template operator()<XOR_PUT, GlyphLook::Plain>(); return;
+    case TXT_STYLE_TRANSPARENT: f.template operator()<OR_PUT, GlyphLook::Plain>(); return;
+    case TXT_STYLE_GREY: f.template operator()<COPY_PUT, GlyphLook::Grey>(); return;
+    default: f.template operator()<COPY_PUT, GlyphLook::Plain>(); return;
+    }
+}
 
 }  // namespace
 
@@ -96,12 +96,13 @@ int16_t txt_draw_char_abs(int16_t x, int16_t y, uint16_t code, uint16_t style) {
     const int w = read_word(glyph + 2) + 1;
     const auto advance = static_cast<int16_t>(w + (style == 1 ? 1 : 0));
     if (x < 0 || y < 0 || gfx_glyph_image == nullptr) return advance;
-    const StyleDrawing& how = STYLE_DRAWING[style < STYLE_DRAWING.size() ? style : 0];
-    if (gfx_viewport.left == 0 && gfx_viewport.top == 0) {
-        device_put_font_glyph(x, y, glyph + GLYPH_HEADER_BYTES, w, how.op, how.look);
-    } else {
-        put_rows(x, y, GlyphRows{glyph + GLYPH_HEADER_BYTES, w, read_word(glyph + 4) + 1}, how.op, how.look);
-    }
+    with_style_drawing(style, [&]<int16_t op, GlyphLook look>() {
+        if (gfx_viewport.left == 0 && gfx_viewport.top == 0) {
+            device_put_font_glyph<op, look>(x, y, glyph + GLYPH_HEADER_BYTES, w);
+        } else {
+            put_rows(x, y, GlyphRows{glyph + GLYPH_HEADER_BYTES, w, read_word(glyph + 4) + 1}, op, look);
+        }
+    });
     return advance;
 }
 
