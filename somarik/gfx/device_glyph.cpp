@@ -22,10 +22,14 @@ namespace {
 // A whole glyph of one-byte rows by put operation and look, for the callers
 // that give them at run time.
 using FontGlyphPut = void (*)(int left, int top, const uint8_t* rows, int w);
+template <int16_t op, GlyphLook look>
+void put_font_glyph(int left, int top, const uint8_t* rows, int w) {
+    device_put_font_glyph<op, look>(device_glyph_target(), left, top, rows, w);
+}
 template <int16_t op>
 constexpr std::array<FontGlyphPut, 4> font_glyph_puts_of() {
-    return {device_put_font_glyph<op, GlyphLook::Plain>, device_put_font_glyph<op, GlyphLook::Bold>,
-            device_put_font_glyph<op, GlyphLook::Underlined>, device_put_font_glyph<op, GlyphLook::Grey>};
+    return {put_font_glyph<op, GlyphLook::Plain>, put_font_glyph<op, GlyphLook::Bold>,
+            put_font_glyph<op, GlyphLook::Underlined>, put_font_glyph<op, GlyphLook::Grey>};
 }
 constexpr std::array<std::array<FontGlyphPut, 4>, NOT_PUT + 1> FONT_GLYPH_PUTS = {
     font_glyph_puts_of<COPY_PUT>(), font_glyph_puts_of<XOR_PUT>(), font_glyph_puts_of<OR_PUT>(),

@@ -138,15 +138,26 @@ template <int16_t op, GlyphLook look>
 // one-byte rows inside the clip rectangle. op is COPY_PUT ... NOT_PUT.
 void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop);
 
+// What putting glyphs needs of the device, read once for a run of them (a
+// text): drawing glyphs changes none of it.
+struct GlyphTarget {
+    bool graphics;
+    int dx, dy;  // the viewport's corner: device coordinates to absolute ones
+    int left, top, right, bottom;  // the clip rectangle, absolute
+};
+inline GlyphTarget device_glyph_target() {
+    const DeviceState& d = device_state;
+    return {d.graphics, d.viewport.left, d.viewport.top, d.clip_left, d.clip_top, d.clip_right, d.clip_bottom};
+}
+
 // device_put_glyph with op and look fixed, for a glyph of 16 one-byte rows,
 // w (1 to 8) pixels wide, with no crop: the built-in font's characters.
 template <int16_t op, GlyphLook look>
-[[gnu::always_inline]] inline void device_put_font_glyph(int left, int top, const uint8_t* rows, int w) {
+[[gnu::always_inline]] inline void device_put_font_glyph(const GlyphTarget& t, int left, int top, const uint8_t* rows, int w) {
     static_assert(op >= COPY_PUT && op <= NOT_PUT);
-    const DeviceState& d = device_state;
-    if (!d.graphics) return;
-    const int x = left + d.viewport.left, y = top + d.viewport.top;
-    if (x < d.clip_left || x + w - 1 > d.clip_right || y < d.clip_top || y + WHOLE_ROWS - 1 > d.clip_bottom) {
+    if (!t.graphics) return;
+    const int x = left + t.dx, y = top + t.dy;
+    if (x < t.left || x + w - 1 > t.right || y < t.top || y + WHOLE_ROWS - 1 > t.bottom) {
         device_put_glyph_in_box(x, y, GlyphRows{rows, w, WHOLE_ROWS}, op, look, nullptr);
         return;
     }
