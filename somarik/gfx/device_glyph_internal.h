@@ -72,16 +72,11 @@ template <int16_t op, class V>
     return static_cast<V>((d & ~m) | bits);
 }
 
+// One screen byte or pair, read or written (any alignment).
 template <class V>
-[[gnu::always_inline]] inline V load_glyph_bytes(const uint8_t* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+[[gnu::always_inline]] inline V read_screen(const uint8_t* p) { V v; std::memcpy(&v, p, sizeof v); return v; }
 template <class V>
-[[gnu::always_inline]] inline void store_glyph_bytes(uint8_t* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
+[[gnu::always_inline]] inline void write_screen(uint8_t* p, V v) { std::memcpy(p, &v, sizeof v); }
 
 // One row (bits r, its leftmost pixel in bit 7) shifted right by s and laid
 // across two screen bytes, as a 16-bit word in memory order: the first byte
@@ -107,8 +102,8 @@ template <int16_t op, GlyphLook look, class V, int... i>
                                                      uint8_t* dst, int s, uint8_t width_mask) {
     V m = static_cast<V>(width_mask >> s);
     if constexpr (sizeof(V) == 2) m = row_across_pair(width_mask, s);
-    const V screen[] = {load_glyph_bytes<V>(dst + (first + i) * DEVICE_STRIDE)...};
-    (store_glyph_bytes(dst + (first + i) * DEVICE_STRIDE,
+    const V screen[] = {read_screen<V>(dst + (first + i) * DEVICE_STRIDE)...};
+    (write_screen(dst + (first + i) * DEVICE_STRIDE,
                        combine_glyph_bits<op, V>(screen[i], glyph_row_bits<V, look>(rows, first + i, s, width_mask), m)),
      ...);
 }
