@@ -24,7 +24,7 @@ namespace {
 using FontGlyphPut = void (*)(int left, int top, const uint8_t* rows, int w);
 template <int16_t op, GlyphLook look>
 void put_font_glyph(int left, int top, const uint8_t* rows, int w) {
-    device_put_font_glyph<op, look>(device_glyph_target(), left, top, rows, w);
+    device_put_font_glyph<op, look>(device_state, left, top, rows, w);
 }
 template <int16_t op>
 constexpr std::array<FontGlyphPut, 4> font_glyph_puts_of() {
@@ -90,6 +90,10 @@ void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, G
     if (v.vx0 > v.vx1 || v.vy0 > v.vy1) return;
     put_cut(op, glyph.rows, static_cast<uint8_t>(0xFF00u >> glyph.w), look, v);
     device_touched();
+}
+
+void device_put_font_glyph_cut(int x, int y, const uint8_t* rows, int w, int16_t op, GlyphLook look) {
+    device_put_glyph_in_box(x, y, GlyphRows{rows, w, WHOLE_ROWS}, op, look, nullptr);
 }
 
 void device_put_glyph(int left, int top, GlyphRows glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {

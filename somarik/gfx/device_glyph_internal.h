@@ -97,6 +97,8 @@ template <class V, GlyphLook look>
 // out row by row (not as a loop, which the compiler would gather into vector
 // registers through the stack), and every row's screen bytes read before any
 // is written: the processor then has no store to see past for its loads.
+constexpr int GLYPH_ROW_GROUP = 4;
+
 template <int16_t op, GlyphLook look, class V, int... i>
 [[gnu::always_inline]] inline void put_glyph_rows_of(std::integer_sequence<int, i...>, int first, const uint8_t* rows,
                                                      uint8_t* dst, int s, uint8_t width_mask) {
@@ -108,12 +110,17 @@ template <int16_t op, GlyphLook look, class V, int... i>
      ...);
 }
 
-// All 16 rows, eight at a time; V as above.
+// All 16 rows, four at a time; V as above.
+template <int16_t op, GlyphLook look, class V, int... group>
+[[gnu::always_inline]] inline void put_glyph_groups(std::integer_sequence<int, group...>, const uint8_t* rows, uint8_t* dst,
+                                                    int s, uint8_t width_mask) {
+    (put_glyph_rows_of<op, look, V>(std::make_integer_sequence<int, GLYPH_ROW_GROUP>{}, group * GLYPH_ROW_GROUP, rows, dst, s,
+                                    width_mask),
+     ...);
+}
 template <int16_t op, GlyphLook look, class V>
 [[gnu::always_inline]] inline void put_glyph_rows(const uint8_t* rows, uint8_t* dst, int s, uint8_t width_mask) {
-    constexpr int GROUP = WHOLE_ROWS / 2;
-    put_glyph_rows_of<op, look, V>(std::make_integer_sequence<int, GROUP>{}, 0, rows, dst, s, width_mask);
-    put_glyph_rows_of<op, look, V>(std::make_integer_sequence<int, GROUP>{}, GROUP, rows, dst, s, width_mask);
+    put_glyph_groups<op, look, V>(std::make_integer_sequence<int, WHOLE_ROWS / GLYPH_ROW_GROUP>{}, rows, dst, s, width_mask);
 }
 
 // A glyph narrower than 8 pixels (the font's one-pixel blank), its rows
@@ -133,27 +140,22 @@ template <int16_t op, GlyphLook look>
 // one-byte rows inside the clip rectangle. op is COPY_PUT ... NOT_PUT.
 void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop);
 
-// What putting glyphs needs of the device, read once for a run of them (a
-// text): drawing glyphs changes none of it.
-struct GlyphTarget {
-    bool graphics;
-    int dx, dy;  // the viewport's corner: device coordinates to absolute ones
-    int left, top, right, bottom;  // the clip rectangle, absolute
-};
-inline GlyphTarget device_glyph_target() {
-    const DeviceState& d = device_state;
-    return {d.graphics, d.viewport.left, d.viewport.top, d.clip_left, d.clip_top, d.clip_right, d.clip_bottom};
-}
+// device_put_glyph_in_box for a glyph of 16 one-byte rows, w pixels wide,
+// with no crop.
+void device_put_font_glyph_cut(int x, int y, const uint8_t* rows, int w, int16_t op, GlyphLook look);
 
 // device_put_glyph with op and look fixed, for a glyph of 16 one-byte rows,
-// w (1 to 8) pixels wide, with no crop: the built-in font's characters.
+// w (1 to 8) pixels wide, with no crop: the built-in font's characters. `d`
+// is device_state, or a copy of it that a writer of a whole text takes once
+// (drawing glyphs changes none of it), so that the compiler need not read it
+// again after each glyph's writes.
 template <int16_t op, GlyphLook look>
-[[gnu::always_inline]] inline void device_put_font_glyph(const GlyphTarget& t, int left, int top, const uint8_t* rows, int w) {
+[[gnu::always_inline]] inline void device_put_font_glyph(const DeviceState& d, int left, int top, const uint8_t* rows, int w) {
     static_assert(op >= COPY_PUT && op <= NOT_PUT);
-    if (!t.graphics) return;
-    const int x = left + t.dx, y = top + t.dy;
-    if (x < t.left || x + w - 1 > t.right || y < t.top || y + WHOLE_ROWS - 1 > t.bottom) {
-        device_put_glyph_in_box(x, y, GlyphRows{rows, w, WHOLE_ROWS}, op, look, nullptr);
+    if (!d.graphics) return;
+    const int x = left + d.viewport.left, y = top + d.viewport.top;
+    if (x < d.clip_left || x + w - 1 > d.clip_right || y < d.clip_top || y + WHOLE_ROWS - 1 > d.clip_bottom) {
+        device_put_font_glyph_cut(x, y, rows, w, op, look);
         return;
     }
     // A whole glyph lies on the screen: both bytes of a pair are in its rows.

@@ -67,7 +67,7 @@ int16_t gfx_put_glyph(int16_t x, int16_t y, const uint8_t* glyph, int16_t op) {
 
 int16_t txt_draw_char_abs(int16_t x, int16_t y, uint16_t code, uint16_t style) {
     return with_style_drawing(style, [&]<int16_t op, GlyphLook look>() {
-        return draw_font_char<op, look>(font_run(), x, y, static_cast<uint8_t>(code));
+        return draw_font_char<op, look>(LiveFontRun{}, x, y, static_cast<uint8_t>(code));
     });
 }
 

@@ -31,18 +31,22 @@ template <class F>
     }
 }
 
-// What drawing characters needs to know, read once for a text: whether the
-// screen's glyph buffers exist (no glyph is drawn without them), whether the
-// viewport has its corner at the screen's (then the device's clipping is all
-// the glyphs need), and the device's state.
-struct FontRun {
-    bool screen_open;
-    bool viewport_at_corner;
-    GlyphTarget target;
+// What drawing characters needs to know: whether the screen's glyph buffers
+// exist (no glyph is drawn without them), whether the viewport has its corner
+// at the screen's (then the device's clipping is all the glyphs need), and
+// the device's state. A writer of one character reads it where it stands
+// (LiveFontRun); a writer of a text takes a copy once (FontRun), as drawing
+// characters changes none of it.
+struct LiveFontRun {
+    bool screen_open = gfx_glyph_image != nullptr;
+    bool viewport_at_corner = gfx_viewport.left == 0 && gfx_viewport.top == 0;
+    const DeviceState& device = device_state;
 };
-inline FontRun font_run() {
-    return {gfx_glyph_image != nullptr, gfx_viewport.left == 0 && gfx_viewport.top == 0, device_glyph_target()};
-}
+struct FontRun {
+    bool screen_open = gfx_glyph_image != nullptr;
+    bool viewport_at_corner = gfx_viewport.left == 0 && gfx_viewport.top == 0;
+    DeviceState device = device_state;
+};
 
 // Glyph rows at absolute (x, y) with the viewport elsewhere: a glyph wholly
 // outside it is dropped, one across its edge cropped to it unless cropping
@@ -56,15 +60,15 @@ inline uint16_t glyph_word(const uint8_t* p) { return static_cast<uint16_t>(p[0]
 // glyphs have their hot spot at the corner and fit every buffer: 8x16, or
 // the one-pixel blank. Returns the advance: the glyph's width, one more in
 // bold.
-template <int16_t op, GlyphLook look>
-[[gnu::always_inline]] inline int16_t draw_font_char(const FontRun& run, int16_t x, int16_t y, uint8_t code) {
+template <int16_t op, GlyphLook look, class Run>
+[[gnu::always_inline]] inline int16_t draw_font_char(const Run& run, int16_t x, int16_t y, uint8_t code) {
     const uint8_t* glyph = txt_font.glyphs[code];
     const int w = glyph_word(glyph + 2) + 1;
     const auto advance = static_cast<int16_t>(w + (look == GlyphLook::Bold ? 1 : 0));
     if (x < 0 || y < 0 || !run.screen_open) return advance;
     const uint8_t* rows = glyph + GLYPH_HEADER_BYTES;
     if (run.viewport_at_corner) {
-        device_put_font_glyph<op, look>(run.target, x, y, rows, w);
+        device_put_font_glyph<op, look>(run.device, x, y, rows, w);
     } else {
         put_glyph_in_viewport(x, y, GlyphRows{rows, w, glyph_word(glyph + 4) + 1}, op, look);
     }

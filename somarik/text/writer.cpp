@@ -35,7 +35,7 @@ struct AbsoluteSteps {
     }
     void pair(uint16_t code) {
         x = add16(x, txt_put_dbcs_abs(x, y, code, txt_style));
-        run = font_run();  // the font source was asked for the pattern: read again what glyphs need
+        run = FontRun{};  // the font source was asked for the pattern: read again what glyphs need
     }
     [[gnu::always_inline]] void character(uint8_t b) { x = add16(x, draw_font_char<op, look>(run, x, y, b)); }
     void tab() { character(TEXT_TAB); }
@@ -43,8 +43,8 @@ struct AbsoluteSteps {
 };
 
 // txt_putc for a style's put operation and look.
-template <int16_t op, GlyphLook look>
-[[gnu::always_inline]] inline int16_t put_local_char(const FontRun& run, uint8_t c) {
+template <int16_t op, GlyphLook look, class Run>
+[[gnu::always_inline]] inline int16_t put_local_char(const Run& run, uint8_t c) {
     int16_t ax = 0;
     int16_t ay = 0;
     if (!txt_cell_fits(txt_char_w, &ax, &ay)) return 0;
@@ -65,7 +65,7 @@ struct LocalSteps {
     }
     void pair(uint16_t code) {
         txt_put_dbcs(code);
-        run = font_run();
+        run = FontRun{};
     }
     [[gnu::always_inline]] void character(uint8_t b) { put_local_char<op, look>(run, b); }
     void tab() {
@@ -91,7 +91,7 @@ void txt_draw_abs(const char* s) {
     if (s == nullptr) return;
     ptr_guard(0);
     with_style_drawing(txt_style, [s]<int16_t op, GlyphLook look>() {
-        AbsoluteSteps<op, look> steps{font_run(), txt_screen_x, txt_screen_x, txt_screen_y};
+        AbsoluteSteps<op, look> steps{FontRun{}, txt_screen_x, txt_screen_x, txt_screen_y};
         walk_text(s, steps);
         txt_screen_x = steps.x;
         txt_screen_y = steps.y;
@@ -109,7 +109,7 @@ void txt_spaces_abs(int16_t n) {
 }
 
 int16_t txt_putc(uint8_t c) {
-    return with_style_drawing(txt_style, [c]<int16_t op, GlyphLook look>() { return put_local_char<op, look>(font_run(), c); });
+    return with_style_drawing(txt_style, [c]<int16_t op, GlyphLook look>() { return put_local_char<op, look>(LiveFontRun{}, c); });
 }
 
 void txt_spaces(int16_t n) {
@@ -120,7 +120,7 @@ void txt_draw(const char* s) {
     if (s == nullptr) return;
     ptr_guard(0);
     with_style_drawing(txt_style, [s]<int16_t op, GlyphLook look>() {
-        LocalSteps<op, look> steps{font_run(), txt_local_x};
+        LocalSteps<op, look> steps{FontRun{}, txt_local_x};
         walk_text(s, steps);
     });
     txt_goto(txt_local_x, txt_local_y);
