@@ -155,7 +155,7 @@ TEST_F(WriterTest, AbsoluteTextDrawsWhatItsCharactersDraw) {
 }
 
 TEST_F(WriterTest, LocalTextDrawsWhatItsCharactersDraw) {
-    gfx_set_origin(150, 0);
+    gfx_set_port(150, 0, 639, 199);
     expect_same_as_characters(
         [](int16_t x) {
             txt_goto(static_cast<int16_t>(x - 150), 20);
@@ -177,7 +177,6 @@ TEST_F(WriterTest, LocalTextDrawsWhatItsCharactersDraw) {
             }
             txt_goto(txt_local_x, txt_local_y);
         });
-    gfx_set_origin(0, 0);
 }
 
 TEST_F(WriterTest, SingleCharactersAndBlanksAtTheAbsoluteCursor) {
