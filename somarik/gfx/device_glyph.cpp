@@ -3,10 +3,11 @@
 //
 // A glyph of the built-in font is 8 pixels wide at most, one byte a row, so
 // each of its rows lands on one screen byte, or on two neighbouring ones when
-// it does not start on a byte. A whole 16-row glyph (the usual case) has its
-// 16 rows changed and shifted at once, as one 16-byte value, then combined
-// with the screen, row by row, one byte or one 16-bit word each. Glyphs that
-// the clip cuts take a row-by-row path; wider ones the image rows' path.
+// it does not start on a byte. A whole 16-row glyph (the usual case) is put by
+// the inline writers of device_glyph_internal.h, one byte or one 16-bit word
+// a row; here are the same writers for callers that give the put operation
+// and look at run time, and the glyphs that the clip cuts (row by row) or
+// that are wider (the image rows' path).
 #include <somarik/gfx/device_glyph_internal.h>
 
 #include <algorithm>
@@ -70,9 +71,10 @@ void put_cut(int16_t op, const uint8_t* rows, uint8_t width_mask, GlyphLook look
     }
 }
 
-}  // namespace
-
-void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
+// Any glyph but a whole one of one-byte rows inside the clip rectangle, at
+// absolute (x, y), cut to the clip rectangle and, when `crop` is given
+// (viewport-relative), to it as well.
+void put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
     const DeviceState& d = device_state;
     ClipBox box = device_clip_box();
     if (crop != nullptr) {
@@ -92,8 +94,10 @@ void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, G
     device_touched();
 }
 
+}  // namespace
+
 void device_put_font_glyph_cut(int x, int y, const uint8_t* rows, int w, int16_t op, GlyphLook look) {
-    device_put_glyph_in_box(x, y, GlyphRows{rows, w, WHOLE_ROWS}, op, look, nullptr);
+    put_glyph_in_box(x, y, GlyphRows{rows, w, WHOLE_ROWS}, op, look, nullptr);
 }
 
 void device_put_glyph(int left, int top, GlyphRows glyph, int16_t op, GlyphLook look, const GlyphCrop* crop) {
@@ -103,7 +107,7 @@ void device_put_glyph(int left, int top, GlyphRows glyph, int16_t op, GlyphLook 
         FONT_GLYPH_PUTS[op][static_cast<int>(look)](left, top, glyph.rows, glyph.w);
         return;
     }
-    device_put_glyph_in_box(left + d.viewport.left, top + d.viewport.top, glyph, op, look, crop);
+    put_glyph_in_box(left + d.viewport.left, top + d.viewport.top, glyph, op, look, crop);
 }
 
 }  // namespace somarik

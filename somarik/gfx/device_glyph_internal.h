@@ -1,8 +1,9 @@
 // Inside the library: a glyph's rows put straight into the frame, for the
 // text writers. A glyph's bits go from its record to the screen bytes in one
 // pass, with a style's change of each row made on the way; no image is built.
-// The checks of the built-in font's glyphs are inline here, so that a writer
-// of characters goes from its text to the rows' writer with no call between.
+// The built-in font's glyphs are put inline from here, so that a writer of
+// characters goes from its text to the frame with no call between; that is
+// why the text writers include the kernel's internal state through this file.
 #pragma once
 
 #include <bit>
@@ -93,12 +94,12 @@ template <class V, GlyphLook look>
     return static_cast<V>(r >> s);
 }
 
+constexpr int GLYPH_ROW_GROUP = 4;
+
 // Rows first + i of a whole glyph combined with their screen bytes. Written
 // out row by row (not as a loop, which the compiler would gather into vector
 // registers through the stack), and every row's screen bytes read before any
 // is written: the processor then has no store to see past for its loads.
-constexpr int GLYPH_ROW_GROUP = 4;
-
 template <int16_t op, GlyphLook look, class V, int... i>
 [[gnu::always_inline]] inline void put_glyph_rows_of(std::integer_sequence<int, i...>, int first, const uint8_t* rows,
                                                      uint8_t* dst, int s, uint8_t width_mask) {
@@ -106,11 +107,11 @@ template <int16_t op, GlyphLook look, class V, int... i>
     if constexpr (sizeof(V) == 2) m = row_across_pair(width_mask, s);
     const V screen[] = {read_screen<V>(dst + (first + i) * DEVICE_STRIDE)...};
     (write_screen(dst + (first + i) * DEVICE_STRIDE,
-                       combine_glyph_bits<op, V>(screen[i], glyph_row_bits<V, look>(rows, first + i, s, width_mask), m)),
+                  combine_glyph_bits<op, V>(screen[i], glyph_row_bits<V, look>(rows, first + i, s, width_mask), m)),
      ...);
 }
 
-// All 16 rows, four at a time; V as above.
+// All 16 rows, GLYPH_ROW_GROUP at a time; V as above.
 template <int16_t op, GlyphLook look, class V, int... group>
 [[gnu::always_inline]] inline void put_glyph_groups(std::integer_sequence<int, group...>, const uint8_t* rows, uint8_t* dst,
                                                     int s, uint8_t width_mask) {
@@ -135,13 +136,9 @@ template <int16_t op, GlyphLook look>
     }
 }
 
-// A glyph at absolute (x, y), cut to the clip rectangle and, when `crop` is
-// given (viewport-relative), to it as well: every glyph but a whole one of
-// one-byte rows inside the clip rectangle. op is COPY_PUT ... NOT_PUT.
-void device_put_glyph_in_box(int x, int y, const GlyphRows& glyph, int16_t op, GlyphLook look, const GlyphCrop* crop);
-
-// device_put_glyph_in_box for a glyph of 16 one-byte rows, w pixels wide,
-// with no crop.
+// A glyph of 16 one-byte rows, w pixels wide, at absolute (x, y) where the
+// clip rectangle cuts it: the visible part row by row. op is COPY_PUT ...
+// NOT_PUT.
 void device_put_font_glyph_cut(int x, int y, const uint8_t* rows, int w, int16_t op, GlyphLook look);
 
 // device_put_glyph with op and look fixed, for a glyph of 16 one-byte rows,
