@@ -141,13 +141,22 @@ template <int16_t op, GlyphLook look>
 // NOT_PUT.
 void device_put_font_glyph_cut(int x, int y, const uint8_t* rows, int w, int16_t op, GlyphLook look);
 
+// The whole glyphs' writer goes inline into each writer of characters; a
+// build for size (the board's, -Os) calls one copy of it for each put
+// operation and look instead.
+#if defined(__OPTIMIZE_SIZE__)
+#define SOMARIK_FONT_GLYPH_PUT [[gnu::noinline]]
+#else
+#define SOMARIK_FONT_GLYPH_PUT [[gnu::always_inline]] inline
+#endif
+
 // device_put_glyph with op and look fixed, for a glyph of 16 one-byte rows,
 // w (1 to 8) pixels wide, with no crop: the built-in font's characters. `d`
 // is device_state, or a copy of it that a writer of a whole text takes once
 // (drawing glyphs changes none of it), so that the compiler need not read it
 // again after each glyph's writes.
 template <int16_t op, GlyphLook look>
-[[gnu::always_inline]] inline void device_put_font_glyph(const DeviceState& d, int left, int top, const uint8_t* rows, int w) {
+SOMARIK_FONT_GLYPH_PUT void device_put_font_glyph(const DeviceState& d, int left, int top, const uint8_t* rows, int w) {
     static_assert(op >= COPY_PUT && op <= NOT_PUT);
     if (!d.graphics) return;
     const int x = left + d.viewport.left, y = top + d.viewport.top;

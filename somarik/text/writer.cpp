@@ -42,13 +42,14 @@ struct AbsoluteSteps {
     void control(uint8_t b) { character(b); }
 };
 
-// txt_putc for a style's put operation and look.
-template <int16_t op, GlyphLook look, class Run>
-[[gnu::always_inline]] inline int16_t put_local_char(const Run& run, uint8_t c) {
+// txt_putc's steps: the fit test of the character's cell, then draw(ax, ay)
+// at its absolute place, which gives the advance.
+template <class Draw>
+[[gnu::always_inline]] inline int16_t put_local_char(Draw&& draw) {
     int16_t ax = 0;
     int16_t ay = 0;
     if (!txt_cell_fits(txt_char_w, &ax, &ay)) return 0;
-    txt_local_x = add16(txt_local_x, draw_font_char<op, look>(run, ax, ay, c));
+    txt_local_x = add16(txt_local_x, draw(ax, ay));
     return 1;
 }
 
@@ -67,10 +68,10 @@ struct LocalSteps {
         txt_put_dbcs(code);
         run = FontRun{};
     }
-    [[gnu::always_inline]] void character(uint8_t b) { put_local_char<op, look>(run, b); }
-    void tab() {
-        for (int16_t i = 0; i < txt_tab_width; ++i) put_local_char<op, look>(run, TEXT_BLANK);
+    [[gnu::always_inline]] void character(uint8_t b) {
+        put_local_char([this, b](int16_t ax, int16_t ay) { return draw_font_char<op, look>(run, ax, ay, b); });
     }
+    void tab() { txt_spaces(txt_tab_width); }
     void control(uint8_t) {}
 };
 
@@ -109,7 +110,7 @@ void txt_spaces_abs(int16_t n) {
 }
 
 int16_t txt_putc(uint8_t c) {
-    return with_style_drawing(txt_style, [c]<int16_t op, GlyphLook look>() { return put_local_char<op, look>(LiveFontRun{}, c); });
+    return put_local_char([c](int16_t ax, int16_t ay) { return txt_draw_char_abs(ax, ay, c, txt_style); });
 }
 
 void txt_spaces(int16_t n) {
