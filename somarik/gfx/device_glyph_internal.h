@@ -86,10 +86,14 @@ inline uint16_t row_across_pair(uint8_t r, int s) { return std::rotr(static_cast
 
 // Row i of a whole glyph, changed by the look and cut to the width mask,
 // shifted for its screen byte (V uint8_t: the row lies inside it from bit s
-// on) or its two screen bytes (V uint16_t, in memory order).
+// on) or its two screen bytes (V uint16_t, in memory order). The row is read
+// on its own, as a volatile byte: GCC's vectorizer otherwise loads all 16
+// rows as one vector, stores it on the stack and reads the bytes back (a
+// fifth of an aligned glyph's time).
 template <class V, GlyphLook look>
 [[gnu::always_inline]] inline V glyph_row_bits(const uint8_t* rows, int i, int s, uint8_t width_mask) {
-    const auto r = static_cast<uint8_t>(look_row(look, rows[i], i) & width_mask);
+    const uint8_t row = static_cast<const volatile uint8_t*>(rows)[i];
+    const auto r = static_cast<uint8_t>(look_row(look, row, i) & width_mask);
     if constexpr (sizeof(V) == 2) return row_across_pair(r, s);
     return static_cast<V>(r >> s);
 }
