@@ -1,6 +1,7 @@
 #include <somarik/host/machine/dbcs_sources.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,9 +98,31 @@ std::shared_ptr<const FontFile> read_font_file(const std::string& path, std::str
     return font;
 }
 
+// What tells one state of a font file from another, from one stat(): a font
+// is read again only when its size or modification time changed; its first
+// bytes are looked at again also when its owner or permissions changed.
+struct FileStamp {
+    uintmax_t size = 0;
+    int64_t mtime_ns = 0;
+    int64_t ctime_ns = 0;
+    bool same_content(const FileStamp& o) const { return size == o.size && mtime_ns == o.mtime_ns; }
+    bool operator==(const FileStamp&) const = default;
+};
+
+int64_t nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// The stamp of a regular file (links followed), or false for anything else.
+bool stamp_of(const std::string& path, FileStamp* out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out->size = static_cast<uintmax_t>(st.st_size);
+    out->mtime_ns = nanoseconds(st.st_mtim);
+    out->ctime_ns = nanoseconds(st.st_ctim);
+    return true;
+}
+
 struct CachedFont {
-    uintmax_t size;
-    fs::file_time_type mtime;
+    FileStamp stamp;
     std::shared_ptr<const FontFile> font;
     std::string error;
 };
@@ -107,21 +130,18 @@ struct CachedFont {
 std::shared_ptr<const FontFile> open_font_file(const std::string& path, std::string* error) {
     std::lock_guard<std::mutex> lock(cache_mutex);
     static std::map<std::string, CachedFont> cache;
-    std::error_code ec;
-    bool regular = fs::is_regular_file(path, ec);
-    uintmax_t size = regular ? fs::file_size(path, ec) : 0;
-    fs::file_time_type mtime = regular && !ec ? fs::last_write_time(path, ec) : fs::file_time_type{};
-    bool cacheable = regular && !ec;
+    FileStamp stamp;
+    const bool cacheable = stamp_of(path, &stamp);
     if (cacheable) {
         auto it = cache.find(path);
-        if (it != cache.end() && it->second.size == size && it->second.mtime == mtime) {
+        if (it != cache.end() && it->second.stamp.same_content(stamp)) {
             *error = it->second.error;
             return it->second.font;
         }
     }
     std::string why;
     std::shared_ptr<const FontFile> font = read_font_file(path, &why);
-    if (cacheable) cache[path] = CachedFont{size, mtime, font, why};
+    if (cacheable) cache[path] = CachedFont{stamp, font, why};
     *error = why;
     return font;
 }
@@ -130,9 +150,7 @@ std::shared_ptr<const FontFile> open_font_file(const std::string& path, std::str
 // or the hexadecimal code of a .hex line. Only the first bytes are read, so
 // that an empty or foreign file is told about at once while a real font
 // waits for its first double-byte character.
-bool starts_like_a_font(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
+bool first_bytes_like_a_font(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     unsigned char head[4] = {};
@@ -142,6 +160,24 @@ bool starts_like_a_font(const std::string& path) {
     if (head[0] == 0x1F && head[1] == 0x8B) return true;
     if (is_hex_name(path)) return std::isxdigit(head[0]) != 0;
     return got == 4 && std::memcmp(head, "\1fcp", 4) == 0;
+}
+
+// The same, read once per state of the file in the process (every machine
+// of a process asks at its start).
+bool starts_like_a_font(const std::string& path) {
+    struct Seen {
+        FileStamp stamp;
+        bool font;
+    };
+    FileStamp stamp;
+    if (!stamp_of(path, &stamp)) return false;
+    std::lock_guard<std::mutex> lock(cache_mutex);
+    static std::map<std::string, Seen> seen;
+    auto it = seen.find(path);
+    if (it != seen.end() && it->second.stamp == stamp) return it->second.font;
+    const bool font = first_bytes_like_a_font(path);
+    seen[path] = Seen{stamp, font};
+    return font;
 }
 
 std::string placeholder_message(const std::string& path, const std::string& reason) {

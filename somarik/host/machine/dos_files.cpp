@@ -132,11 +132,19 @@ uint8_t file_attribute(const struct stat& st, const std::string& host) {
 
 // ---- configuration
 
-DosFiles::DosFiles() : DosFiles(DosFilesSettings{}) {}
+DosFiles::DosFiles() : DosFiles(DosFilesSettings{}) { default_mapping_ = true; }
 DosFiles::DosFiles(DosFilesSettings settings) { configure(std::move(settings)); }
 
 bool DosFiles::configure(DosFilesSettings settings) {
+    const bool same_as_default = settings.drives.empty() && settings.process_dir.empty() &&
+                                 settings.resolver == DosFilesSettings{}.resolver;
+    const bool keep_drives = default_mapping_ && same_as_default;
+    default_mapping_ = false;
     settings_ = std::move(settings);
+    if (keep_drives) {
+        reset();
+        return problems_.empty();
+    }
     drives_ = {};
     problems_.clear();
     std::array<std::optional<std::string>, DRIVES> wanted;

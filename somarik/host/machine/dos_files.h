@@ -161,6 +161,10 @@ private:
     int16_t file_result(DosError error);
 
     DosFilesSettings settings_;
+    // The drives as the default constructor mapped them, not configured since:
+    // a configuration with the same settings keeps them (a machine is made,
+    // then its host configures it, often with nothing to change).
+    bool default_mapping_ = false;
     std::array<Drive, DRIVES> drives_;
     std::vector<std::string> problems_;
     int16_t drive_count_ = MIN_DRIVE_COUNT;

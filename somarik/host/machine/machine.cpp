@@ -32,32 +32,20 @@ Machine::~Machine() {
     if (g_current == this) g_current = nullptr;
 }
 
-bool Machine::head_ready(InputKind kind) {
+void Machine::take_instant() {
     const InputTransition* head = feed.head();
-    return head != nullptr && head->kind == kind && (!head->after_wait || seen_waiting());
-}
-
-void Machine::run_instant_transitions() {
-    while (const InputTransition* head = feed.head()) {
-        if (head->kind == InputKind::Mouse && !mouse.installed) {
-            feed.pop();  // no driver: the mouse moves nothing
-            continue;
-        }
-        if (head->kind != InputKind::Wait && head->kind != InputKind::Shot && head->kind != InputKind::Close) return;
-        if (head->after_wait && !seen_waiting()) return;
-        InputTransition t = feed.pop();
-        note_delivery();
-        if (t.kind == InputKind::Wait)
-            advance_clock(t.ms);
-        else if (t.kind == InputKind::Shot)
-            take_shot(t);
-        else
-            feed.apply(t);  // taken by the next event poll (close_requested)
+    if (head->kind == InputKind::Mouse) {
+        feed.pop();  // no driver: the mouse moves nothing
+        return;
     }
-}
-
-void Machine::note_empty_poll() {
-    if (++empty_polls_ >= STARVED_POLLS) starved();
+    InputTransition t = feed.pop();
+    note_delivery();
+    if (t.kind == InputKind::Wait)
+        advance_clock(t.ms);
+    else if (t.kind == InputKind::Shot)
+        take_shot(t);
+    else
+        feed.apply(t);  // taken by the next event poll (close_requested)
 }
 
 bool Machine::key_waiting() {
@@ -68,9 +56,9 @@ bool Machine::key_waiting() {
         run_instant_transitions();
         if (head_ready(InputKind::Key)) return true;
     }
-    // The program is waiting: what was held back for this moment may come next.
-    ++waiting_polls_;
-    run_instant_transitions();
+    // The program is waiting: what was held back for this moment may come
+    // next (only the poll that makes it seen waiting can let more pass).
+    if (++waiting_polls_ == SETTLED_POLLS) run_instant_transitions();
     note_empty_poll();
     return false;
 }
@@ -98,7 +86,9 @@ uint16_t Machine::read_key() {
 }
 
 uint8_t Machine::shift_state() {
-    if (head_ready(InputKind::AltDown) || head_ready(InputKind::AltUp)) {
+    const InputTransition* head = feed.head();
+    const bool alt = head != nullptr && (head->kind == InputKind::AltDown || head->kind == InputKind::AltUp);
+    if (alt && (!head->after_wait || seen_waiting())) {
         feed.apply(feed.pop());
         note_delivery();
     } else {

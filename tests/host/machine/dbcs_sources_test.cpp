@@ -414,6 +414,20 @@ TEST_F(DbcsSourcesTest, AFontFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(dbcs.glyph_for_sjis(SJIS_HIRAGANA_A), nullptr);
 }
 
+// The device is offered by a file that starts like a font, before the font
+// is read: a file replaced by one that does not is told apart at once, by
+// every later machine of the process, and so is the font put back.
+TEST_F(DbcsSourcesTest, TheDeviceFollowsWhatTheFontFileStartsWith) {
+    const auto device_there = [&] { return DbcsSources(settings(first_font)).dos_open("$IBMAFNT", 0) >= 0; };
+    EXPECT_TRUE(device_there());
+    EXPECT_TRUE(device_there());
+    folder.write("first.pcf.gz", "not a font at all");
+    EXPECT_FALSE(device_there());
+    std::vector<PcfTestGlyph> glyphs = {{0x306C, 0, 16, 16, 14, 2, art_rows(ONE_ART, 16)}};
+    folder.write_gzip("first.pcf.gz", PcfWriter(PcfLayout{}).build(glyphs).bytes);
+    EXPECT_TRUE(device_there());
+}
+
 TEST_F(DbcsSourcesTest, ConfigureStartsAfresh) {
     DbcsSources dbcs(settings(first_font));
     int16_t handle = dbcs.dos_open("$IBMAFNT", 0);
