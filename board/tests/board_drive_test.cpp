@@ -18,11 +18,13 @@ protected:
     void SetUp() override { board_drive_reset(); }
 };
 
+using FindFirst = int16_t (*)(const char*, DosFind*, uint8_t);
+
 // "NAME attribute" of every entry a search finds.
-std::vector<std::string> listing(const char* pattern, uint8_t attribute) {
+std::vector<std::string> listing(const char* pattern, uint8_t attribute, FindFirst first = dos_findfirst) {
     std::vector<std::string> found;
     DosFind find{};
-    for (int16_t r = dos_findfirst(pattern, &find, attribute); r == 0; r = dos_findnext(&find))
+    for (int16_t r = first(pattern, &find, attribute); r == 0; r = dos_findnext(&find))
         found.push_back(std::string(find.name) + " " + std::to_string(find.attribute));
     return found;
 }
@@ -48,7 +50,11 @@ TEST_F(BoardDrive, ListsItsFoldersAsTheDesktopDrivesDo) {
         {"A:\\*.*", DOS_ATTR_DIRECTORY, {}},
         {"C:\\", DOS_ATTR_DIRECTORY, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(listing(c.pattern, c.attribute), c.expected) << c.pattern;
+    for (const Case& c : cases) {
+        EXPECT_EQ(listing(c.pattern, c.attribute), c.expected) << c.pattern;
+        // The image's files are not read-only: the listing search gives the same.
+        EXPECT_EQ(listing(c.pattern, c.attribute, dos_findfirst_listing), c.expected) << c.pattern;
+    }
 }
 
 TEST_F(BoardDrive, KeepsSearchesApartAndEndsThem) {

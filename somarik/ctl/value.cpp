@@ -77,16 +77,17 @@ bool real_format_ok(const char* format) {
     return conversions == 1;
 }
 
-// The value as text, cut to VF_TEXT_MAX characters, and the number of cells
-// blanked under it less one.
+// The value as text, cut to VF_TEXT_MAX characters, and the character cells
+// of the value area blanked under it: the field's width and one more, or for
+// a real the formatted length and one more.
 struct ValueText {
     char text[TEXT_BYTES];
-    int blanks_less_one;
+    long area_cells;
 };
 
 ValueText format_value(const ValueField* f) {
     ValueText t{};
-    t.blanks_less_one = f->width;
+    t.area_cells = static_cast<long>(f->width) + 1;
     switch (f->kind) {
     case VF_INT: std::snprintf(t.text, sizeof t.text, "%d", f->value.i); break;
     case VF_HEX: std::snprintf(t.text, sizeof t.text, "%X", static_cast<unsigned>(f->value.u)); break;
@@ -98,7 +99,7 @@ ValueText format_value(const ValueField* f) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         std::snprintf(t.text, sizeof t.text, format, static_cast<double>(f->value.r));
 #pragma GCC diagnostic pop
-        t.blanks_less_one = static_cast<int>(std::strlen(t.text));
+        t.area_cells = static_cast<long>(std::strlen(t.text)) + 1;
         break;
     }
     case VF_SWITCH: std::snprintf(t.text, sizeof t.text, "%s", f->value.i != 0 ? "ON " : "OFF"); break;
@@ -194,11 +195,10 @@ void ctl_value_draw(ValueField* f, int16_t highlight) {
     if (highlight != 0) txt_set_style(TXT_STYLE_INVERSE);
     const int16_t cx = txt_x();
     const int16_t cy = txt_y();
-    const long cells = static_cast<long>(t.blanks_less_one) + 1;
-    txt_spaces(saturate16(cells));
+    txt_spaces(saturate16(t.area_cells));
     txt_goto(cx, cy);
     txt_draw(t.text);
-    const int16_t arrows_x = saturate16(cx + cells * txt_char_w);
+    const int16_t arrows_x = saturate16(cx + t.area_cells * txt_char_w);
     if (f->arrows != 0) {
         draw_arrows(f, arrows_x, cy);
     } else {

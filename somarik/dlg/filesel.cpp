@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/gfx/save.h>
 #include <somarik/text/style.h>
@@ -22,8 +23,6 @@ namespace {
 constexpr int16_t TITLE_MARGIN = 4;
 constexpr char DEFAULT_PATTERN[] = "*.*";
 
-inline int16_t at(int v) { return static_cast<int16_t>(v); }
-
 void draw_title(const FsLayout& layout, const char* title) {
     if (title == nullptr) title = "";
     const int left = layout.box.left;
@@ -33,7 +32,7 @@ void draw_title(const FsLayout& layout, const char* title) {
     fs_copy(shown, std::min(static_cast<size_t>(room) + 1, sizeof shown), title);
     const int spare = width - static_cast<int>(std::strlen(title)) * txt_char_w;
     const int x = spare < 2 * TITLE_MARGIN ? left + TITLE_MARGIN : left + spare / 2;
-    txt_goto_abs(at(x), layout.title_y);
+    txt_goto_abs(wrap16(x), layout.title_y);
     txt_draw_abs(shown);
 }
 
@@ -149,6 +148,84 @@ void settle_on_a_listable_dir() {
     }
 }
 
+// What the user did with one listing.
+struct ListingOutcome {
+    enum Kind { Cancelled, ListAgain, NameEntered, Chosen } kind = Cancelled;
+    char chosen[FS_TEXT_SIZE] = "";  // Chosen: the entry's text as listed
+    uint8_t type = 0;  // Chosen: the entry's type
+    bool empty = false;  // Chosen: the listing had only its placeholder rows
+};
+
+// Where the dialog goes after a listing: on to the next one, or to its end
+// with an answer or without one.
+enum class Next { List, Cancel, Answer };
+
+// Lists the dialog's directory, runs the list loop over it and frees it.
+ListingOutcome run_listing(const FsLayout& layout, const char* pattern, const char* dir_text, int16_t save) {
+    FileListing listing;
+    fs_listing_build(&listing, pattern);
+    int16_t r = fs_run_list(layout.list_x, layout.list_y, fs_listing_source(listing), dir_text, fs_drive_count, save);
+    ListingOutcome out;
+    if (r == 0) {
+        out.kind = ListingOutcome::Cancelled;
+    } else if (r == FS_NAME_ENTERED) {
+        out.kind = ListingOutcome::NameEntered;
+    } else if (r < 0) {
+        out.kind = ListingOutcome::ListAgain;  // FS_LIST_AGAIN: the drive changed
+    } else {
+        if (r > listing.n) r = listing.n;
+        out.kind = ListingOutcome::Chosen;
+        fs_listing_text(listing, wrap16(r - 1), out.chosen);
+        out.type = fs_listing_type(listing, wrap16(r - 1));
+        out.empty = fs_listing_empty(listing);
+    }
+    fs_listing_free(&listing);
+    return out;
+}
+
+// The dialog's answer, when its path fits the caller's buffer; else the
+// dialog lists again.
+Next answer_with(const char* chosen, char* answer) {
+    if (!path_fits(chosen)) return Next::List;
+    fs_copy(answer, FS_NAME_SIZE, chosen);
+    return Next::Answer;
+}
+
+// A chosen entry: the directory above or one below to list next, this
+// directory again, or a file, which is the answer. In the save variant a row
+// that names no file saves under the name in the name box.
+Next follow_entry(const ListingOutcome& o, const char* dir_text, int16_t save, char* answer) {
+    if (save != 0 && names_no_file(o.chosen, o.empty)) {
+        fs_copy(fs_name, sizeof fs_name, fs_name_edit);  // as Enter in the name box
+        return answer_with(fs_name, answer);
+    }
+    if (o.empty) return Next::List;
+    if (std::strncmp(o.chosen, "..", 2) == 0) go_up();
+    if (o.chosen[0] == '.') return Next::List;
+    if (o.type == FS_TYPE_DIRECTORY) {
+        go_into(dir_text, o.chosen);
+        return Next::List;
+    }
+    const Next next = answer_with(o.chosen, answer);
+    if (next == Next::Answer && save != 0) fs_copy(fs_name, sizeof fs_name, o.chosen);
+    return next;
+}
+
+// Where the outcome of a listing leads.
+Next follow(const ListingOutcome& o, const char* dir_text, int16_t save, char* answer) {
+    switch (o.kind) {
+    case ListingOutcome::Cancelled:
+        return Next::Cancel;
+    case ListingOutcome::NameEntered:
+        return answer_with(fs_name, answer);
+    case ListingOutcome::Chosen:
+        return follow_entry(o, dir_text, save, answer);
+    case ListingOutcome::ListAgain:
+        break;
+    }
+    return Next::List;
+}
+
 }  // namespace
 
 int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* dir, char* drive, int16_t save) {
@@ -157,51 +234,17 @@ int16_t dlg_file_run(const char* title, const char* pattern, char* name, char* d
     void* under = open_box(layout, title, save);
     char dir_text[FS_DIR_TEXT_MAX + 1] = "";
     char answer[FS_NAME_SIZE] = "";
-    int16_t result = 0;
-    for (;;) {
+    Next next = Next::List;
+    while (next == Next::List) {
         settle_on_a_listable_dir();
         refresh_dir(dir_text);
-        FileListing listing;
-        fs_listing_build(&listing, pattern);
-        int16_t r =
-            fs_list_rows(layout.list_x, layout.list_y, fs_listing_rows(listing), dir_text, fs_drive_count, save);
-        if (r > listing.n) r = listing.n;
-        char chosen[FS_TEXT_SIZE] = "";
-        uint8_t type = 0;
-        if (r >= 1) {
-            fs_listing_text(listing, static_cast<int16_t>(r - 1), chosen);
-            type = fs_listing_type(listing, static_cast<int16_t>(r - 1));
-        }
-        const bool empty = fs_listing_empty(listing);
-        fs_listing_free(&listing);
-        if (r == 0) break;
-        if (save != 0 && r >= 1 && names_no_file(chosen, empty)) {
-            fs_copy(fs_name, sizeof fs_name, fs_name_edit);  // as Enter in the name box
-            r = FS_NAME_ENTERED;
-        }
-        if (r == FS_LIST_AGAIN || r < FS_NAME_ENTERED || (r >= 1 && empty)) continue;
-        if (r == FS_NAME_ENTERED) {
-            if (!path_fits(fs_name)) continue;
-            fs_copy(answer, sizeof answer, fs_name);
-            result = 1;
-            break;
-        }
-        if (std::strncmp(chosen, "..", 2) == 0) go_up();
-        if (chosen[0] == '.') continue;
-        if (type == FS_TYPE_DIRECTORY) {
-            go_into(dir_text, chosen);
-            continue;
-        }
-        if (!path_fits(chosen)) continue;
-        fs_copy(answer, sizeof answer, chosen);
-        if (save != 0) fs_copy(fs_name, sizeof fs_name, chosen);
-        result = 1;
-        break;
+        next = follow(run_listing(layout, pattern, dir_text, save), dir_text, save, answer);
     }
     gfx_restore_under(layout.box.left, layout.box.top, under);
     win_modal_closed();
-    if (result == 1) write_outputs(answer, dir_text, name, dir, drive);
-    return result;
+    if (next != Next::Answer) return 0;
+    write_outputs(answer, dir_text, name, dir, drive);
+    return 1;
 }
 
 namespace {

@@ -35,7 +35,8 @@ int16_t dlg_file_set_dir(const char* path);
 // "C:" for a root) into out (limit + 1 bytes). 0, with out unchanged, when
 // the text with its trailing backslash is longer than limit.
 int16_t dlg_file_dir_text(char* out, int16_t limit);
-// Starts a search for pattern in the dialog's directory.
+// Starts a listing search for pattern in the dialog's directory (names and
+// types only: a file's read-only bit is not looked up).
 int16_t dlg_file_find_first(const char* pattern, host::DosFind* find, uint8_t attribute);
 // Appends blanks up to width characters (text holds width + 1 bytes); a
 // longer text is not changed.
@@ -56,18 +57,18 @@ constexpr int16_t FS_LIST_AGAIN = -1;  // the drive changed
 constexpr int16_t FS_NAME_ENTERED = -2;  // the save name was committed
 
 
-// The rows of a list, however they are kept: n rows, the padded text of
-// each (FS_TEXT_SIZE bytes with the zero) and its type.
-struct FsRows {
-    const void* source;
+// Where a list's rows come from, however they are kept: n rows, the padded
+// text of each (FS_TEXT_SIZE bytes with the zero) and its type.
+struct FsRowSource {
+    const void* data;  // handed to text and type
     int16_t n;
-    void (*text)(const void* source, int16_t i, char* out);
-    uint8_t (*type)(const void* source, int16_t i);
+    void (*text)(const void* data, int16_t i, char* out);
+    uint8_t (*type)(const void* data, int16_t i);
 };
 
-// The list loop of dlg_file_list over rows kept any way.
-int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* header, int16_t drive_count,
-                     int16_t save);
+// The list loop of dlg_file_list over rows from any source.
+int16_t fs_run_list(int16_t x, int16_t y, const FsRowSource& source, const char* header, int16_t drive_count,
+                    int16_t save);
 
 // One listing, kept compact so that folders of tens of thousands of entries
 // fit the heap: FS_ROW_BYTES a row in one heap block, the entry's 8.3 name in
@@ -78,13 +79,13 @@ constexpr size_t FS_ROW_NAME_BYTES = 11;
 constexpr size_t FS_ROW_BYTES = FS_ROW_NAME_BYTES + 1;
 struct FileListing {
     int16_t n;
-    int16_t dots;  // 1: the first two rows are "." and ".." (a subdirectory)
-    uint8_t* rows;  // n rows; null for the placeholder rows
+    bool in_subdirectory;  // the first two rows are its "." and ".." entries
+    uint8_t* block;  // the heap block of the n packed rows; null for the placeholder rows
     const char* placeholder;  // the first placeholder row's text
 };
 
 // Only placeholder rows, no entry to choose.
-inline bool fs_listing_empty(const FileListing& listing) { return listing.rows == nullptr; }
+inline bool fs_listing_empty(const FileListing& listing) { return listing.block == nullptr; }
 
 // Searches the dialog's directory and fills the listing: directories first,
 // then the pattern's files, in the order DOS gives them; placeholder rows when
@@ -95,7 +96,7 @@ void fs_listing_free(FileListing* listing);
 // ".\  this dir  "), into out (FS_TEXT_SIZE bytes).
 void fs_listing_text(const FileListing& listing, int16_t i, char* out);
 uint8_t fs_listing_type(const FileListing& listing, int16_t i);
-FsRows fs_listing_rows(const FileListing& listing);
+FsRowSource fs_listing_source(const FileListing& listing);
 
 // The rows a listing shows without memory for its blocks.
 extern const char* const FS_NO_MEMORY_TEXT;

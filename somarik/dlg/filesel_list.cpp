@@ -6,6 +6,7 @@
 
 #include <somarik/dlg/filesel.h>
 #include <somarik/dlg/filesel_internal.h>
+#include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/prims.h>
 #include <somarik/input/event_internal.h>
 #include <somarik/text/style.h>
@@ -21,12 +22,10 @@ constexpr char HEADER_BLANKS[] = "                        ";  // 24 blanks
 constexpr char HEADER_ELLIPSIS[] = "...";
 constexpr int16_t HEADER_HEAD_CHARS = 3;  // "C:\" before the ellipsis
 
-inline int16_t at(int v) { return static_cast<int16_t>(v); }
-
 struct ListView {
-    const FsRows* list;
+    const FsRowSource* source;
     int16_t n;
-    int16_t rows;
+    int16_t shown;  // rows on the screen: the layout's, or fewer when the listing has fewer
     int16_t x;  // of the rows
     int16_t y;
     int16_t top;  // entry shown in the first row
@@ -45,12 +44,12 @@ void draw_text_abs(int16_t x, int16_t y, const char* text, uint16_t style) {
 
 void draw_row(const ListView& v, int16_t row, uint16_t style) {
     char text[FS_TEXT_SIZE];
-    v.list->text(v.list->source, at(v.top + row), text);
-    draw_text_abs(v.x, at(v.y + row * txt_line_h), text, style);
+    v.source->text(v.source->data, wrap16(v.top + row), text);
+    draw_text_abs(v.x, wrap16(v.y + row * txt_line_h), text, style);
 }
 
 void draw_rows(const ListView& v) {
-    for (int16_t k = 0; k < v.rows; ++k) draw_row(v, k, TXT_STYLE_NORMAL);
+    for (int16_t k = 0; k < v.shown; ++k) draw_row(v, k, TXT_STYLE_NORMAL);
 }
 
 // The directory over the list, in the 24 columns blanked for it: a longer
@@ -78,8 +77,8 @@ void offer_to_buttons(const Event& e, int16_t save) {
 // A press on a row selects it and becomes a key: 0, or Enter when the row
 // was selected already. False for a press below the last row.
 bool press_to_key(ListView* v, Event* e) {
-    const int16_t row = at((e->y - v->frame.top - LIST_MARGIN) / txt_line_h);
-    if (row >= v->rows) return false;
+    const int16_t row = wrap16((e->y - v->frame.top - LIST_MARGIN) / txt_line_h);
+    if (row >= v->shown) return false;
     draw_row(*v, v->cur, TXT_STYLE_NORMAL);
     v->prev = v->cur;
     v->cur = row;
@@ -92,8 +91,8 @@ bool press_to_key(ListView* v, Event* e) {
 void next_drive(int16_t drive_count) {
     int16_t d = fs_drive;
     for (int tries = 0; tries <= drive_count; ++tries) {
-        d = at(d + 1 > drive_count ? 0 : d + 1);
-        if (host::dos_getcurdir(at(d + 1), nullptr, 0) == 0) {
+        d = wrap16(d + 1 > drive_count ? 0 : d + 1);
+        if (host::dos_getcurdir(wrap16(d + 1), nullptr, 0) == 0) {
             dlg_file_set_drive(d);
             return;
         }
@@ -104,10 +103,10 @@ void next_drive(int16_t drive_count) {
 // has become the dialog's.
 bool drive_letter(int16_t code, int16_t drive_count) {
     int16_t c = code;
-    if (c >= 'a' && c <= 'z') c = at(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') c = wrap16(c - 'a' + 'A');
     if (c < 'A' || c > 'Z') return false;
-    const int16_t d = at(c - 'A');
-    if (d > drive_count || host::dos_getcurdir(at(d + 1), nullptr, 0) != 0) return false;
+    const int16_t d = wrap16(c - 'A');
+    if (d > drive_count || host::dos_getcurdir(wrap16(d + 1), nullptr, 0) != 0) return false;
     dlg_file_set_drive(d);
     return true;
 }
@@ -122,7 +121,7 @@ bool move_selection(ListView* v, int16_t code) {
     // In the window-key mode "S" (input/keyboard.cpp sets kbd_flag_resize)
     // a cursor key moves the selection a page at a time.
     if (code == KEY_PGUP || code == KEY_PGDN || (kbd_flag_resize != 0 && is_cursor_key(code)))
-        steps = at(v->rows - 1);
+        steps = wrap16(v->shown - 1);
     bool scrolled = false;
     if (code == KEY_UP || code == KEY_PGUP)
         for (int16_t i = 0; i < steps; ++i) {
@@ -135,8 +134,8 @@ bool move_selection(ListView* v, int16_t code) {
         }
     if (code == KEY_DOWN || code == KEY_PGDN)
         for (int16_t i = 0; i < steps; ++i) {
-            if (++v->cur >= v->rows) {
-                v->cur = at(v->rows - 1);
+            if (++v->cur >= v->shown) {
+                v->cur = wrap16(v->shown - 1);
                 ++v->top;
                 scrolled = true;
             }
@@ -149,60 +148,60 @@ bool move_selection(ListView* v, int16_t code) {
 // box (not on Tab, the key that has just been to the name box).
 void show_selection(const ListView& v, int16_t code) {
     draw_row(v, v.cur, TXT_STYLE_INVERSE);
-    const int16_t i = at(v.top + v.cur);
-    const uint8_t type = v.list->type(v.list->source, i);
+    const int16_t i = wrap16(v.top + v.cur);
+    const uint8_t type = v.source->type(v.source->data, i);
     if (v.save == 0 || type == FS_TYPE_DIRECTORY || type == FS_TYPE_PLACEHOLDER || code == KEY_TAB) return;
     char text[FS_TEXT_SIZE];
-    v.list->text(v.list->source, i, text);
+    v.source->text(v.source->data, i, text);
     fs_copy(fs_name_edit, sizeof fs_name_edit, text);
     const FsLayout& layout = *dlg_file_layout();
     draw_text_abs(layout.name_x, layout.name_y, fs_name_edit, TXT_STYLE_INVERSE);
 }
 
-ListView open_list(int16_t x, int16_t y, const FsRows& list, const char* header, int16_t save) {
+ListView open_list(int16_t x, int16_t y, const FsRowSource& source, const char* header, int16_t save) {
     txt_set_style(TXT_STYLE_NORMAL);
     draw_header(x, y, header);
     const int16_t cw = txt_char_w;
     const int16_t ch = txt_line_h;
-    y = at(y + ch + ch / 2);
+    y = wrap16(y + ch + ch / 2);
     char first[FS_TEXT_SIZE];
-    list.text(list.source, 0, first);
-    const int16_t width = at((static_cast<int>(std::strlen(first)) + 2) * cw);
-    const int16_t n = list.n;
+    source.text(source.data, 0, first);
+    const int16_t width = wrap16((static_cast<int>(std::strlen(first)) + 2) * cw);
+    const int16_t n = source.n;
     const int16_t rows = dlg_file_layout()->rows;
-    ListView v = {&list, n, rows, at(x + cw), at(y + ch / 2), 0, 0, -1, save,
-                  Rect{x, y, at(x + width), at(y + (rows + 1) * ch)}};
+    ListView v = {&source, n, rows, wrap16(x + cw), wrap16(y + ch / 2), 0, 0, -1, save,
+                  Rect{x, y, wrap16(x + width), wrap16(y + (rows + 1) * ch)}};
     gfx_clear_rect_abs(v.frame, GFX_FRAME_DOUBLE);
-    if (n < v.rows) v.rows = n;
+    if (n < v.shown) v.shown = n;
     draw_rows(v);
     draw_row(v, 0, TXT_STYLE_INVERSE);
     return v;
 }
 
 // The rows of dlg_file_list's caller: an array of texts and one of types.
-struct ArrayRows {
+struct ArraySource {
     char* const* entries;
     const uint8_t* types;
 };
 
-void array_text(const void* source, int16_t i, char* out) {
-    fs_copy(out, FS_TEXT_SIZE, static_cast<const ArrayRows*>(source)->entries[i]);
+void array_text(const void* data, int16_t i, char* out) {
+    fs_copy(out, FS_TEXT_SIZE, static_cast<const ArraySource*>(data)->entries[i]);
 }
-uint8_t array_type(const void* source, int16_t i) { return static_cast<const ArrayRows*>(source)->types[i]; }
+uint8_t array_type(const void* data, int16_t i) { return static_cast<const ArraySource*>(data)->types[i]; }
 
 }  // namespace
 
 int16_t dlg_file_list(int16_t x, int16_t y, char* const* entries, const uint8_t* types, int16_t n,
                       const char* header, int16_t drive_count, int16_t save) {
     if (entries == nullptr || types == nullptr) return 0;
-    const ArrayRows rows{entries, types};
-    return fs_list_rows(x, y, FsRows{&rows, n, array_text, array_type}, header, drive_count, save);
+    const ArraySource arrays{entries, types};
+    return fs_run_list(x, y, FsRowSource{&arrays, n, array_text, array_type}, header, drive_count, save);
 }
 
-int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* header, int16_t drive_count,
-                     int16_t save) {
-    if (rows.n < 1) return 0;
-    ListView v = open_list(x, y, rows, header != nullptr ? header : "", save);
+int16_t fs_run_list(int16_t x, int16_t y, const FsRowSource& source, const char* header, int16_t drive_count,
+                    int16_t save) {
+    if (source.n < 1) return 0;
+    ListView v = open_list(x, y, source, header != nullptr ? header : "", save);
     for (;;) {
         Event e;
         ev_get(&e, 1);
@@ -218,7 +217,7 @@ int16_t fs_list_rows(int16_t x, int16_t y, const FsRows& rows, const char* heade
         draw_row(v, v.cur, TXT_STYLE_NORMAL);
         const int16_t code = ev_key_code_of(static_cast<uint16_t>(e.code));
         if (code == KEY_ESC) return 0;
-        if (code == KEY_ENTER) return at(v.top + v.cur + 1);
+        if (code == KEY_ENTER) return wrap16(v.top + v.cur + 1);
         if (move_selection(&v, code)) {
             draw_rows(v);
             ev_flush();  // keys typed ahead during a scroll are dropped

@@ -45,17 +45,17 @@ void each_entry(const char* pattern, int16_t most, Visit visit) {
 // "README.TXT" into its row: "README  TXT" and the type.
 void pack(uint8_t* row, const char* name, uint8_t type) {
     std::memset(row, ' ', FS_ROW_NAME_BYTES);
-    const bool dots = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-    const char* dot = dots ? nullptr : std::strchr(name, '.');
+    const bool dot_entry = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    const char* dot = dot_entry ? nullptr : std::strchr(name, '.');
     const size_t base = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
     std::memcpy(row, name, std::min(base, BASE_BYTES));
     if (dot != nullptr) std::memcpy(row + BASE_BYTES, dot + 1, std::min(std::strlen(dot + 1), EXT_BYTES));
     row[TYPE_AT] = type;
 }
 
-void append_row(std::vector<uint8_t>* rows, const host::DosFind& f) {
-    rows->resize(rows->size() + FS_ROW_BYTES);
-    pack(rows->data() + rows->size() - FS_ROW_BYTES, f.name, f.attribute);
+void append_row(std::vector<uint8_t>* packed, const host::DosFind& f) {
+    packed->resize(packed->size() + FS_ROW_BYTES);
+    pack(packed->data() + packed->size() - FS_ROW_BYTES, f.name, f.attribute);
 }
 
 // The rows of every entry, packed as they come (the walk's own memory, not
@@ -64,23 +64,23 @@ void append_row(std::vector<uint8_t>* rows, const host::DosFind& f) {
 // directory search's entries that are no directories are the very files the
 // file search would give, in the same order (hidden and system ones are left
 // out of both); the rows are then the directories and those files.
-std::vector<uint8_t> read_rows(const char* pattern) {
-    std::vector<uint8_t> rows;
+std::vector<uint8_t> read_packed_rows(const char* pattern) {
+    std::vector<uint8_t> packed;
     if (std::strcmp(pattern, ALL_ENTRIES) != 0) {
-        each_entry(pattern, MAX_ENTRIES, [&rows](const host::DosFind& f) { append_row(&rows, f); });
-        return rows;
+        each_entry(pattern, MAX_ENTRIES, [&packed](const host::DosFind& f) { append_row(&packed, f); });
+        return packed;
     }
     std::vector<uint8_t> files;
     host::DosFind f;
     for (int16_t r = dlg_file_find_first(ALL_ENTRIES, &f, FS_TYPE_DIRECTORY); r == 0; r = host::dos_findnext(&f)) {
         if (is_listed_directory(f))
-            append_row(&rows, f);
+            append_row(&packed, f);
         else if ((f.attribute & FS_TYPE_DIRECTORY) == 0)
             append_row(&files, f);
     }
-    rows.insert(rows.end(), files.begin(), files.end());
-    rows.resize(std::min(rows.size(), static_cast<size_t>(MAX_ENTRIES) * FS_ROW_BYTES));
-    return rows;
+    packed.insert(packed.end(), files.begin(), files.end());
+    packed.resize(std::min(packed.size(), static_cast<size_t>(MAX_ENTRIES) * FS_ROW_BYTES));
+    return packed;
 }
 
 // Appends the part of a row's name that is not padding.
@@ -91,10 +91,10 @@ char* unpack_field(const uint8_t* field, size_t width, char* out) {
     return out + n;
 }
 
-const uint8_t* row_at(const FileListing& l, int16_t i) { return l.rows + static_cast<size_t>(i) * FS_ROW_BYTES; }
+const uint8_t* row_at(const FileListing& l, int16_t i) { return l.block + static_cast<size_t>(i) * FS_ROW_BYTES; }
 
 // A subdirectory's listing starts with its "." and ".." entries.
-bool starts_with_dots(const FileListing& l) {
+bool lists_a_subdirectory(const FileListing& l) {
     if (l.n < PLACEHOLDER_ROWS) return false;
     const uint8_t* parent = row_at(l, 1);
     return parent[TYPE_AT] == FS_TYPE_DIRECTORY && parent[0] == '.' && parent[1] == '.' && parent[2] == ' ';
@@ -102,46 +102,46 @@ bool starts_with_dots(const FileListing& l) {
 
 void set_placeholders(FileListing* l, const char* first) {
     fs_listing_free(l);
-    *l = FileListing{PLACEHOLDER_ROWS, 0, nullptr, first};
+    *l = FileListing{PLACEHOLDER_ROWS, false, nullptr, first};
 }
 
-const FileListing& as_listing(const void* source) { return *static_cast<const FileListing*>(source); }
+const FileListing& as_listing(const void* data) { return *static_cast<const FileListing*>(data); }
 
-void listing_text(const void* source, int16_t i, char* out) { fs_listing_text(as_listing(source), i, out); }
-uint8_t listing_type(const void* source, int16_t i) { return fs_listing_type(as_listing(source), i); }
+void listing_text(const void* data, int16_t i, char* out) { fs_listing_text(as_listing(data), i, out); }
+uint8_t listing_type(const void* data, int16_t i) { return fs_listing_type(as_listing(data), i); }
 
 }  // namespace
 
 const char* const FS_NO_MEMORY_TEXT = "* NO memory *";
 
 void fs_listing_build(FileListing* l, const char* pattern) {
-    *l = FileListing{0, 0, nullptr, nullptr};
-    const std::vector<uint8_t> rows = read_rows(pattern);
-    if (rows.empty()) {
+    *l = FileListing{0, false, nullptr, nullptr};
+    const std::vector<uint8_t> packed = read_packed_rows(pattern);
+    if (packed.empty()) {
         set_placeholders(l, NO_FILES_TEXT);
         return;
     }
-    l->rows = static_cast<uint8_t*>(host::heap_alloc(rows.size()));
-    if (l->rows == nullptr) {
+    l->block = static_cast<uint8_t*>(host::heap_alloc(packed.size()));
+    if (l->block == nullptr) {
         set_placeholders(l, FS_NO_MEMORY_TEXT);
         return;
     }
-    std::memcpy(l->rows, rows.data(), rows.size());
-    l->n = static_cast<int16_t>(rows.size() / FS_ROW_BYTES);
-    l->dots = starts_with_dots(*l) ? 1 : 0;
+    std::memcpy(l->block, packed.data(), packed.size());
+    l->n = static_cast<int16_t>(packed.size() / FS_ROW_BYTES);
+    l->in_subdirectory = lists_a_subdirectory(*l);
 }
 
 void fs_listing_free(FileListing* l) {
-    host::heap_free(l->rows);
-    l->rows = nullptr;
+    host::heap_free(l->block);
+    l->block = nullptr;
 }
 
 void fs_listing_text(const FileListing& l, int16_t i, char* out) {
     out[0] = 0;
     if (i < 0 || i >= l.n) return;
-    if (l.rows == nullptr) {
+    if (l.block == nullptr) {
         fs_copy(out, FS_TEXT_SIZE, i == 0 ? l.placeholder : "");
-    } else if (l.dots != 0 && i < PLACEHOLDER_ROWS) {
+    } else if (l.in_subdirectory && i < PLACEHOLDER_ROWS) {
         fs_copy(out, FS_TEXT_SIZE, i == 0 ? THIS_DIR_TEXT : PREV_DIR_TEXT);
     } else {
         const uint8_t* row = row_at(l, i);
@@ -157,10 +157,10 @@ void fs_listing_text(const FileListing& l, int16_t i, char* out) {
 }
 
 uint8_t fs_listing_type(const FileListing& l, int16_t i) {
-    if (i < 0 || i >= l.n || l.rows == nullptr) return FS_TYPE_PLACEHOLDER;
+    if (i < 0 || i >= l.n || l.block == nullptr) return FS_TYPE_PLACEHOLDER;
     return row_at(l, i)[TYPE_AT];
 }
 
-FsRows fs_listing_rows(const FileListing& l) { return FsRows{&l, l.n, listing_text, listing_type}; }
+FsRowSource fs_listing_source(const FileListing& l) { return FsRowSource{&l, l.n, listing_text, listing_type}; }
 
 }  // namespace somarik

@@ -132,7 +132,7 @@ int16_t dlg_file_find_first(const char* pattern, host::DosFind* find, uint8_t at
     fs_copy(path, sizeof path, fs_drive_str);
     std::strcat(path, fs_dir_str);
     std::strcat(path, pattern);
-    return host::dos_findfirst(path, find, attribute);
+    return host::dos_findfirst_listing(path, find, attribute);
 }
 
 void dlg_file_pad(char* text, int16_t width) {

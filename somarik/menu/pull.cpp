@@ -36,6 +36,57 @@ void draw_label(int16_t x, int16_t y, const Menu* m, int16_t i, uint16_t style) 
     draw_at(x, static_cast<int16_t>(y + i * line_h()), m->items[i].label, style);
 }
 
+// Draws entry row (from 0) of an open menu of n entries in the style, when
+// there is such an entry.
+void draw_row(int16_t x, int16_t y, const Menu* m, int16_t n, int16_t row, uint16_t style) {
+    if (row >= 0 && row < n) draw_label(x, y, m, row, style);
+}
+
+constexpr int16_t NO_ROW = -1;  // no entry highlighted
+
+// What one event asks of an open menu: a key to answer (typed, or made from a
+// press or a release), the row highlighted after it, and whether the
+// highlight is drawn again (off the old row, onto the new one).
+struct TrackStep {
+    bool has_key;
+    int16_t key;
+    int16_t sel;
+    bool redraw;
+};
+
+// A key event is a key, and redraws the highlight. A release on the
+// highlighted row is Enter, a press outside the box Escape; the button held
+// over another row moves the highlight there. Anything else asks nothing.
+TrackStep judge_event(const Event& e, int16_t sel) {
+    TrackStep step = {false, 0, sel, false};
+    if (e.kind == EV_KEY) return {true, ev_key_code_of(static_cast<uint16_t>(e.code)), sel, true};
+    if (e.kind != EV_MOUSE) return step;
+    const int16_t row = static_cast<int16_t>(menu_item_at(e, menu_box) - 1);  // NO_ROW outside the box
+    if (e.code == MOUSE_RELEASE && row != NO_ROW && row == sel) step = {true, KEY_ENTER, sel, false};
+    if (e.code == MOUSE_HELD && row != NO_ROW && row != sel) step = {false, 0, row, true};
+    if (e.code == MOUSE_PRESS && row == NO_ROW) step = {true, KEY_ESC, sel, false};
+    return step;
+}
+
+// Whether a key closes the menu, and then with which result.
+struct KeyAnswer {
+    bool closes;
+    int16_t result;
+};
+
+// Escape, Backspace and the stop key close the menu without a choice, Enter
+// with the highlighted row (1-based; 0 when none is), Left and Right with
+// themselves. Up and Down move the highlight across the n rows, wrapping at
+// both ends; other keys change nothing.
+KeyAnswer answer_key(int16_t key, int16_t stop, int16_t n, int16_t* sel) {
+    if (key == KEY_ESC || key == KEY_BACKSPACE || key == stop) return {true, 0};
+    if (key == KEY_ENTER) return {true, static_cast<int16_t>(*sel + 1)};
+    if (key == KEY_UP) *sel = *sel > 0 ? static_cast<int16_t>(*sel - 1) : static_cast<int16_t>(n - 1);
+    if (key == KEY_DOWN) *sel = *sel + 1 < n ? static_cast<int16_t>(*sel + 1) : int16_t{0};
+    if (key == KEY_LEFT || key == KEY_RIGHT) return {true, key};
+    return {false, 0};
+}
+
 }  // namespace
 
 int16_t menu_pull(Menu* m, int16_t stop) {
@@ -83,38 +134,19 @@ int16_t menu_item_at(Event e, Rect r) {
 }
 
 int16_t menu_track(int16_t x, int16_t y, Menu* m, int16_t stop) {
-    int16_t n = menu_count(m);
-    int16_t sel = -1;
+    const int16_t n = menu_count(m);
+    int16_t sel = NO_ROW;
     for (;;) {
-        bool has_key = false;
-        int16_t key = 0;
-        int16_t next = sel;
-        bool changed = false;
         Event e;
         ev_get(&e, 1);
-        if (e.kind == EV_KEY) {
-            key = ev_key_code_of(static_cast<uint16_t>(e.code));
-            has_key = true;
-            changed = true;
-        } else if (e.kind == EV_MOUSE && e.code == MOUSE_RELEASE) {
-            int16_t r = menu_item_at(e, menu_box);
-            if (r != 0 && r - 1 == sel) key = KEY_ENTER, has_key = true;
-        } else if (e.kind == EV_MOUSE && e.code == MOUSE_HELD) {
-            int16_t r = menu_item_at(e, menu_box);
-            if (r != 0 && r - 1 != sel) next = static_cast<int16_t>(r - 1), changed = true;
-        } else if (e.kind == EV_MOUSE && e.code == MOUSE_PRESS) {
-            if (menu_item_at(e, menu_box) == 0) key = KEY_ESC, has_key = true;
+        const TrackStep step = judge_event(e, sel);
+        if (step.redraw) draw_row(x, y, m, n, sel, txt_style);
+        sel = step.sel;
+        if (step.has_key) {
+            const KeyAnswer answer = answer_key(step.key, stop, n, &sel);
+            if (answer.closes) return answer.result;
         }
-        if (changed && sel >= 0 && sel < n) draw_label(x, y, m, sel, txt_style);
-        sel = next;
-        if (has_key) {
-            if (key == KEY_ESC || key == KEY_BACKSPACE || key == stop) return 0;
-            if (key == KEY_ENTER) return static_cast<int16_t>(sel + 1);
-            if (key == KEY_UP && --sel < 0) sel = static_cast<int16_t>(n - 1);
-            if (key == KEY_DOWN && ++sel >= n) sel = 0;
-            if (key == KEY_LEFT || key == KEY_RIGHT) return key;
-        }
-        if (changed && sel >= 0 && sel < n) draw_label(x, y, m, sel, TXT_STYLE_INVERSE);
+        if (step.redraw) draw_row(x, y, m, n, sel, TXT_STYLE_INVERSE);
     }
 }
 

@@ -54,6 +54,69 @@ void answer_close_request() {
     menu_quit(open);
 }
 
+void current_title_normal(Menu** list) { menu_title_normal(list[menu_current]); }
+
+// The key the bar answers for an event: a typed key, or Down for a press on
+// a title, which becomes the current one so that it opens; either way the
+// current title is drawn normally first. 0 for every other event.
+int16_t bar_key(const Event& e, Menu** list) {
+    if (e.kind == EV_KEY) {
+        current_title_normal(list);
+        return e.code;
+    }
+    const int16_t title = menu_title_at(e, list);  // 1-based, 0 for none
+    if (title == 0) return 0;
+    ptr_guard(0);
+    current_title_normal(list);
+    menu_current = static_cast<int16_t>(title - 1);
+    return KEY_DOWN;
+}
+
+// Opens the current menu and returns its answer (menu_pull). When it was
+// closed with Left or Right, a Down key is posted so that the neighbouring
+// menu, current by the next pass, opens by itself.
+int16_t pull_current(Menu** list) {
+    const int16_t answer = menu_pull(list[menu_current], 0);
+    if (answer == KEY_LEFT || answer == KEY_RIGHT) ev_post_key(KEY_DOWN);
+    return answer;
+}
+
+// Left and Right make the neighbouring title current; the current index
+// wraps at both ends of the bar's titles 0 .. last.
+void move_current(int16_t key, int16_t last) {
+    if (key == KEY_LEFT) --menu_current;
+    if (key == KEY_RIGHT) ++menu_current;
+    if (menu_current < 0) menu_current = last;
+    if (menu_current > last) menu_current = 0;
+}
+
+// The commands the bar answers itself: the help function, a menu entry run
+// by an event, and a request to close the program's window.
+void answer_bar_command(const Event& e, Menu** list) {
+    if (e.kind != EV_COMMAND) return;
+    switch (e.code) {
+    case CMD_HELP:
+        current_title_normal(list);
+        menu_help(e);
+        break;
+    case CMD_MENU_RUN:
+        current_title_normal(list);
+        menu_run(e.x, e.y);
+        break;
+    case CMD_CLOSE_REQUEST:
+        current_title_normal(list);
+        answer_close_request();
+        break;
+    default: break;
+    }
+}
+
+// The active window takes the keys; its loop runs inside this call.
+void run_active_window(Menu** list) {
+    current_title_normal(list);
+    win_run_active();
+}
+
 }  // namespace
 
 int16_t menu_bar_init(Menu** list, int16_t append) {
@@ -83,54 +146,22 @@ int16_t menu_bar_init(Menu** list, int16_t append) {
 
 int16_t menu_loop(Menu** list) {
     menu_bar = list;
-    int16_t last = static_cast<int16_t>(menus_in_bar(list) - 1);
+    const int16_t last = static_cast<int16_t>(menus_in_bar(list) - 1);
     if (menu_current > last) menu_current = 0;
     for (;;) {
         menu_title_hilite(list[menu_current]);
         Event e;
         ev_get(&e, 1);
-        int16_t key = 0;
-        if (e.kind == EV_KEY) {
-            key = e.code;
-            menu_title_normal(list[menu_current]);
-        } else {
-            key = menu_title_at(e, list);
-            if (key != 0) {
-                ptr_guard(0);
-                menu_title_normal(list[menu_current]);
-                menu_current = static_cast<int16_t>(key - 1);
-                key = KEY_DOWN;
-            }
-        }
-        if (key == KEY_ENTER || key == KEY_DOWN) {
-            key = menu_pull(list[menu_current], 0);
-            if (key == KEY_LEFT || key == KEY_RIGHT) ev_post_key(KEY_DOWN);
-        }
-        if (key == KEY_LEFT) --menu_current;
-        if (key == KEY_RIGHT) ++menu_current;
-        if (menu_current < 0) menu_current = last;
-        if (menu_current > last) menu_current = 0;
-        if (e.kind == EV_COMMAND && e.code == CMD_HELP) {
-            menu_title_normal(list[menu_current]);
-            menu_help(e);
-        }
-        if (e.kind == EV_COMMAND && e.code == CMD_MENU_RUN) {
-            menu_title_normal(list[menu_current]);
-            menu_run(e.x, e.y);
-        }
-        if (e.kind == EV_COMMAND && e.code == CMD_CLOSE_REQUEST) {
-            menu_title_normal(list[menu_current]);
-            answer_close_request();
-        }
+        const int16_t key = bar_key(e, list);
+        // Left or Right, typed at the bar or closing the open menu, moves on.
+        const int16_t move = key == KEY_ENTER || key == KEY_DOWN ? pull_current(list) : key;
+        move_current(move, last);
+        answer_bar_command(e, list);
         win_click_activate(e);
-        if (e.kind == EV_COMMAND && e.code == CMD_ENTER) {
-            menu_title_normal(list[menu_current]);
-            win_run_active();
-        }
+        if (e.kind == EV_COMMAND && e.code == CMD_ENTER) run_active_window(list);
         if (ev_quit_pending()) return 1;
         if (win_take_keys_back() != 0) {
-            menu_title_normal(list[menu_current]);
-            win_run_active();
+            run_active_window(list);
             if (ev_quit_pending()) return 1;
         }
     }

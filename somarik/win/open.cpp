@@ -40,6 +40,31 @@ void draw_active_look(Window* w) {
     win_draw_active_frame(w);
 }
 
+// The user enters a window: the active window, when it is another one and
+// no redraw in place runs, is drawn inactive, and the window goes on top of
+// the stacking table and into the Window menu. 0, after two beeps, when the
+// table is full.
+int16_t enter_window(Window* w) {
+    // A keyboard marked to go back elsewhere after a modal box stays with
+    // the window entered.
+    if (!win_only_redrawing()) win_keys_back = nullptr;
+    if (win_redraw_in_place == 0 && win_active != nullptr && win_active != w && win_active->state == WIN_ACTIVE)
+        win_deactivate(win_active);
+    if (win_stack_add(w) == 0) {
+        host::stdout_write(TABLE_FULL_BEEPS, sizeof TABLE_FULL_BEEPS - 1);
+        return 0;
+    }
+    win_menu_add(w);
+    return 1;
+}
+
+// win_show, what win_open and win_redraw_active have in common once the idle
+// hook has run: the window drawn with the active look, and active.
+void win_show(Window* w) {
+    draw_active_look(w);
+    w->state = WIN_ACTIVE;
+}
+
 }  // namespace
 
 void win_draw_active_frame(Window* w) {
@@ -50,29 +75,19 @@ void win_draw_active_frame(Window* w) {
     gfx_clear_rect_abs(w->close_box, GFX_FRAME_SINGLE);
 }
 
-int16_t win_show(Window* w, int16_t enter) {
+int16_t win_open(Window* w) {
     if (w == nullptr) return 0;
     ev_idle();
-    if (enter != 0) {
-        // The user enters a window: a keyboard marked to go back elsewhere
-        // after a modal box stays with this one.
-        if (!win_only_redrawing()) win_keys_back = nullptr;
-        if (win_redraw_in_place == 0 && win_active != nullptr && win_active != w && win_active->state == WIN_ACTIVE)
-            win_deactivate(win_active);
-        if (win_stack_add(w) == 0) {
-            host::stdout_write(TABLE_FULL_BEEPS, sizeof TABLE_FULL_BEEPS - 1);
-            return 0;
-        }
-        win_menu_add(w);
-    }
-    draw_active_look(w);
-    w->state = WIN_ACTIVE;
+    if (enter_window(w) == 0) return 0;
+    win_show(w);
     return 1;
 }
 
-int16_t win_open(Window* w) { return win_show(w, 1); }
-
-void win_redraw_active(Window* w) { win_show(w, 0); }
+void win_redraw_active(Window* w) {
+    if (w == nullptr) return;
+    ev_idle();
+    win_show(w);
+}
 
 int16_t win_deactivate(Window* w) {
     if (w == nullptr || w->state != WIN_ACTIVE) return 0;

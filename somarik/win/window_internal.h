@@ -28,11 +28,6 @@ void win_stack_remove(Window* w);
 int16_t win_menu_add(Window* w);
 void win_menu_remove(Window* w);
 
-// ---- opening
-// The body of win_open; enter 0 leaves out the deactivation and the table and
-// menu entries (that is win_redraw_active).
-int16_t win_show(Window* w, int16_t enter);
-
 // ---- hiding
 void win_redraw_below(Window* w);
 // win_hide(w, 1) for a window that its procedure opens again at once with

@@ -28,6 +28,7 @@ struct Search {
     uint16_t next = 0;  // position in the folder's listing (dots first)
     NameForm pattern{};
     uint8_t attribute = 0;
+    bool read_only_bit = true;  // false: a listing, which leaves a file's read-only bit out
 };
 
 struct OpenFile {
@@ -119,7 +120,7 @@ bool hand_out(Search& s, DosFind* find) {
         const uint8_t attribute = i == DOT || i == DOT_DOT ? DOS_ATTR_DIRECTORY : entry(i).attribute;
         if (!matches(s.pattern, name)) continue;
         if (attribute & SEARCHED_ONLY_WHEN_ASKED & ~s.attribute) continue;
-        find->attribute = attribute;
+        find->attribute = s.read_only_bit ? attribute : static_cast<uint8_t>(attribute & ~DOS_ATTR_READ_ONLY);
         copy_dos_text(name, find->name, sizeof find->name);
         return true;
     }
@@ -206,7 +207,9 @@ int16_t dos_getcwd(char* buf, size_t size) {
     return 1;
 }
 
-int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
+namespace {
+
+int16_t start_search(const char* path, DosFind* find, uint8_t attribute, bool read_only_bit) {
     if (find == nullptr) return -1;
     if (Search* old = live_search(*find)) *old = Search{};
     find->search_slot = 0;
@@ -220,9 +223,22 @@ int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
     s->folder = folder;
     s->pattern = pattern_form(name);
     s->attribute = attribute;
+    s->read_only_bit = read_only_bit;
     if (hand_out(*s, find)) return 0;
     end_search(s, find);
     return -1;
+}
+
+}  // namespace
+
+int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
+    return start_search(path, find, attribute, true);
+}
+
+// The image's entries cost nothing to look at; the listing differs from the
+// search only as the service promises (no read-only bit).
+int16_t dos_findfirst_listing(const char* path, DosFind* find, uint8_t attribute) {
+    return start_search(path, find, attribute, false);
 }
 
 int16_t dos_findnext(DosFind* find) {

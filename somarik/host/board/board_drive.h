@@ -16,7 +16,7 @@ constexpr uint16_t BOARD_DRIVE_NO_PARENT = 0xFFFF;
 
 struct BoardDriveEntry {
     char name[13];  // upper case 8.3 name; "" for the root
-    uint8_t attribute;  // DOS_ATTR_DIRECTORY, or DOS_ATTR_ARCHIVE | DOS_ATTR_READ_ONLY
+    uint8_t attribute;  // DOS_ATTR_DIRECTORY, or DOS_ATTR_ARCHIVE for a file (the image writes no other bits)
     uint16_t parent;  // index of the folder it is in; BOARD_DRIVE_NO_PARENT for the root
     uint32_t offset;  // a file's first byte in board_drive_bytes
     uint32_t size;  // a file's length in bytes

@@ -52,8 +52,16 @@ bool inside(const std::string& root, const std::string& path) {
                             path[root.size()] == '/');
 }
 
-// The names of a folder open for reading (the descriptor is used up).
-DosError read_names(UniqueFd folder, std::vector<std::string>* names) {
+// A folder's entries as its directory gives them: host names, and beside
+// each its directory entry's type (DT_REG, DT_DIR, DT_LNK ...).
+struct HostEntries {
+    std::vector<std::string> names;
+    std::vector<uint8_t> kinds;
+};
+
+// The names of a folder open for reading (the descriptor is used up), each
+// with its directory entry's type (DT_UNKNOWN where the file system keeps none).
+DosError read_names(UniqueFd folder, HostEntries* entries) {
     DIR* dir = fdopendir(folder.get());
     if (dir == nullptr) return dos_error_from_errno(errno);
     folder.release();  // closedir closes it
@@ -66,35 +74,43 @@ DosError read_names(UniqueFd folder, std::vector<std::string>* names) {
             break;  // other errors end the listing where it stands
         }
         std::string name = entry->d_name;
-        if (name != "." && name != "..") names->push_back(std::move(name));
+        if (name == "." || name == "..") continue;
+        entries->names.push_back(std::move(name));
+        entries->kinds.push_back(entry->d_type);
     }
     closedir(dir);
     return result;
 }
 
-// Sorts names in byte order. A large folder's names are sorted by their
-// first eight bytes as one number (the full names only where those are the
-// same), moving each name once, not at every step of the sort.
-void sort_names(std::vector<std::string>* names) {
+// Sorts the entries in the byte order of their names. A large folder's names
+// are sorted by their first eight bytes as one number (the full names only
+// where those are the same), moving each name once, not at every step of the
+// sort.
+void sort_names(HostEntries* entries) {
     struct Key {
         uint64_t prefix;  // the first 8 bytes, the first most significant, 0 past the end
         uint32_t index;
     };
-    std::vector<Key> keys(names->size());
-    for (size_t i = 0; i < names->size(); ++i) {
-        const std::string& name = (*names)[i];
+    std::vector<std::string>& names = entries->names;
+    std::vector<Key> keys(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         uint64_t prefix = 0;
         for (size_t k = 0; k < 8; ++k) prefix = prefix << 8 | (k < name.size() ? static_cast<uint8_t>(name[k]) : 0u);
         keys[i] = {prefix, static_cast<uint32_t>(i)};
     }
-    std::sort(keys.begin(), keys.end(), [names](const Key& a, const Key& b) {
+    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return (*names)[a.index] < (*names)[b.index];
+        return names[a.index] < names[b.index];
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(names->size());
-    for (const Key& key : keys) sorted.push_back(std::move((*names)[key.index]));
-    names->swap(sorted);
+    HostEntries sorted;
+    sorted.names.reserve(names.size());
+    sorted.kinds.reserve(names.size());
+    for (const Key& key : keys) {
+        sorted.names.push_back(std::move(names[key.index]));
+        sorted.kinds.push_back(entries->kinds[key.index]);
+    }
+    *entries = std::move(sorted);
 }
 
 // A folder the user may enter: looking up "." in it needs its search permission.
@@ -121,10 +137,17 @@ std::string_view without_trailing_blanks(std::string_view s) {
     return s;
 }
 
-uint8_t file_attribute(const struct stat& st, const std::string& host) {
+// A file's attribute byte as far as its name tells: every file is archived,
+// a dot-file hidden.
+uint8_t named_file_attribute(const std::string& host) {
     uint8_t attribute = DOS_ATTR_ARCHIVE;
-    if ((st.st_mode & S_IWUSR) == 0) attribute |= DOS_ATTR_READ_ONLY;
     if (!host.empty() && host.front() == '.') attribute |= DOS_ATTR_HIDDEN;
+    return attribute;
+}
+
+uint8_t file_attribute(const struct stat& st, const std::string& host) {
+    uint8_t attribute = named_file_attribute(host);
+    if ((st.st_mode & S_IWUSR) == 0) attribute |= DOS_ATTR_READ_ONLY;
     return attribute;
 }
 
@@ -257,10 +280,11 @@ FolderNames& DosFiles::names_of(int drive, const HostPath& path) {
 }
 
 // The entries of a folder with their DOS names, in host-name order ("." and
-// ".." not included). AccessDenied for a folder that may be entered but not
-// read. The folder stays held in *folder (may be null) whenever it could be
-// opened.
-DosError DosFiles::list(int drive, const HostPath& path, std::vector<DosName>* out, UniqueFd* folder) {
+// ".." not included), and each one's directory entry type into *kinds (may
+// be null). AccessDenied for a folder that may be entered but not read. The
+// folder stays held in *folder (may be null) whenever it could be opened.
+DosError DosFiles::list(int drive, const HostPath& path, std::vector<DosName>* out, UniqueFd* folder,
+                        std::vector<uint8_t>* kinds) {
     UniqueFd held(open_in(drive, path, {}, A_FOLDER));
     if (!held.valid()) return folder_error(errno);
     UniqueFd readable(::openat(held.get(), ".", READ_FOLDER | O_CLOEXEC));
@@ -268,11 +292,12 @@ DosError DosFiles::list(int drive, const HostPath& path, std::vector<DosName>* o
     const bool enterable = readable.valid() || can_enter(held.get());
     if (folder != nullptr) *folder = std::move(held);
     if (!readable.valid()) return enterable ? folder_error(error) : DosError::PathNotFound;
-    std::vector<std::string> names;
-    DosError result = read_names(std::move(readable), &names);
+    HostEntries entries;
+    DosError result = read_names(std::move(readable), &entries);
     if (result != DosError::None) return result;
-    sort_names(&names);
-    *out = names_of(drive, path).name(names);
+    sort_names(&entries);
+    *out = names_of(drive, path).name(entries.names);
+    if (kinds != nullptr) *kinds = std::move(entries.kinds);
     return DosError::None;
 }
 
@@ -438,6 +463,14 @@ DosError DosFiles::split_path(std::string_view p, DosPath* out) const {
 // ---- the search
 
 int16_t DosFiles::findfirst(const char* path, DosFind* find, uint8_t attribute) {
+    return start_search(path, find, attribute, true);
+}
+
+int16_t DosFiles::findfirst_listing(const char* path, DosFind* find, uint8_t attribute) {
+    return start_search(path, find, attribute, false);
+}
+
+int16_t DosFiles::start_search(const char* path, DosFind* find, uint8_t attribute, bool read_only_bit) {
     if (find == nullptr) return fail(DosError::PathNotFound);
     if (Search* old = live_search(*find)) *old = Search{};  // the record starts a new search
     find->search_slot = 0;
@@ -449,11 +482,12 @@ int16_t DosFiles::findfirst(const char* path, DosFind* find, uint8_t attribute) 
 
     HostPath folder_path;
     std::vector<DosName> entries;
+    std::vector<uint8_t> kinds;
     UniqueFd folder;
     DosError error = on_drive(p.drive, [&] {
         DosError e = probe_drive(p.drive);
         if (e == DosError::None) e = resolve(p.drive, p.dir, &folder_path);
-        if (e == DosError::None) e = list(p.drive, folder_path, &entries, &folder);
+        if (e == DosError::None) e = list(p.drive, folder_path, &entries, &folder, &kinds);
         // A subdirectory that may be entered but not read still has its dots.
         if (e == DosError::AccessDenied && !folder_path.empty() && folder.valid()) e = DosError::None;
         return e;
@@ -465,12 +499,18 @@ int16_t DosFiles::findfirst(const char* path, DosFind* find, uint8_t attribute) 
     s->path = std::move(folder_path);
     s->folder = std::move(folder);
     s->entries.clear();
-    if (!s->path.empty()) s->entries = {{".", "."}, {"..", ".."}};
+    s->kinds.clear();
+    if (!s->path.empty()) {
+        s->entries = {{".", "."}, {"..", ".."}};
+        s->kinds = {DT_DIR, DT_DIR};
+    }
     s->entries.insert(s->entries.end(), std::make_move_iterator(entries.begin()),
                       std::make_move_iterator(entries.end()));
+    s->kinds.insert(s->kinds.end(), kinds.begin(), kinds.end());
     s->next = 0;
     s->pattern = pattern_form(p.name);
     s->attribute = attribute;
+    s->read_only_bit = read_only_bit;
     if (!hand_out(*s, find)) {
         end_search(s, find);
         return fail(DosError::FileNotFound);
@@ -527,10 +567,11 @@ void DosFiles::end_search(Search* search, DosFind* find) {
 
 bool DosFiles::hand_out(Search& search, DosFind* find) {
     while (search.next < search.entries.size()) {
-        const DosName& entry = search.entries[search.next++];
+        const size_t i = search.next++;
+        const DosName& entry = search.entries[i];
         if (!matches(search.pattern, entry.dos)) continue;
         uint8_t attribute = 0;
-        if (!entry_attribute(search, entry, &attribute)) continue;
+        if (!entry_attribute(search, i, &attribute)) continue;
         if (attribute & SEARCHED_ONLY_WHEN_ASKED & ~search.attribute) continue;
         find->attribute = attribute;
         copy_dos_text(entry.dos, find->name, sizeof find->name);
@@ -539,12 +580,18 @@ bool DosFiles::hand_out(Search& search, DosFind* find) {
     return false;
 }
 
-// The attribute byte of an entry as it is now; false for an entry to skip. A
+// The attribute byte of entry i as it is now; false for an entry to skip. A
 // folder is a directory whenever the user may enter it, whatever its write
-// permission; a link counts as what it leads to inside the drive.
-bool DosFiles::entry_attribute(const Search& search, const DosName& entry, uint8_t* attribute) const {
+// permission; a link counts as what it leads to inside the drive. A listing
+// takes a plain file as its directory entry says, without a look at it.
+bool DosFiles::entry_attribute(const Search& search, size_t i, uint8_t* attribute) const {
+    const DosName& entry = search.entries[i];
     if (entry.host == "." || entry.host == "..") {
         *attribute = DOS_ATTR_DIRECTORY;
+        return true;
+    }
+    if (!search.read_only_bit && search.kinds[i] == DT_REG) {
+        *attribute = named_file_attribute(entry.host);
         return true;
     }
     struct stat st;

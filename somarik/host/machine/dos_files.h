@@ -82,6 +82,7 @@ public:
     int16_t getcurdir(int16_t drive, char* dir, size_t dir_size);
     int16_t getcwd(char* buf, size_t size);
     int16_t findfirst(const char* path, DosFind* find, uint8_t attribute);
+    int16_t findfirst_listing(const char* path, DosFind* find, uint8_t attribute);
     int16_t findnext(DosFind* find);
 
     // ---- the file service (see host/machine/file_services.h)
@@ -111,9 +112,11 @@ private:
         HostPath path;
         UniqueFd folder;  // the folder searched (a path descriptor)
         std::vector<DosName> entries;
+        std::vector<uint8_t> kinds;  // each entry's directory entry type (DT_REG ...)
         size_t next = 0;
         NameForm pattern{};
         uint8_t attribute = 0;
+        bool read_only_bit = true;  // false: a listing, whose plain files are taken as the folder lists them
     };
     // A DOS path split: the drive, its folder part and its last name.
     struct DosPath {
@@ -142,17 +145,19 @@ private:
     // ---- host folders beneath a drive
     int open_in(int drive, const HostPath& path, std::string_view name, int flags, mode_t mode = 0) const;
     FolderNames& names_of(int drive, const HostPath& path);
-    DosError list(int drive, const HostPath& path, std::vector<DosName>* out, UniqueFd* folder);
+    DosError list(int drive, const HostPath& path, std::vector<DosName>* out, UniqueFd* folder,
+                  std::vector<uint8_t>* kinds = nullptr);
     DosError find_host_name(int drive, const HostPath& path, std::string_view dos, std::string* host);
     DosError resolve(int drive, std::string_view dir, HostPath* path);
     DosError locate(const char* path, HostFile* file);
 
     // ---- the search
+    int16_t start_search(const char* path, DosFind* find, uint8_t attribute, bool read_only_bit);
     Search* live_search(const DosFind& find);
     Search* take_search(DosFind* find);
     void end_search(Search* search, DosFind* find);
     bool hand_out(Search& search, DosFind* find);
-    bool entry_attribute(const Search& search, const DosName& entry, uint8_t* attribute) const;
+    bool entry_attribute(const Search& search, size_t i, uint8_t* attribute) const;
 
     // ---- the file service
     DosError open_for_reading(const HostFile& file, int16_t* handle);

@@ -64,6 +64,13 @@ int16_t dos_getcwd(char* buf, size_t size);
 /// the first entry in *find, or -1 when nothing is found or the path cannot be
 /// used.
 int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute);
+/// Starts a search as dos_findfirst does, for a listing that needs of each
+/// entry only its name and whether it is a directory: a plain file is taken
+/// as its folder lists it, without a look of its own, so its read-only bit
+/// is never set (and a file removed during the search may still be handed
+/// out). Directories, links and the other entries are found as by
+/// dos_findfirst. Continued with dos_findnext.
+int16_t dos_findfirst_listing(const char* path, DosFind* find, uint8_t attribute);
 /// The next entry of the search in *find: 0, or -1 at the end.
 int16_t dos_findnext(DosFind* find);
 

@@ -262,6 +262,9 @@ int16_t dos_getcwd(char* buf, size_t size) { return current().dos.getcwd(buf, si
 int16_t dos_findfirst(const char* path, DosFind* find, uint8_t attribute) {
     return current().dos.findfirst(path, find, attribute);
 }
+int16_t dos_findfirst_listing(const char* path, DosFind* find, uint8_t attribute) {
+    return current().dos.findfirst_listing(path, find, attribute);
+}
 int16_t dos_findnext(DosFind* find) { return current().dos.findnext(find); }
 
 int16_t dos_file_open(const char* path, uint8_t mode, int16_t* handle) {

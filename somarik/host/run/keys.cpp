@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include <somarik/host/run/number.h>
 #include <somarik/text/unicode.h>
 
 namespace somarik::host {
@@ -58,6 +59,38 @@ bool shows(uint32_t cp) {
     for (const CodeRange& r : kUnshown)
         if (cp >= r.first && cp <= r.last) return false;
     return true;
+}
+
+// The key names of key_for_name, a kind at a time.
+
+// A printable character other than the blank, as its key.
+std::optional<uint16_t> printable_key(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u > 0x20 && u < 0x7F) return key_for_char(u);
+    return std::nullopt;
+}
+
+std::optional<uint16_t> named_key(std::string_view name) {
+    for (const NamedKey& k : kNamed)
+        if (equal_nocase(name, k.name)) return k.word;
+    return std::nullopt;
+}
+
+// F1 to F10: F of either case and the key's number in one or two digits.
+std::optional<uint16_t> function_key(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || (name[0] != 'F' && name[0] != 'f')) return std::nullopt;
+    std::optional<int64_t> n = parse_number(name.substr(1), {1, 10});
+    if (!n) return std::nullopt;
+    return static_cast<uint16_t>(key::F1 + ((*n - 1) << 8));
+}
+
+// A key word as 0x (or 0X) and one to four hexadecimal digits; a zero word
+// is no key at all.
+std::optional<uint16_t> key_word_in_hex(std::string_view name) {
+    if (name.size() < 3 || name.size() > 6 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X')) return std::nullopt;
+    std::optional<int64_t> word = parse_number(name.substr(2), {1, 0xFFFF}, 16);
+    if (!word) return std::nullopt;
+    return static_cast<uint16_t>(*word);
 }
 
 }  // namespace
@@ -129,36 +162,10 @@ std::string describe_code_point(uint32_t cp) {
 }
 
 std::optional<uint16_t> key_for_name(std::string_view name) {
-    if (name.size() == 1) {
-        unsigned char c = static_cast<unsigned char>(name[0]);
-        if (c > 0x20 && c < 0x7F) return key_for_char(c);
-        return std::nullopt;
-    }
-    for (const NamedKey& k : kNamed)
-        if (equal_nocase(name, k.name)) return k.word;
-    if ((name[0] == 'F' || name[0] == 'f') && name.size() <= 3) {
-        int n = 0;
-        for (size_t i = 1; i < name.size(); ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
-            n = n * 10 + (name[i] - '0');
-        }
-        if (n >= 1 && n <= 10) return static_cast<uint16_t>(key::F1 + ((n - 1) << 8));
-        return std::nullopt;
-    }
-    if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X') && name.size() <= 6) {
-        uint32_t v = 0;
-        for (size_t i = 2; i < name.size(); ++i) {
-            int d = std::isdigit(static_cast<unsigned char>(name[i])) ? name[i] - '0'
-                    : std::isxdigit(static_cast<unsigned char>(name[i]))
-                        ? std::tolower(static_cast<unsigned char>(name[i])) - 'a' + 10
-                        : -1;
-            if (d < 0) return std::nullopt;
-            v = v * 16 + static_cast<uint32_t>(d);
-        }
-        if (v == 0) return std::nullopt;  // a zero word is no key at all
-        return static_cast<uint16_t>(v);
-    }
-    return std::nullopt;
+    if (name.size() == 1) return printable_key(name[0]);
+    if (std::optional<uint16_t> word = named_key(name)) return word;
+    if (std::optional<uint16_t> word = function_key(name)) return word;
+    return key_word_in_hex(name);
 }
 
 }  // namespace somarik::host

@@ -1,10 +1,10 @@
 #include <somarik/host/run/script.h>
 
-#include <charconv>
 #include <optional>
 
 #include <somarik/host/picture/screenshot.h>
 #include <somarik/host/run/keys.h>
+#include <somarik/host/run/number.h>
 
 namespace somarik::host {
 
@@ -39,13 +39,6 @@ std::vector<std::string_view> split_words(std::string_view s) {
     return words;
 }
 
-std::optional<long> parse_int(std::string_view s, long lo, long hi) {
-    long v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
@@ -61,6 +54,10 @@ std::string arity_fault(const std::vector<std::string_view>& w, size_t lo, size_
     if (given >= lo && given <= hi) return {};
     return std::string(given < lo ? "missing argument" : "too many arguments") + ": " + std::string(usage);
 }
+
+constexpr NumberRange COORDINATE_RANGE = {INT16_MIN, INT16_MAX};
+constexpr NumberRange HOLD_RANGE = {1, MAX_HOLD};
+constexpr NumberRange WAIT_RANGE = {0, MAX_WAIT_MS};
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // some editors start UTF-8 text with it
 
@@ -175,11 +172,11 @@ void ScriptReader::emit_mouse(uint32_t repeat) {
 }
 
 bool ScriptReader::point(std::string_view sx, std::string_view sy) {
-    auto px = parse_int(sx, INT16_MIN, INT16_MAX);
-    auto py = parse_int(sy, INT16_MIN, INT16_MAX);
+    auto px = parse_number(sx, COORDINATE_RANGE);
+    auto py = parse_number(sy, COORDINATE_RANGE);
     if (!px || !py)
-        return fail(line_, "bad coordinates \"" + printable(sx) + " " + printable(sy) +
-                               "\" (whole numbers from -32768 to 32767)");
+        return fail(line_, "bad coordinates \"" + printable(sx) + " " + printable(sy) + "\" (whole numbers from " +
+                               range_text(COORDINATE_RANGE) + ")");
     x_ = static_cast<int16_t>(*px);
     y_ = static_cast<int16_t>(*py);
     return true;
@@ -282,8 +279,8 @@ bool ScriptReader::button(const std::vector<std::string_view>& w) {
 
 bool ScriptReader::hold(const std::vector<std::string_view>& w) {
     if (std::string f = arity_fault(w, 1, 1, "hold N"); !f.empty()) return fail(line_, f);
-    auto n = parse_int(w[1], 1, MAX_HOLD);
-    if (!n) return fail(line_, "hold: N must be a whole number from 1 to " + std::to_string(MAX_HOLD));
+    auto n = parse_number(w[1], HOLD_RANGE);
+    if (!n) return fail(line_, "hold: N must be a whole number from " + range_text(HOLD_RANGE));
     if (!count(static_cast<uint64_t>(*n))) return false;
     emit_mouse(static_cast<uint32_t>(*n));
     return true;
@@ -291,8 +288,8 @@ bool ScriptReader::hold(const std::vector<std::string_view>& w) {
 
 bool ScriptReader::wait(const std::vector<std::string_view>& w) {
     if (std::string f = arity_fault(w, 1, 1, "wait MS"); !f.empty()) return fail(line_, f);
-    auto ms = parse_int(w[1], 0, MAX_WAIT_MS);
-    if (!ms) return fail(line_, "wait: MS must be a whole number from 0 to " + std::to_string(MAX_WAIT_MS));
+    auto ms = parse_number(w[1], WAIT_RANGE);
+    if (!ms) return fail(line_, "wait: MS must be a whole number from " + range_text(WAIT_RANGE));
     if (!count(1)) return false;
     InputTransition t;
     t.kind = InputKind::Wait;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <somarik/host/run/keys.h>
+#include <somarik/host/run/number.h>
 
 namespace somarik::host {
 
@@ -46,15 +47,10 @@ std::optional<uint16_t> named_word(std::string_view name) {
     for (const NamedKey& k : kNamedKeys)
         if (k.name == name) return k.word;
     if (name == "F11") return F11;
-    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
-        int n = 0;
-        for (char c : name.substr(1)) {
-            if (c < '0' || c > '9') return std::nullopt;
-            n = n * 10 + (c - '0');
-        }
-        if (n >= 1 && n <= FUNCTION_KEYS) return static_cast<uint16_t>(key::F1 + ((n - 1) << 8));
-    }
-    return std::nullopt;
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return std::nullopt;
+    std::optional<int64_t> n = parse_number(name.substr(1), {1, FUNCTION_KEYS});
+    if (!n) return std::nullopt;
+    return static_cast<uint16_t>(key::F1 + ((*n - 1) << 8));
 }
 
 uint16_t scan_only(uint16_t word) { return static_cast<uint16_t>(word & 0xFF00); }

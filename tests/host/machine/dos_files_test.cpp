@@ -161,6 +161,48 @@ TEST_F(DosFilesTest, SearchAttributeFindsHiddenAndDirectoriesOnlyWhenAsked) {
     for (const Case& c : cases) EXPECT_EQ(names(dos, "D:\\*.*", c.attribute), c.expected) << int(c.attribute);
 }
 
+// The listing search gives what the search gives, entry for entry, except
+// the read-only bit: plain files are taken from the folder's own records.
+TEST_F(DosFilesTest, ListingSearchGivesTheSearchesEntriesWithoutTheReadOnlyBit) {
+    file("plain.txt");
+    file("ro.txt");
+    fs::permissions(drive_ / "ro.txt", fs::perms::owner_write, fs::perm_options::remove);
+    file(".hidden");
+    dir("sub/inner");
+    file("sub/note.txt");
+    dir(".hdir");
+    fs::create_symlink("plain.txt", drive_ / "tofile");
+    fs::create_symlink("sub", drive_ / "todir");
+    fs::create_symlink(drive_ / "nowhere", drive_ / "dangling");
+    fs::create_symlink(root_, drive_ / "outside");
+    ASSERT_EQ(mkfifo((drive_ / "pipe").c_str(), 0600), 0);
+    DosFiles dos(settings());
+    auto listed = [&dos](const char* path, uint8_t attribute) {
+        Strings out;
+        DosFind find;
+        for (int16_t r = dos.findfirst_listing(path, &find, attribute); r == 0; r = dos.findnext(&find)) {
+            char attr[8];
+            std::snprintf(attr, sizeof attr, " %02X", find.attribute);
+            out.push_back(find.name + std::string(attr));
+        }
+        return out;
+    };
+    EXPECT_EQ(listing(dos, "D:\\*.*", ALL), (Strings{"HDIR~1 12", "HIDDEN~1 22", "PLAIN.TXT 20", "RO.TXT 21",
+                                                      "SUB 10", "TODIR 10", "TOFILE 20"}));
+    for (const char* path : {"D:\\*.*", "D:\\SUB\\*.*", "D:\\*.TXT", "D:\\TO*"})
+        for (uint8_t attribute : {uint8_t{0}, uint8_t{0x10}, ALL}) {
+            Strings expected = listing(dos, path, attribute);
+            for (std::string& e : expected)
+                if (e == "RO.TXT 21") e = "RO.TXT 20";
+            EXPECT_EQ(listed(path, attribute), expected) << path << " " << int(attribute);
+        }
+    DosFind find;
+    ASSERT_EQ(dos.findfirst("D:\\NONE\\*.*", &find, ALL), -1);
+    const DosError error = dos.last_error();
+    EXPECT_EQ(dos.findfirst_listing("D:\\NONE\\*.*", &find, ALL), -1);
+    EXPECT_EQ(dos.last_error(), error);
+}
+
 TEST_F(DosFilesTest, DotEntriesComeFirstInSubdirectoriesOnly) {
     file("docs/readme.txt");
     dir("docs/inner");

@@ -98,6 +98,25 @@ TEST(KeysTest, ADoubleByteCharacterIsItsLeadAndTrailBytesWithoutScanCodes) {
     }
 }
 
+// The spellings at the edges of each kind of key name; the names themselves
+// are the script tests'.
+TEST(KeysTest, KeyNamesAreACharacterANameAFunctionKeyOrAHexadecimalWord) {
+    struct Case {
+        std::string_view name;
+        std::optional<uint16_t> word;
+    };
+    const Case cases[] = {
+        {"!", 0x0221}, {"~", 0x297E}, {" ", std::nullopt}, {"\x7F", std::nullopt}, {"\xB1", std::nullopt},
+        {"ENTER", 0x1C0D}, {"pgdn", 0x5100}, {"Enter2", std::nullopt}, {"", std::nullopt},
+        {"f1", 0x3B00}, {"F01", 0x3B00}, {"F10", 0x4400}, {"F0", std::nullopt}, {"F11", std::nullopt},
+        {"F010", std::nullopt}, {"F-1", std::nullopt}, {"F+1", std::nullopt}, {"F 1", std::nullopt},
+        {"0x1", 0x0001}, {"0XffFF", 0xFFFF}, {"0x0000", std::nullopt}, {"0x00041", std::nullopt},
+        {"0x-1", std::nullopt}, {"0x+1", std::nullopt}, {"0x0x1", std::nullopt}, {"0xg", std::nullopt},
+        {"x41", std::nullopt}, {"4800", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(key_for_name(c.name), c.word) << c.name;
+}
+
 TEST(KeysTest, Utf8DecodesOneCodePointAndSkipsMalformedBytes) {
     struct Case {
         std::string_view text;

@@ -77,5 +77,30 @@ TEST(OptionsTest, WrongValuesAreRefusedWithTheirName) {
     }
 }
 
+// The usage as it prints (made from the table the parser walks), and --help
+// or -h, which it does not list.
+TEST(OptionsTest, TheUsageAsItPrintsAndTheHelpOption) {
+    EXPECT_EQ(options_usage("prog"),
+              "usage: prog [--headless] [--script FILE] [--screenshot FILE] [--no-mouse] [--heap BYTES]\n"
+              "       [--font FILE] [--clock HH:MM:SS] [--scale N] [--drive X=DIR]\n"
+              "  --headless          no window; input from --script only\n"
+              "  --script FILE       feed input from FILE (- = standard input)\n"
+              "  --screenshot FILE   when the run ends, write the screen (.png or .pbm)\n"
+              "  --no-mouse          no mouse driver installed\n"
+              "  --heap BYTES        heap budget (default 262144)\n"
+              "  --font FILE         16x16 double-byte font to use\n"
+              "  --clock HH:MM:SS    start time of the headless clock (default 09:00:00)\n"
+              "  --scale N           window scale (1 to 8; default: the largest that fits)\n"
+              "  --drive X=DIR       map DOS drive X to the folder DIR (C: is / unless mapped)\n"
+              "In a window: F12 writes a screenshot into the current folder; Shift+Insert or\n"
+              "Ctrl+Shift+V types the clipboard's text.\n");
+    HostOptions o;
+    std::string error;
+    EXPECT_TRUE(parse({"--help"}, &o, &error) && o.help) << error;
+    EXPECT_TRUE(parse({"-h"}, &o, &error) && o.help) << error;
+    EXPECT_FALSE(parse({"--help", "x"}, &o, &error)) << "--help takes no value";
+    EXPECT_EQ(error, "unknown option x");
+}
+
 }  // namespace
 }  // namespace somarik::host
