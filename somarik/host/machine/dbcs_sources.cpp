@@ -199,6 +199,7 @@ void DbcsSources::configure(DbcsSettings settings) {
     second_.reset();
     message_.clear();
     handles_.clear();
+    recent_.fill(RecentGlyph{});
     kanji_window_.fill(0);
     kanji_latch_ = 0;
     kanji_latch_stores_ = 0;
@@ -256,7 +257,12 @@ const GlyphRows* DbcsSources::glyph_for_jis(uint16_t jis) {
 }
 
 const GlyphRows* DbcsSources::glyph_for_sjis(uint16_t sjis) {
-    return is_sjis_code(sjis) ? glyph_for_jis(sjis_code_to_jis(sjis)) : nullptr;
+    if (!is_sjis_code(sjis)) return nullptr;
+    // Once asked for, a code's answer stays until the fonts are configured
+    // again (the second source is looked at on the first miss only).
+    RecentGlyph& recent = recent_[(sjis ^ sjis >> 9) % RECENT_GLYPHS];
+    if (recent.sjis != sjis) recent = RecentGlyph{sjis, glyph_for_jis(sjis_code_to_jis(sjis))};
+    return recent.rows;
 }
 
 std::vector<std::string> DbcsSources::font_paths() {

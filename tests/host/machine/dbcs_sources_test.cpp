@@ -441,6 +441,23 @@ TEST_F(DbcsSourcesTest, ConfigureStartsAfresh) {
     EXPECT_TRUE(dbcs.has_font());
 }
 
+// A pattern asked for again comes from the font configured now, not from
+// the one before.
+TEST_F(DbcsSourcesTest, APatternAskedForAgainFollowsTheConfiguredFont) {
+    DbcsSources dbcs(settings(first_font));
+    for (int again = 0; again < 2; ++again) {
+        const GlyphRows* rows = dbcs.glyph_for_sjis(SJIS_ONE);
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(*rows, rows_from_art(ONE_ART));
+    }
+    EXPECT_NE(dbcs.glyph_for_sjis(SJIS_HIRAGANA_A), nullptr);
+    dbcs.configure(settings(second_font));
+    const GlyphRows* rows = dbcs.glyph_for_sjis(SJIS_ONE);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(*rows, rows_from_art(SECOND_ONE_ART));
+    EXPECT_EQ(dbcs.glyph_for_sjis(SJIS_HIRAGANA_A), nullptr);  // the .hex font has none
+}
+
 // ---- the installed fonts
 
 TEST(DbcsInstalledFonts, TheJisFontIsFoundAndUnifontIsReadOnlyForAMiss) {
