@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,14 +20,39 @@
 
 namespace somarik::host {
 
+// The JIS X 0208 codes: both bytes 21h to 7Eh.
+constexpr uint8_t JIS_FIRST = 0x21;
+constexpr uint8_t JIS_LAST = 0x7E;
+constexpr size_t JIS_ROW = JIS_LAST - JIS_FIRST + 1;
+
 struct FontFile {
     std::string path;
     bool is_hex = false;
     PcfFont pcf;  // indexed by JIS code
     HexFont hex;  // indexed by Unicode code point
     std::shared_ptr<const JisUnicodeMap> unicode;  // for the .hex glyphs
+    // Each JIS code's pattern once it was looked up, for every machine of the
+    // process (text asks for the same characters again and again): null
+    // until then, &NONE when the font has none. Any thread may fill it in;
+    // two that race store the same pattern.
+    std::unique_ptr<std::atomic<const GlyphRows*>[]> looked_up =
+        std::make_unique<std::atomic<const GlyphRows*>[]>(JIS_ROW * JIS_ROW);
+    static constexpr GlyphRows NONE{};
 
+    // The pattern of a JIS code whose bytes are both JIS bytes, or null.
     const GlyphRows* glyph(uint16_t jis) const {
+        std::atomic<const GlyphRows*>& slot =
+            looked_up[((jis >> 8) - JIS_FIRST) * JIS_ROW + ((jis & 0xFF) - JIS_FIRST)];
+        const GlyphRows* rows = slot.load(std::memory_order_acquire);
+        if (rows == nullptr) {
+            rows = look_up(jis);
+            if (rows == nullptr) rows = &NONE;
+            slot.store(rows, std::memory_order_release);
+        }
+        return rows == &NONE ? nullptr : rows;
+    }
+
+    const GlyphRows* look_up(uint16_t jis) const {
         if (!is_hex) return pcf_glyph(pcf, jis);
         uint32_t code_point = jis_to_unicode(*unicode, jis);
         return code_point != 0 ? hex_glyph(hex, code_point) : nullptr;
@@ -38,8 +64,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t ROWS_BYTES = std::tuple_size_v<GlyphRows>;
-constexpr uint8_t JIS_FIRST = 0x21;
-constexpr uint8_t JIS_LAST = 0x7E;
 
 bool is_jis_byte(uint8_t b) { return b >= JIS_FIRST && b <= JIS_LAST; }
 
@@ -199,7 +223,6 @@ void DbcsSources::configure(DbcsSettings settings) {
     second_.reset();
     message_.clear();
     handles_.clear();
-    recent_.fill(RecentGlyph{});
     kanji_window_.fill(0);
     kanji_latch_ = 0;
     kanji_latch_stores_ = 0;
@@ -257,12 +280,7 @@ const GlyphRows* DbcsSources::glyph_for_jis(uint16_t jis) {
 }
 
 const GlyphRows* DbcsSources::glyph_for_sjis(uint16_t sjis) {
-    if (!is_sjis_code(sjis)) return nullptr;
-    // Once asked for, a code's answer stays until the fonts are configured
-    // again (the second source is looked at on the first miss only).
-    RecentGlyph& recent = recent_[(sjis ^ sjis >> 9) % RECENT_GLYPHS];
-    if (recent.sjis != sjis) recent = RecentGlyph{sjis, glyph_for_jis(sjis_code_to_jis(sjis))};
-    return recent.rows;
+    return is_sjis_code(sjis) ? glyph_for_jis(sjis_code_to_jis(sjis)) : nullptr;
 }
 
 std::vector<std::string> DbcsSources::font_paths() {

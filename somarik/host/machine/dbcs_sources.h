@@ -109,16 +109,6 @@ private:
     std::shared_ptr<const FontFile> second_;
     std::string message_;
     std::vector<int16_t> handles_;
-    // The patterns of the Shift-JIS codes asked for lately (text draws the
-    // same characters again and again), by a few bits of the code; a code of
-    // 0 marks a free entry (it is no double-byte code). Emptied with the
-    // fonts, whose patterns stay where they are while they are kept.
-    struct RecentGlyph {
-        uint16_t sjis = 0;
-        const GlyphRows* rows = nullptr;
-    };
-    static constexpr size_t RECENT_GLYPHS = 512;
-    std::array<RecentGlyph, RECENT_GLYPHS> recent_{};
     GlyphRows kanji_window_{};
     uint8_t kanji_latch_ = 0;
     uint32_t kanji_latch_stores_ = 0;
