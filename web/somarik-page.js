@@ -48,6 +48,7 @@
     program: programKey,
     started: false,
     waiting: null,  // why the machine waits now, or null while the program runs
+    forEvent: false,  // the wait now ends only with an event: the program is at rest
     idleWaits: 0,  // idle waits since the machine last took an event
     presents: 0,
     ended: null,  // the exit status once the run is over
@@ -76,11 +77,13 @@
       state.idleWaits = 0;
       return e;
     },
-    // Resolves once an event is queued or timeout ms have passed; a yield
+    // Resolves once an event is queued or timeout ms have passed (a negative
+    // timeout: only once an event is queued, with no timer meanwhile); a yield
     // (timeout 0) gives the page one turn. Waits shorter than the timers'
     // floor go through a message port, checking the time at each turn.
     wait(timeout, why) {
       state.waiting = WAITS[why] || 'idle';
+      state.forEvent = timeout < 0;
       if (why === 0) state.idleWaits++;
       return new Promise((resolve) => {
         let timer = null;
@@ -89,6 +92,7 @@
           wake = null;
           channelTurn = null;
           state.waiting = null;
+          state.forEvent = false;
           resolve();
         };
         if (timeout === 0) {
@@ -97,6 +101,7 @@
         }
         if (queue.length > 0) return done();
         wake = done;
+        if (timeout < 0) return;
         if (timeout >= TIMER_FLOOR_MS) {
           timer = setTimeout(done, timeout);
           return;
@@ -282,7 +287,24 @@
   // composes only in a place that takes text.
   // Focus moving between the screen and its box stays inside: only coming
   // from outside or going outside counts.
-  function takeKeyboard() { typing.focus({ preventScroll: true }); }
+  // At rest the box holds one space, selected: a box with a selection shows
+  // no caret, whose blinking would repaint the page twice a second while
+  // nothing else changes. What is typed or composed replaces the space, which
+  // comes back afterwards; a selection moved by a key the browser keeps is
+  // put back.
+  const RESTING = ' ';
+  let inComposition = false;
+  function rest() {
+    typing.value = RESTING;
+    typing.setSelectionRange(0, RESTING.length);
+  }
+  function atRest() {
+    return typing.value === RESTING && typing.selectionStart === 0 && typing.selectionEnd === RESTING.length;
+  }
+  function takeKeyboard() {
+    typing.focus({ preventScroll: true });
+    if (!inComposition && !atRest()) rest();
+  }
   screenBox.addEventListener('focus', takeKeyboard);
   const fromOutside = (e) => !screenBox.contains(e.relatedTarget);
   screenBox.addEventListener('focusin', (e) => { if (fromOutside(e)) post({ kind: 'focusin', ms: e.timeStamp }); });
@@ -301,7 +323,6 @@
   // What the input method composes, for the machine to show: the box holds
   // only the composition, and its selection is the segment being converted
   // (or, empty, the cursor). Counted in characters, not UTF-16 units.
-  let inComposition = false;
   function postComposition() {
     const text = typing.value;
     const start = Array.from(text.slice(0, typing.selectionStart)).length;
@@ -309,18 +330,31 @@
     post({ kind: 'compose', text, cursor: start, segment: end - start });
   }
   typing.addEventListener('compositionstart', () => { inComposition = true; });
-  document.addEventListener('selectionchange', () => { if (inComposition) postComposition(); });
+  document.addEventListener('selectionchange', () => {
+    if (inComposition) postComposition();
+    else if (document.activeElement === typing && !atRest()) rest();
+  });
   typing.addEventListener('compositionend', (e) => {
     inComposition = false;
     post({ kind: 'compose', text: '' });
     typeText(Array.from(e.data || ''));
-    typing.value = '';
+    rest();
   });
   typing.addEventListener('input', (e) => {
     if (e.isComposing) return postComposition();  // the composition is not text yet
     if (e.inputType === 'insertText' && e.data) typeText(Array.from(e.data));
-    typing.value = '';
+    rest();
   });
+  // The resting space is nothing to copy: the browser's Copy and Cut find no
+  // selection and leave the clipboard as it was; the space is selected again
+  // once they are done.
+  for (const kind of ['copy', 'cut']) {
+    typing.addEventListener(kind, () => {
+      if (!atRest()) return;
+      typing.setSelectionRange(RESTING.length, RESTING.length);
+      setTimeout(() => { if (!inComposition && document.activeElement === typing) rest(); }, 0);
+    });
+  }
 
   document.addEventListener('paste', (e) => {
     if (!screenBox.contains(document.activeElement) || !e.clipboardData) return;
@@ -477,8 +511,10 @@
 
   window.somarik = {
     state,
-    // The program waits for input, nothing is queued, and what it drew is shown.
-    settled: () => state.started && state.waiting === 'idle' && queue.length === 0 && state.idleWaits >= 2,
+    // The program waits for input, nothing is queued, and what it drew is
+    // shown: it is at rest, or has waited for input twice since its last event.
+    settled: () => state.started && state.waiting === 'idle' && queue.length === 0 &&
+      (state.forEvent || state.idleWaits >= 2),
     queued: () => queue.length,
     queuedChars: () => queue.filter((e) => e.kind === 'char').length,  // typed characters among them
   };

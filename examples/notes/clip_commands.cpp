@@ -18,8 +18,7 @@ using namespace somarik;
 
 namespace {
 
-constexpr size_t PASTE_BYTES = 64 * 1024;  // Shift-JIS bytes one paste takes
-constexpr size_t WHOLE_LINE = static_cast<size_t>(-1);
+constexpr size_t PASTE_BYTES = 64 * 1024;  // UTF-8 bytes one paste takes
 
 Event open_event() {
     Event e{};
@@ -43,14 +42,14 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 }  // namespace
 
-// The line as the screen shows it (tabs as blanks); what the screen cannot
-// show goes as U+FFFD.
+// The line as saving writes it, so that what the screen cannot show (a
+// character without a Shift-JIS code, a tab) reaches the clipboard as it is.
 int16_t notes_copy_line(Event e) {
     (void)e;
     const Note& note = notes_doc.note;
     if (notes_view.current < note.lines.size()) {
-        const ShownLine shown = note_shown(note, notes_view.current, WHOLE_LINE);
-        if (txt_clipboard_put(shown.text.c_str()) == 0) dlg_notice("Can't copy");
+        const std::string bytes = note_line_bytes(note, notes_view.current);
+        if (txt_clipboard_put_utf8(bytes.data(), bytes.size()) == 0) dlg_notice("Can't copy");
     }
     return text_window_proc(open_event());
 }
@@ -58,7 +57,7 @@ int16_t notes_copy_line(Event e) {
 int16_t notes_paste_lines(Event e) {
     (void)e;
     std::string text(PASTE_BYTES, '\0');
-    const bool whole = txt_clipboard_get(text.data(), text.size()) != 0;
+    const bool whole = txt_clipboard_get_utf8(text.data(), text.size()) != 0;
     text.resize(std::char_traits<char>::length(text.c_str()));
     if (text.empty()) {
         dlg_notice("Nothing to paste");
@@ -68,8 +67,8 @@ int16_t notes_paste_lines(Event e) {
     size_t at = note.lines.empty() ? 0 : notes_view.current + 1;
     const size_t first = at;
     NoteEdit refused = NoteEdit::DONE;
-    for (std::string& line : lines_of(text)) {
-        refused = note_add(&note, at, std::move(line));  // never past what a note takes
+    for (const std::string& line : lines_of(text)) {
+        refused = note_add_bytes(&note, at, line);  // never past what a note takes
         if (refused != NoteEdit::DONE) break;
         ++at;
     }

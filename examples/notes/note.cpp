@@ -110,6 +110,8 @@ std::string_view note_original(const Note& note, size_t line) {
     return std::string_view(note.file).substr(l.start, l.length);
 }
 
+std::string note_line_bytes(const Note& note, size_t line) { return line_bytes(note, note.lines[line]); }
+
 bool note_is_changed(const Note& note, size_t line) { return note.lines[line].text >= 0; }
 
 ShownLine note_shown(const Note& note, size_t line, size_t max_columns) {
@@ -168,6 +170,19 @@ NoteEdit note_add(Note* note, size_t at, std::string text) {
     if (!size_fits(note->size + line_size(*note, line, bytes_from_shown(text, "").size()), note->size))
         return NoteEdit::TOO_LARGE;
     note_insert(note, at, std::move(text));
+    return NoteEdit::DONE;
+}
+
+NoteEdit note_add_bytes(Note* note, size_t at, std::string_view bytes) {
+    if (note->lines.size() >= NOTE_LINES_MAX) return NoteEdit::TOO_MANY_LINES;
+    NoteLine line;
+    line.start = note->file.size();
+    line.length = bytes.size();
+    line.end = note->added_end;
+    if (!size_fits(note->size + line_size(*note, line), note->size)) return NoteEdit::TOO_LARGE;
+    note->file += bytes;  // behind the line, as the bytes it was read from
+    note->lines.insert(note->lines.begin() + offset(at), line);
+    note->size += line_size(*note, line);
     return NoteEdit::DONE;
 }
 

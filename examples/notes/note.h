@@ -54,6 +54,9 @@ std::string note_bytes(const Note& note);
 // The file's bytes of a line (without its end); empty for a line added.
 std::string_view note_original(const Note& note, size_t line);
 
+// A line's bytes (UTF-8) as saving writes them, without its line end.
+std::string note_line_bytes(const Note& note, size_t line);
+
 // Whether the line has been changed or added since the note was read.
 bool note_is_changed(const Note& note, size_t line);
 
@@ -85,6 +88,9 @@ enum class NoteEdit : uint8_t {
 NoteEdit note_replace(Note* note, size_t line, std::string text);
 // note_insert, checked.
 NoteEdit note_add(Note* note, size_t at, std::string text);
+// A new line of bytes (UTF-8, without a line end) before line at, kept as a
+// line read from a file is: whatever they hold is saved as it came. Checked.
+NoteEdit note_add_bytes(Note* note, size_t at, std::string_view bytes);
 // The text after column (a character's start in the line's shown text) goes
 // to a new line after it; the line end stays with the second part.
 NoteEdit note_split(Note* note, size_t line, size_t column);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <somarik/gfx/pointer.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/host/machine/machine.h>
 
 #include "notes/document.h"
@@ -87,6 +88,61 @@ TEST(NotesFiles, CopyAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(copied, "Line 2");
     EXPECT_EQ(c.bytes("NOTES.TXT"), "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLine 2\r\nLast line");
     EXPECT_EQ(notes::notes_view.current, 4u) << "the line pasted is the current one";
+}
+
+// Copy takes the line's own text, not the screen's picture of it: what the
+// screen shows by a stand-in (é, an emoji) or as blanks (a tab) reaches the
+// clipboard, and Paste puts the line in again after itself as it was.
+TEST(NotesFiles, CopyAndPasteKeepWhatTheScreenCannotShow) {
+    const std::string kanji_emoji = "\xe6\xbc\xa2\xf0\x9f\x98\x80!";
+    const struct Case {
+        const char* what;
+        int line;
+        std::string file;
+        std::string copied;  // what the host's clipboard holds
+        std::string saved;
+    } cases[] = {
+        {"a character without a Shift-JIS code", 2, NOTES, "caf" + E_ACUTE,
+         "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ncaf" + E_ACUTE + "\r\ntab\there\r\nLast line"},
+        {"a tab", 3, NOTES, "tab\there",
+         "Line 1\r\nLine 2\r\ncaf" + E_ACUTE + "\r\ntab\there\r\ntab\there\r\nLast line"},
+        {"an emoji after a kanji", 0, kanji_emoji + "\n", kanji_emoji, kanji_emoji + "\n" + kanji_emoji + "\n"},
+        // The clipboard holds text: a byte that is no UTF-8 goes as U+FFFD.
+        {"a byte that is no UTF-8", 0, "a\xff" + E_ACUTE + "\n", "a\xef\xbf\xbd" + E_ACUTE,
+         "a\xff" + E_ACUTE + "\na\xef\xbf\xbd" + E_ACUTE + "\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Drive c;
+        c.write("NOTES.TXT", k.file);
+        std::string script = open_row(0);
+        for (int i = 0; i < k.line; ++i) script += "key Down\n";
+        NotesRun run = run_notes(script + edit_command(COPY) + edit_command(PASTE) + file_command(SAVE), c.options());
+        std::string copied;
+        ASSERT_TRUE(run.machine->clipboard_get(&copied));
+        EXPECT_EQ(copied, k.copied);
+        EXPECT_EQ(c.bytes("NOTES.TXT"), k.saved);
+    }
+}
+
+// Text another program copied comes in whole, each character the screen
+// cannot show as a stand-in that is saved as the character.
+const std::string FROM_ELSEWHERE = "na\xc3\xafve \xf0\x9f\x98\x80\r\n\xe6\xbc\xa2\xe5\xad\x97";
+
+int notes_after_another_program_copied() {
+    host::clipboard_put_text(FROM_ELSEWHERE);
+    return notes::notes_main();
+}
+
+TEST(NotesFiles, PasteKeepsWhatAnotherProgramCopied) {
+    Drive c;
+    c.write("NOTES.TXT", "first\n");
+    RunOptions o = c.options();
+    o.entry = notes_after_another_program_copied;
+    NotesRun run = run_notes(open_row(0) + edit_command(PASTE) + file_command(SAVE), o);
+    EXPECT_EQ(c.bytes("NOTES.TXT"), "first\nna\xc3\xafve \xf0\x9f\x98\x80\n\xe6\xbc\xa2\xe5\xad\x97\n");
+    ASSERT_EQ(shown_lines().size(), 3u);
+    EXPECT_EQ(shown_lines()[2], "\x8a\xbf\x8e\x9a") << "what the screen has, it shows";
 }
 
 // Escape leaves the window and keeps what was typed.

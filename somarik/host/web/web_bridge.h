@@ -20,12 +20,16 @@ enum class WaitReason : uint8_t {
     Yield = 3,  // a busy program gives the page its turn
 };
 
+// A wait's timeout that never comes: the wait ends with the page's next event.
+constexpr uint32_t WAIT_FOR_EVENT = UINT32_MAX;
+
 struct WebBridge {
     // Takes the page's next event into *out; false when none is waiting.
     bool (*next_event)(WebEvent* out) = nullptr;
     // Returns once an event is waiting or timeout_ms have passed (at once when
-    // one is waiting; after the page's turn for a timeout of 0). The program
-    // is suspended meanwhile and the page runs.
+    // one is waiting; after the page's turn for a timeout of 0; only on an
+    // event for WAIT_FOR_EVENT). The program is suspended meanwhile and the
+    // page runs.
     void (*wait)(uint32_t timeout_ms, WaitReason why) = nullptr;
     double (*now_ms)() = nullptr;  // a steady clock in milliseconds
     uint32_t (*local_ms_of_day)() = nullptr;  // the local time of day now

@@ -26,20 +26,46 @@ uint64_t WebMachine::now_ms() const {
 }
 
 TimeOfDay WebMachine::time_of_day() {
+    used_time_ = true;
     uint64_t ms = (start_ms_of_day_ + now_ms()) % MS_PER_DAY;
     return {static_cast<uint32_t>(ms / 1000), static_cast<uint16_t>(ms % 1000)};
+}
+
+void WebMachine::wake_after(uint32_t ms) { timer_due_ms_ = ms == CLOCK_NO_WAKE ? NO_TIMER : now_ms() + ms; }
+
+void WebMachine::sound(uint16_t hz, uint16_t ms) {
+    used_time_ = true;
+    bridge_.tone(hz, ms);
 }
 
 void WebMachine::idle() {
     pump(0, WaitReason::Idle);
     if (!feed.empty()) return;  // input came: hand it out before anything else
     uint32_t owed = present_if_due();
-    if (owed > 0)
+    if (owed > 0) {
         pump(owed, WaitReason::PresentOwed);
-    else
-        pump(std::min(mouse.installed && (feed.mouse_buttons() & 1) != 0 ? HELD_WAIT_MS : IDLE_WAIT_MS,
-                      next_timer_.wait_from(now_ms())),
-             WaitReason::Idle);
+        return;
+    }
+    uint32_t wait_ms = idle_wait_ms();
+    idle_waited_ = true;
+    idle_generation_ = device_frame().generation;
+    used_time_ = false;
+    pump(wait_ms, WaitReason::Idle);
+}
+
+bool WebMachine::at_rest() const {
+    return idle_waited_ && device_frame().generation == idle_generation_ && !used_time_;
+}
+
+uint32_t WebMachine::idle_wait_ms() {
+    if (mouse.installed && (feed.mouse_buttons() & 1) != 0) return HELD_WAIT_MS;
+    uint32_t wait_ms = at_rest() ? WAIT_FOR_EVENT : IDLE_WAIT_MS;
+    if (timer_due_ms_ == NO_TIMER) return wait_ms;
+    uint64_t now = now_ms();
+    // A timer due already fires at the program's next pass, which a short
+    // wait lets come (a program blocked in a key read takes no timers).
+    if (timer_due_ms_ <= now) return IDLE_WAIT_MS;
+    return static_cast<uint32_t>(std::min<uint64_t>(timer_due_ms_ - now, wait_ms));
 }
 
 void WebMachine::starved() {
@@ -134,6 +160,7 @@ void WebMachine::present_now() {
 }
 
 void WebMachine::wait_real(uint32_t ms) {
+    used_time_ = true;
     uint64_t end = now_ms() + ms;
     present_now();  // so that what the program drew before waiting is seen (a flash)
     for (uint64_t now = now_ms(); now < end; now = now_ms()) {

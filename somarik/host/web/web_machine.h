@@ -1,8 +1,10 @@
 // The machine of the browser host. Input comes from the page's events; the
 // clock is real; the frame is presented when the program finds no input
 // waiting and before every delay, at most once per display refresh, and while
-// nothing is pending the machine waits for the page's next event (or a short
-// timeout) with the program suspended, so an idle page costs next to no CPU.
+// nothing is pending the machine waits for the page's next event with the
+// program suspended: until the window system's next timer is due, or, for a
+// program that has just drawn or read the clock, a short timeout; a program
+// at rest is not woken at all, so an idle page does no work.
 // A program busy for long without waiting still gives the page its turn now
 // and then, so the page never freezes.
 #pragma once
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include <somarik/host/machine/machine_core.h>
-#include <somarik/host/machine/wake_time.h>
 #include <somarik/host/web/web_bridge.h>
 #include <somarik/host/web/web_input.h>
 #include <somarik/host/web/web_picture.h>
@@ -20,7 +21,10 @@ namespace somarik::host {
 
 class WebMachine : public Machine {
 public:
-    static constexpr uint32_t IDLE_WAIT_MS = 100;  // longest wait before the program polls again
+    // Longest wait before polling again for a program that drew, read the
+    // clock, waited or sounded since its last wait for input: it may be
+    // animating or following the clock by polling rather than by a timer.
+    static constexpr uint32_t IDLE_WAIT_MS = 100;
     // While the left button is held the program follows the pointer and
     // repeats what the button does (scroll arrows) once per mouse sample, one
     // poll in 64: a short wait per poll keeps that near 15 samples a second.
@@ -32,7 +36,7 @@ public:
     WebMachine(const WebBridge& bridge, uint32_t start_ms_of_day);
 
     TimeOfDay time_of_day() override;
-    void wake_after(uint32_t ms) override { next_timer_.set(now_ms(), ms); }
+    void wake_after(uint32_t ms) override;
     // The page's clipboard, when the page gives one (web_clipboard.cpp).
     bool clipboard_put(std::string_view utf8) override;
     bool clipboard_get(std::string* utf8) override;
@@ -42,7 +46,7 @@ protected:
     void starved() override;
     void advance_clock(uint32_t ms) override { wait_real(ms); }
     void program_delay(uint16_t ms) override { wait_real(ms); }
-    void sound(uint16_t hz, uint16_t ms) override { bridge_.tone(hz, ms); }
+    void sound(uint16_t hz, uint16_t ms) override;
     void caret_moved() override;
     void bell() override { sound_bell(); }
 
@@ -52,6 +56,12 @@ private:
     // one when wait_ms is not 0, or gives the page a turn when why is Yield.
     void pump(uint32_t wait_ms, WaitReason why);
     void update_system_cursor();
+    // How long an idle wait may last (WAIT_FOR_EVENT: until the next event).
+    uint32_t idle_wait_ms();
+    // Whether the program did nothing since its last idle wait that shows it
+    // works between its polls: it drew nothing, read no clock, waited and
+    // sounded nothing.
+    bool at_rest() const;
     // What the input method composes, as it will show from the next present on.
     void show_composition();
 
@@ -66,7 +76,12 @@ private:
     double start_now_ms_;
     uint32_t start_ms_of_day_;
     uint64_t last_turn_ms_ = 0;  // when the page last had its turn
-    WakeTime next_timer_;  // when the window system's next timer is due
+    static constexpr uint64_t NO_TIMER = UINT64_MAX;
+    uint64_t timer_due_ms_ = NO_TIMER;  // when the window system's next timer is due
+
+    bool idle_waited_ = false;  // an idle wait began since the run started
+    uint32_t idle_generation_ = 0;  // the frame's generation when the last idle wait began
+    bool used_time_ = false;  // the program read the clock, waited or sounded since then
 
     std::vector<uint32_t> picture_;
     bool frame_shown_ = false;

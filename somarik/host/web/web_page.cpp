@@ -7,7 +7,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -150,7 +152,11 @@ bool take_event(WebEvent* out) {
     return true;
 }
 
-void wait(uint32_t timeout_ms, WaitReason why) { web_wait(static_cast<int>(timeout_ms), static_cast<int>(why)); }
+// The page's timers take at most 2^31 - 1 ms; -1 tells it to wait for an event alone.
+void wait(uint32_t timeout_ms, WaitReason why) {
+    int timeout = timeout_ms == WAIT_FOR_EVENT ? -1 : static_cast<int>(std::min<uint32_t>(timeout_ms, INT32_MAX));
+    web_wait(timeout, static_cast<int>(why));
+}
 double now_ms() { return emscripten_get_now(); }
 uint32_t local_ms_of_day() { return static_cast<uint32_t>(web_local_ms_of_day()); }
 void present(const uint32_t* pixels, int width, int height) { web_present(pixels, width, height); }

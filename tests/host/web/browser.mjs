@@ -64,8 +64,15 @@ function startChromium(executable, session, width, height) {
       // the group has ended already
     }
   };
-  process.once('exit', endGroup);  // however this script ends, the browser ends too
-  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => { endGroup(); process.exit(1); });
+  // However this script ends, the browser ends too; once it has ended, the
+  // handlers go (a benchmark opens many browsers one after the other).
+  const onSignal = () => { endGroup(); process.exit(1); };
+  process.once('exit', endGroup);
+  for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, onSignal);
+  child.once('exit', () => {
+    process.off('exit', endGroup);
+    for (const signal of ['SIGINT', 'SIGTERM']) process.off(signal, onSignal);
+  });
   return new Promise((resolve, reject) => {
     let log = '';
     const timer = setTimeout(() => fail(new Error('Chromium did not open its DevTools endpoint in 30 s')), 30000);
@@ -75,13 +82,14 @@ function startChromium(executable, session, width, height) {
       reject(new Error(`${error.message}\n${log.slice(-2000)}`));
     }
     child.on('error', fail);
-    child.on('exit', (code) => fail(new Error(`Chromium ended at start-up (exit ${code})`)));
+    const endedEarly = (code) => fail(new Error(`Chromium ended at start-up (exit ${code})`));
+    child.on('exit', endedEarly);
     child.stderr.on('data', (chunk) => {
       log += chunk;
       const m = /DevTools listening on (ws:\/\/\S+)/.exec(log);
       if (m) {
         clearTimeout(timer);
-        child.removeAllListeners('exit');
+        child.off('exit', endedEarly);
         resolve({ child, endpoint: m[1] });
       }
     });

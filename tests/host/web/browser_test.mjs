@@ -239,10 +239,49 @@ async function checkTextInput(page) {
   await cdp.send('Input.insertText', { text: '\u611f\u5b57' });
   got = (await queued()) - before;
   if (got !== 2) problems.push(`committing 2 characters queued ${got} events`);
-  const left = await page.evaluate(() => document.getElementById('typing').value);
-  if (left !== '') problems.push(`the text box kept ${JSON.stringify(left)}`);
+  const left = await textBox(page);
+  if (!left.atRest) problems.push(`the text box holds ${JSON.stringify(left)}, not its one space selected`);
   await cdp.detach();
   return problems.length ? `text input: ${problems.join('; ')}` : null;
+}
+
+// The screen's text box: what it holds and whether it is at rest (its one
+// space selected, so that no caret blinks there).
+function textBox(page) {
+  return page.evaluate(() => {
+    const t = document.getElementById('typing');
+    const box = { focused: document.activeElement === t, value: t.value, start: t.selectionStart, end: t.selectionEnd };
+    return { ...box, atRest: box.value === ' ' && box.start === 0 && box.end === 1 };
+  });
+}
+
+// Idle at the menu bar the page does no work: the program waits for the next
+// event with no timer (it starts no new wait), and the focused text box
+// shows no caret. The browser's Copy and Cut there leave the clipboard as it
+// was, and a key that moves the box's selection leaves it at rest.
+async function checkIdle(page, url) {
+  const problems = [];
+  await page.evaluate(() => document.getElementById('screen').focus());
+  const atRest = await page.waitForFunction(() => window.somarik.state.forEvent, null, { timeout: 5000, polling: 20 })
+    .then(() => true, () => false);
+  if (!atRest) return 'idle: the program never came to wait for the next event alone';
+  const waits = await page.evaluate(() => window.somarik.state.idleWaits);
+  await page.waitForTimeout(1000);
+  const woken = (await page.evaluate(() => window.somarik.state.idleWaits)) - waits;
+  if (woken !== 0) problems.push(`the idle program was woken ${woken} times in 1 s`);
+  const box = await textBox(page);
+  if (!box.focused || !box.atRest) problems.push(`the text box is not focused and at rest: ${JSON.stringify(box)}`);
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+  await page.evaluate(() => navigator.clipboard.writeText('kept'));
+  for (const key of ['Control+c', 'Control+x', 'Control+Insert', 'Control+ArrowLeft']) {
+    await page.keyboard.press(key);
+    await waitSettled(page);
+    const clip = await page.evaluate(() => navigator.clipboard.readText());
+    if (clip !== 'kept') problems.push(`${key} put ${JSON.stringify(clip)} on the clipboard`);
+    const after = await textBox(page);
+    if (!after.atRest) problems.push(`after ${key} the text box holds ${JSON.stringify(after)}`);
+  }
+  return problems.length ? `idle: ${problems.join('; ')}` : null;
 }
 
 // The layer over the screen that shows what the input method composes: the
@@ -313,7 +352,7 @@ async function main() {
   const { actions, expectQuit } = readScript(a.script);
   fs.mkdirSync(a.out, { recursive: true });
   const session = await openPage({ pageDir: a.page, modulesDir: a.modules });
-  const { page, errors } = session;
+  const { page, errors, url } = session;
   const failures = [];
   let shots = 0;
   let passed = 0;
@@ -323,6 +362,8 @@ async function main() {
     if (shotProblem) failures.push(shotProblem);
     const compositionProblem = await checkComposition(page);  // types nothing: the path plays on as scripted
     if (compositionProblem) failures.push(compositionProblem);
+    const idleProblem = await checkIdle(page, url);  // the keys it presses are none the program sees
+    if (idleProblem) failures.push(idleProblem);
     for (const action of actions) {
       if (!(await waitSettled(page).then(() => true, () => false))) {
         const seen = await page.evaluate(() => ({ state: window.somarik.state, queued: window.somarik.queued() }));

@@ -79,8 +79,12 @@ WebBridge fake_bridge() {
         FakePage& p = *g_page;
         p.waits.push_back({timeout, why, p.now});
         if (!p.queued.empty() && why != WaitReason::Yield) return;
-        double until = p.now + timeout;
-        if (!p.coming.empty() && p.coming.front().first < until) until = std::max(p.now, p.coming.front().first);
+        // A wait for an event alone ends with the next one coming; with none
+        // coming the page would wait for its user: here it returns at once.
+        const bool for_event = timeout == WAIT_FOR_EVENT;
+        double until = for_event ? p.now : p.now + timeout;
+        if (!p.coming.empty() && (for_event || p.coming.front().first < until))
+            until = std::max(p.now, p.coming.front().first);
         p.now = until;
         p.arrive();
     };
@@ -136,6 +140,17 @@ protected:
         gfx_platform = 1;
         gfx_open();
     }
+    // The timeout of the next idle wait the program's key polls come to.
+    uint32_t next_idle_wait() {
+        page.waits.clear();
+        for (int i = 0; i < 4; ++i) {
+            kbd_key_waiting();
+            for (const Wait& w : page.waits)
+                if (w.why == WaitReason::Idle) return w.timeout;
+        }
+        ADD_FAILURE() << "no idle wait";
+        return 0;
+    }
     size_t waits(WaitReason why) const {
         size_t n = 0;
         for (const Wait& w : page.waits) n += w.why == why;
@@ -164,6 +179,40 @@ TEST_F(WebMachineTest, AnIdleProgramPresentsThenWaitsForThePagesNextEvent) {
     EXPECT_EQ(page.presents.size(), 1u) << "nothing changed: nothing presented again";
 }
 
+// A program that did nothing since its last wait for input but wait again is
+// at rest: it is woken only by the page's next event (or its timer). One that
+// drew, read the clock, waited or sounded may be animating by polling: it
+// polls again after a short wait.
+TEST_F(WebMachineTest, OnlyAProgramAtRestWaitsForTheNextEventAlone) {
+    open_screen();
+    struct Case {
+        const char* what;
+        void (*act)();
+        uint32_t wait;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, WAIT_FOR_EVENT},
+        {"drew", [] {
+             setfillstyle(SOLID_FILL, 1);
+             bar(0, 0, 9, 9);
+         },
+         WebMachine::IDLE_WAIT_MS},
+        {"read the clock", [] { clock_time_of_day(); }, WebMachine::IDLE_WAIT_MS},
+        {"waited", [] { clock_delay(5); }, WebMachine::IDLE_WAIT_MS},
+        {"sounded", [] { snd_tone(440, 10); }, WebMachine::IDLE_WAIT_MS},
+    };
+    EXPECT_EQ(next_idle_wait(), WebMachine::IDLE_WAIT_MS) << "the program has just drawn its screen";
+    for (const Case& c : cases) {
+        EXPECT_EQ(next_idle_wait(), WAIT_FOR_EVENT) << "before " << c.what << ": at rest";
+        c.act();
+        EXPECT_EQ(next_idle_wait(), c.wait) << c.what;
+    }
+    page.at(page.now + 5000, key_down("a", "KeyA"));
+    EXPECT_EQ(next_idle_wait(), WAIT_FOR_EVENT);
+    EXPECT_EQ(page.now, page.waits.back().at + 5000) << "woken by the event however late it comes";
+    EXPECT_TRUE(kbd_key_waiting());
+}
+
 TEST_F(WebMachineTest, AnIdleProgramWakesWhenItsTimerIsDue) {
     open_screen();
     const int16_t t = ev_timer_start(30, 0);
@@ -173,10 +222,26 @@ TEST_F(WebMachineTest, AnIdleProgramWakesWhenItsTimerIsDue) {
     EXPECT_TRUE(ev_is(&e, EV_TIMER, t));
     EXPECT_EQ(page.now, before + 30) << "woken at the deadline, not at the end of a full idle wait";
     for (const Wait& w : page.waits) EXPECT_LE(w.timeout, 30u);
-    page.waits.clear();
-    EXPECT_FALSE(kbd_key_waiting());
+    EXPECT_EQ(next_idle_wait(), WebMachine::IDLE_WAIT_MS) << "the timers read the clock on that pass";
+    EXPECT_EQ(next_idle_wait(), WAIT_FOR_EVENT) << "no timer running: woken by the next event alone";
+}
+
+// A timer that is due while the program sits in a key read (which fires no
+// timers) is not slept through: the machine keeps polling at the short wait.
+TEST_F(WebMachineTest, ATimerDueDuringAKeyReadKeepsThePollsComing) {
+    open_screen();
+    ev_timer_start(30, 0);
+    const double start = page.now;
+    page.at(start + 250, key_down("a", "KeyA"));
+    EXPECT_EQ(kbd_read_key(), 0x1E61);
+    EXPECT_EQ(page.now, start + 250);
     ASSERT_FALSE(page.waits.empty());
-    EXPECT_EQ(page.waits.back().timeout, WebMachine::IDLE_WAIT_MS) << "no timer running: the usual wait";
+    for (const Wait& w : page.waits) {
+        EXPECT_NE(w.timeout, WAIT_FOR_EVENT) << "at " << w.at - start;
+        if (w.at >= start + 30) {
+            EXPECT_EQ(w.timeout, WebMachine::IDLE_WAIT_MS) << "at " << w.at - start;
+        }
+    }
 }
 
 TEST_F(WebMachineTest, CopyAndPasteGoThroughThePagesClipboard) {
@@ -263,7 +328,7 @@ TEST_F(WebMachineTest, TheCompositionGoesToThePageAtTheCaret) {
     WebEvent end;
     end.kind = WebEventKind::Compose;
     page.queued.push_back(end);
-    EXPECT_FALSE(kbd_key_waiting());
+    next_idle_wait();  // shown by the next refresh, before the program waits
     ASSERT_EQ(page.compositions.size(), 2u);
     EXPECT_FALSE(page.compositions.back().visible);
 }
@@ -393,7 +458,7 @@ TEST_F(WebMachineTest, WhileTheButtonIsHeldThePollsComeQuickly) {
     kbd_key_waiting();
     mouse_status();
     kbd_key_waiting();
-    EXPECT_EQ(page.waits.back().timeout, WebMachine::IDLE_WAIT_MS);
+    EXPECT_EQ(page.waits.back().timeout, WAIT_FOR_EVENT) << "released: nothing to follow any more";
 }
 
 TEST_F(WebMachineTest, TheClockRunsFromItsStartAndTonesGoToThePage) {
