@@ -32,7 +32,9 @@ Machine::~Machine() {
     if (g_current == this) g_current = nullptr;
 }
 
-void Machine::take_instant() {
+// Out of line, as apply_head: the transition taken (a string in it) would
+// give every poll that takes nothing a frame to build.
+[[gnu::noinline]] void Machine::take_instant() {
     const InputTransition* head = feed.head();
     if (head->kind == InputKind::Mouse) {
         feed.pop();  // no driver: the mouse moves nothing
@@ -46,6 +48,11 @@ void Machine::take_instant() {
         take_shot(t);
     else
         feed.apply(t);  // taken by the next event poll (close_requested)
+}
+
+[[gnu::noinline]] void Machine::apply_head() {
+    feed.apply(feed.pop());
+    note_delivery();
 }
 
 bool Machine::key_waiting() {
@@ -75,8 +82,7 @@ uint16_t Machine::read_key() {
         const InputTransition* head = feed.head();
         if (head != nullptr && (!head->after_wait || seen_waiting()) && head->kind != InputKind::Key) {
             // Blocked in the key read: what else happens meanwhile takes effect.
-            feed.apply(feed.pop());
-            note_delivery();
+            apply_head();
             continue;
         }
         if (feed.empty()) idle();
@@ -89,8 +95,7 @@ uint8_t Machine::shift_state() {
     const InputTransition* head = feed.head();
     const bool alt = head != nullptr && (head->kind == InputKind::AltDown || head->kind == InputKind::AltUp);
     if (alt && (!head->after_wait || seen_waiting())) {
-        feed.apply(feed.pop());
-        note_delivery();
+        apply_head();
     } else {
         note_empty_poll();
     }
@@ -107,8 +112,7 @@ MouseReset Machine::mouse_reset(uint16_t bx_preset) {
 MouseStatus Machine::mouse_status() {
     run_instant_transitions();
     if (mouse.installed && head_ready(InputKind::Mouse)) {
-        feed.apply(feed.pop());
-        note_delivery();
+        apply_head();
     } else {
         note_empty_poll();
     }

@@ -156,6 +156,9 @@ private:
         return !head->after_wait || seen_waiting();
     }
     void take_instant();
+    // Takes the head and applies it to the feed's state (a key read blocked
+    // meanwhile, an Alt change, a mouse sample).
+    void apply_head();
     bool head_ready(InputKind kind) {
         const InputTransition* head = feed.head();
         return head != nullptr && head->kind == kind && (!head->after_wait || seen_waiting());
