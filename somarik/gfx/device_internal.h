@@ -1,5 +1,6 @@
 // Inside the graphics kernel: its state, and the byte-level writers that the
-// drawing files share. Not for use outside gfx/device_*.cpp.
+// drawing files share. Not for use outside gfx/device_*.cpp, except through
+// device_glyph_internal.h, whose inline glyph writer the text writers include.
 #pragma once
 
 #include <array>

@@ -8,6 +8,7 @@
 #include <somarik/reset_parts_internal.h>
 #include <somarik/text/dbcs.h>
 #include <somarik/text/glyph.h>
+#include <somarik/text/glyph_internal.h>
 #include <somarik/text/style.h>
 
 namespace somarik {
@@ -16,13 +17,63 @@ int16_t txt_tab_width = 8;
 
 namespace {
 
-constexpr uint8_t LINE_FEED = 0x0A;
-constexpr uint8_t TAB = 0x09;
-constexpr uint8_t BLANK = 0x20;
 // Line feeds of the absolute writer always move by the built-in font's height.
 constexpr int16_t ABS_LINE_FEED = 16;
 
-inline uint16_t pair_code(uint8_t lead, uint8_t trail) { return static_cast<uint16_t>(lead << 8 | trail); }
+// The absolute writer's steps through a text: every byte but a line feed and
+// a double-byte character shows its glyph. The cursor is kept here during the
+// walk and given back to txt_screen_x and txt_screen_y at its end.
+template <int16_t op, GlyphLook look>
+struct AbsoluteSteps {
+    FontRun run;
+    int16_t line_start;
+    int16_t x, y;
+
+    void line_feed() {
+        y = add16(y, ABS_LINE_FEED);
+        x = line_start;
+    }
+    void pair(uint16_t code) {
+        x = add16(x, txt_put_dbcs_abs(x, y, code, txt_style));
+        run = FontRun{};  // the font source was asked for the pattern: read again what glyphs need
+    }
+    [[gnu::always_inline]] void character(uint8_t b) { x = add16(x, draw_font_char<op, look>(run, x, y, b)); }
+    void tab() { character(TEXT_TAB); }
+    void control(uint8_t b) { character(b); }
+};
+
+// txt_putc's steps: the fit test of the character's cell, then draw(ax, ay)
+// at its absolute place, which gives the advance.
+template <class Draw>
+[[gnu::always_inline]] inline int16_t put_local_char(Draw&& draw) {
+    int16_t ax = 0;
+    int16_t ay = 0;
+    if (!txt_cell_fits(txt_char_w, &ax, &ay)) return 0;
+    txt_local_x = add16(txt_local_x, draw(ax, ay));
+    return 1;
+}
+
+// The local writer's steps: characters tested against the clip rectangle,
+// tabs as blanks, other control bytes ignored.
+template <int16_t op, GlyphLook look>
+struct LocalSteps {
+    FontRun run;
+    int16_t line_start;
+
+    void line_feed() {
+        txt_local_y = add16(txt_local_y, txt_line_h);
+        txt_local_x = line_start;
+    }
+    void pair(uint16_t code) {
+        txt_put_dbcs(code);
+        run = FontRun{};
+    }
+    [[gnu::always_inline]] void character(uint8_t b) {
+        put_local_char([this, b](int16_t ax, int16_t ay) { return draw_font_char<op, look>(run, ax, ay, b); });
+    }
+    void tab() { txt_spaces(txt_tab_width); }
+    void control(uint8_t) {}
+};
 
 }  // namespace
 
@@ -40,64 +91,39 @@ int16_t txt_cell_fits(int16_t width, int16_t* ax, int16_t* ay) {
 void txt_draw_abs(const char* s) {
     if (s == nullptr) return;
     ptr_guard(0);
-    const int16_t line_start = txt_screen_x;
-    for (const uint8_t* p = reinterpret_cast<const uint8_t*>(s); *p != 0; ++p) {
-        const uint8_t b = *p;
-        if (txt_is_lead_byte(b)) {
-            if (p[1] == 0) break;  // a lead byte without its trail byte ends the text
-            ++p;
-            txt_screen_x = add16(txt_screen_x, txt_put_dbcs_abs(txt_screen_x, txt_screen_y, pair_code(b, *p), txt_style));
-        } else if (b == LINE_FEED) {
-            txt_screen_y = add16(txt_screen_y, ABS_LINE_FEED);
-            txt_screen_x = line_start;
-        } else {
-            txt_screen_x = add16(txt_screen_x, txt_draw_char_abs(txt_screen_x, txt_screen_y, b, txt_style));
-        }
-    }
+    with_style_drawing(txt_style, [s]<int16_t op, GlyphLook look>() {
+        AbsoluteSteps<op, look> steps{FontRun{}, txt_screen_x, txt_screen_x, txt_screen_y};
+        walk_text(s, steps);
+        txt_screen_x = steps.x;
+        txt_screen_y = steps.y;
+    });
     ptr_guard(1);
 }
 
 void txt_putc_abs(uint8_t c) {
-    if (c < BLANK) return;
+    if (c < TEXT_BLANK) return;
     txt_screen_x = add16(txt_screen_x, txt_draw_char_abs(txt_screen_x, txt_screen_y, c, txt_style));
 }
 
 void txt_spaces_abs(int16_t n) {
-    for (int16_t i = 0; i < n; ++i) txt_putc_abs(BLANK);
+    for (int16_t i = 0; i < n; ++i) txt_putc_abs(TEXT_BLANK);
 }
 
 int16_t txt_putc(uint8_t c) {
-    int16_t ax = 0;
-    int16_t ay = 0;
-    if (!txt_cell_fits(txt_char_w, &ax, &ay)) return 0;
-    txt_local_x = add16(txt_local_x, txt_draw_char_abs(ax, ay, c, txt_style));
-    return 1;
+    return put_local_char([c](int16_t ax, int16_t ay) { return txt_draw_char_abs(ax, ay, c, txt_style); });
 }
 
 void txt_spaces(int16_t n) {
-    for (int16_t i = 0; i < n; ++i) txt_putc(BLANK);
+    for (int16_t i = 0; i < n; ++i) txt_putc(TEXT_BLANK);
 }
 
 void txt_draw(const char* s) {
     if (s == nullptr) return;
     ptr_guard(0);
-    const int16_t line_start = txt_local_x;
-    for (const uint8_t* p = reinterpret_cast<const uint8_t*>(s); *p != 0; ++p) {
-        const uint8_t b = *p;
-        if (b == LINE_FEED) {
-            txt_local_y = add16(txt_local_y, txt_line_h);
-            txt_local_x = line_start;
-        } else if (txt_is_lead_byte(b)) {
-            if (p[1] == 0) break;
-            ++p;
-            txt_put_dbcs(pair_code(b, *p));
-        } else if (b >= BLANK) {
-            txt_putc(b);
-        } else if (b == TAB) {
-            txt_spaces(txt_tab_width);
-        }
-        // Any other control byte is ignored.
-    }
+    with_style_drawing(txt_style, [s]<int16_t op, GlyphLook look>() {
+        LocalSteps<op, look> steps{FontRun{}, txt_local_x};
+        walk_text(s, steps);
+    });
     txt_goto(txt_local_x, txt_local_y);
     ptr_guard(1);
 }
@@ -105,12 +131,12 @@ void txt_draw(const char* s) {
 void txt_fit(const char* src, char* dst, int16_t len) {
     if (dst == nullptr) return;
     if (len < 0) len = 0;
-    for (int16_t i = 0; i < len; ++i) dst[i] = static_cast<char>(BLANK);
+    for (int16_t i = 0; i < len; ++i) dst[i] = static_cast<char>(TEXT_BLANK);
     if (src != nullptr) {
         for (int16_t i = 0; i < len; ++i) {
             const char c = src[i];
             // Below 20h as a signed byte: controls, and every byte from 80h up.
-            dst[i] = static_cast<signed char>(c) < static_cast<signed char>(BLANK) ? static_cast<char>(BLANK) : c;
+            dst[i] = static_cast<signed char>(c) < static_cast<signed char>(TEXT_BLANK) ? static_cast<char>(TEXT_BLANK) : c;
             if (c == 0) break;  // the NUL became a blank too
         }
     }

@@ -73,6 +73,29 @@ TEST_F(GlyphTest, EveryStyleChangesTheFontRowsAsItsTableSays) {
     }
 }
 
+// Whole glyphs in the screen's last bytes and rows, at every alignment: a
+// shifted glyph's rows take the row's last two bytes, and nothing past the
+// cell changes (not the next row's first byte either).
+TEST_F(GlyphTest, WholeGlyphsAtTheScreensLastColumnsAndRows) {
+    setfillstyle(HATCH_FILL, 1);
+    bar(0, 0, 639, 199);
+    for (uint16_t style = 0; style <= 7; ++style) {
+        for (int x = 624; x <= 632; ++x) {
+            for (int y : {0, 183, 184}) {
+                const uint8_t ch = static_cast<uint8_t>('A' + x % 26);
+                Snapshot around(x, y, 8, 16);
+                const std::vector<uint8_t> before = frame_copy();
+                txt_draw_char_abs(static_cast<int16_t>(x), static_cast<int16_t>(y), ch, style);
+                EXPECT_EQ(region_art(x, y, x + 7, y + 15),
+                          art_of(8, 16, [&](int c, int r) { return styled_pixel(style, ch, around(c, r), c, r); }))
+                    << "style " << style << " at (" << x << ", " << y << ")";
+                EXPECT_EQ(changes_outside(before, frame_copy(), x, y, x + 7, y + 15), 0)
+                    << "style " << style << " at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
 TEST_F(GlyphTest, BoldLosesThePixelShiftedOutOfTheCell) {
     txt_set_style(1);
     paint(300, 20, 340, 40, 0);

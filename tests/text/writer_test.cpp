@@ -10,6 +10,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/pointer.h>
+#include <somarik/text/dbcs.h>
 #include <somarik/text/writer.h>
 
 #include "tests/text/text_fixture.h"
@@ -91,6 +92,91 @@ TEST_F(WriterTest, ALeadByteRightBeforeTheEndEndsTheText) {
     gfx_full_port();
     txt_draw("A\xE0");
     EXPECT_EQ(txt_x(), 8);
+}
+
+// The string writers against their characters drawn one by one, in every
+// style, at every alignment, with the viewport at the corner and narrowed
+// across the text (cropping), over a patterned screen: the same pixels and
+// cursors. `by_string` writes the text at x; `by_characters` does the same
+// one character at a time.
+constexpr char MIXED_TEXT[] = "Ab\x01\t~\x82\xA0x\nq\xFCZ";  // a control, a tab, a double-byte pair, a line feed, a blank
+
+template <class ByString, class ByCharacters>
+void expect_same_as_characters(ByString by_string, ByCharacters by_characters) {
+    const Rect viewports[] = {{0, 0, 639, 199}, {0, 0, 300, 40}, {203, 17, 250, 30}};
+    for (const Rect& vp : viewports) {
+        auto patterned = [&vp] {
+            gfx_full_viewport();
+            setfillstyle(HATCH_FILL, 1);
+            bar(0, 0, 639, 199);
+            gfx_set_viewport(vp.left, vp.top, vp.right, vp.bottom);
+        };
+        for (uint16_t style = 0; style <= 8; ++style) {
+            txt_set_style(style);
+            for (int16_t x = 200; x < 208; ++x) {
+                patterned();
+                by_string(x);
+                const std::vector<uint8_t> drawn = frame_copy();
+                const int16_t end_x = txt_abs_x(), end_y = txt_abs_y();
+                patterned();
+                by_characters(x);
+                const std::string where = "style " + std::to_string(style) + " at x " + std::to_string(x) +
+                                          ", viewport at " + std::to_string(vp.left) + "," + std::to_string(vp.top);
+                EXPECT_EQ(frame_difference(frame_copy(), drawn), "") << where;
+                EXPECT_EQ(txt_abs_x(), end_x) << where;
+                EXPECT_EQ(txt_abs_y(), end_y) << where;
+            }
+        }
+    }
+    gfx_full_viewport();
+}
+
+TEST_F(WriterTest, AbsoluteTextDrawsWhatItsCharactersDraw) {
+    expect_same_as_characters(
+        [](int16_t x) {
+            txt_goto_abs(x, 20);
+            txt_draw_abs(MIXED_TEXT);
+        },
+        [](int16_t x) {
+            txt_goto_abs(x, 20);
+            for (const auto* p = reinterpret_cast<const uint8_t*>(MIXED_TEXT); *p != 0; ++p) {
+                if (*p == '\n') {
+                    txt_goto_abs(x, static_cast<int16_t>(txt_abs_y() + 16));
+                } else if (txt_is_lead_byte(*p)) {
+                    const int16_t ax = txt_abs_x(), ay = txt_abs_y();
+                    txt_goto_abs(static_cast<int16_t>(ax + txt_put_dbcs_abs(ax, ay, static_cast<uint16_t>(p[0] << 8 | p[1]), txt_style)), ay);
+                    ++p;
+                } else {
+                    txt_goto_abs(static_cast<int16_t>(txt_abs_x() + txt_draw_char_abs(txt_abs_x(), txt_abs_y(), *p, txt_style)),
+                                 txt_abs_y());
+                }
+            }
+        });
+}
+
+TEST_F(WriterTest, LocalTextDrawsWhatItsCharactersDraw) {
+    gfx_set_port(150, 0, 639, 199);
+    expect_same_as_characters(
+        [](int16_t x) {
+            txt_goto(static_cast<int16_t>(x - 150), 20);
+            txt_draw(MIXED_TEXT);
+        },
+        [](int16_t x) {
+            txt_goto(static_cast<int16_t>(x - 150), 20);
+            for (const auto* p = reinterpret_cast<const uint8_t*>(MIXED_TEXT); *p != 0; ++p) {
+                if (*p == '\n') {
+                    txt_goto(static_cast<int16_t>(x - 150), static_cast<int16_t>(txt_local_y + txt_line_h));
+                } else if (txt_is_lead_byte(*p)) {
+                    txt_put_dbcs(static_cast<uint16_t>(p[0] << 8 | p[1]));
+                    ++p;
+                } else if (*p == '\t') {
+                    txt_spaces(txt_tab_width);
+                } else if (*p >= 0x20) {
+                    txt_putc(*p);
+                }
+            }
+            txt_goto(txt_local_x, txt_local_y);
+        });
 }
 
 TEST_F(WriterTest, SingleCharactersAndBlanksAtTheAbsoluteCursor) {
