@@ -1,9 +1,7 @@
 // Hiding a window: the desktop pattern goes over its place and the windows it
 // uncovered redraw themselves, bottom first, by their own procedures. The
 // selective redraw clips everything to the uncovered area and leaves out the
-// windows whose uncovered part the new top window will cover anyway; a
-// window hidden to be opened again at once elsewhere (a move, a resize)
-// uncovers only what it will not paint at its new place.
+// windows whose uncovered part the new top window will cover anyway.
 #include <algorithm>
 #include <iterator>
 
@@ -108,43 +106,6 @@ bool on_screen(const Rect& r) {
     return rect_intersect(&r, &screen, &part) != 0;
 }
 
-// The desktop pattern over one uncovered part of the hidden window's place,
-// then the redraw of the windows below, clipped to that part when the redraw
-// is selective.
-void uncover(Window* w, const Rect& part) {
-    gfx_pattern_box_abs(part.left, part.top, part.right, part.bottom, GFX_FILL_DESKTOP);
-    win_exposed = part;
-    const bool narrowed = win_clip_redraw != 0 && on_screen(part);
-    if (narrowed) gfx_set_viewport(part.left, part.top, part.right, part.bottom);
-    win_redraw_below(w);
-    if (narrowed) gfx_full_viewport();
-    win_exposed = NO_AREA;
-}
-
-// What a window's procedure paints when it opens the window with this body:
-// the frame with the title bar, less the drop shadow's column and row (whose
-// two end pixels it never paints).
-Rect painted_when_open(const Rect& body) {
-    return {body.left, add16(body.top, -WIN_TITLE_BAR_H), add16(body.right, -1), add16(body.bottom, -1)};
-}
-
-// The parts of `from` outside `keep`, at most four: the rows above and below
-// keep, then the columns left and right of it along keep's rows. Returns
-// how many.
-int parts_outside(const Rect& from, const Rect& keep, Rect out[4]) {
-    Rect both;
-    if (rect_intersect(&from, &keep, &both) == 0) {
-        out[0] = from;
-        return 1;
-    }
-    int n = 0;
-    if (from.top < both.top) out[n++] = {from.left, from.top, from.right, add16(both.top, -1)};
-    if (both.bottom < from.bottom) out[n++] = {from.left, add16(both.bottom, 1), from.right, from.bottom};
-    if (from.left < both.left) out[n++] = {from.left, both.top, add16(both.left, -1), both.bottom};
-    if (both.right < from.right) out[n++] = {add16(both.right, 1), both.top, from.right, both.bottom};
-    return n;
-}
-
 }  // namespace
 
 void win_redraw_below(Window* w) {
@@ -161,8 +122,15 @@ void win_redraw_below(Window* w) {
 int16_t win_hide(Window* w, int16_t keep_active) {
     if (w == nullptr) return 0;
     kbd_mode_reset();
+    const Rect frame = win_frame_rect(w);
+    gfx_pattern_box_abs(frame.left, frame.top, frame.right, frame.bottom, GFX_FILL_DESKTOP);
     w->state = WIN_HIDDEN;
-    uncover(w, win_frame_rect(w));
+    win_exposed = frame;
+    const bool narrowed = win_clip_redraw != 0 && on_screen(frame);
+    if (narrowed) gfx_set_viewport(frame.left, frame.top, frame.right, frame.bottom);
+    win_redraw_below(w);
+    if (narrowed) gfx_full_viewport();
+    win_exposed = NO_AREA;
     win_menu_remove(w);
     if (keep_active == 0) {
         Window* next = new_top_window(w);
@@ -172,25 +140,6 @@ int16_t win_hide(Window* w, int16_t keep_active) {
             ev_post_cmd(CMD_ENTER);
         }
     }
-    return 1;
-}
-
-int16_t win_hide_to_reopen(Window* w, const Rect& new_body) {
-    if (w == nullptr) return 0;
-    // Whole-window redraws, and a window nobody opens again, hide as ever.
-    if (win_clip_redraw == 0 || w->proc == nullptr) return win_hide(w, 1);
-    kbd_mode_reset();
-    w->state = WIN_HIDDEN;
-    Rect parts[4];
-    const int n = parts_outside(win_frame_rect(w), painted_when_open(new_body), parts);
-    for (int i = 0; i < n; ++i) uncover(w, parts[i]);
-    if (n == 0) {
-        // Nothing uncovered: the others are raised in order all the same.
-        Window* copy[WIN_STACK_SLOTS];
-        std::copy(std::begin(win_stack), std::end(win_stack), std::begin(copy));
-        raise_all(copy, w);
-    }
-    win_menu_remove(w);
     return 1;
 }
 

@@ -115,7 +115,7 @@ int16_t change_window(Window* w, Change change) {
     setwritemode(COPY_PUT);
     if (e.code == KEY_ESC) return 0;
     keep_reachable(&r, change);
-    win_hide_to_reopen(w, r);
+    win_hide(w, 1);
     w->rect = r;
     ev_post_cmd(CMD_OPEN);
     return 1;

@@ -30,12 +30,6 @@ void win_menu_remove(Window* w);
 
 // ---- hiding
 void win_redraw_below(Window* w);
-// win_hide(w, 1) for a window that its procedure opens again at once with
-// the body new_body (the CMD_OPEN a move or resize posts): the parts of its
-// place that it paints again there are not uncovered, so the windows below
-// redraw only the rest, part by part. Whole-window redraws and a window
-// without a procedure hide as win_hide does.
-int16_t win_hide_to_reopen(Window* w, const Rect& new_body);
 void win_outline(Rect r);
 
 // ---- redrawing in place

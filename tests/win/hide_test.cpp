@@ -9,7 +9,6 @@
 
 #include <somarik/gfx/device_calls_internal.h>
 #include <somarik/reset_parts_internal.h>
-#include <somarik/win/window_internal.h>
 
 #include "tests/win/win_fixture.h"
 
@@ -205,80 +204,6 @@ TEST_F(WinHideTest, WindowWhollyOffTheScreenRedrawsNothing) {
     EXPECT_EQ(differences_outside(before, testing::frame_copy(), {0, 0, 0, 0}), 0);
     EXPECT_TRUE(same_rect(gfx_viewport, SCREEN));
     EXPECT_TRUE(take_queued().empty());
-}
-
-// A move or resize hides the window to open it again at once elsewhere: the
-// windows below redraw only the parts of the old place that the window does
-// not paint at the new one, and the screen ends as a hide of the whole old
-// place followed by the reopening leaves it.
-TEST_F(WinHideTest, HideToReopenUncoversOnlyWhatTheNewPlaceLeaves) {
-    struct Case {
-        const char* name;
-        Rect to;  // C's new body; C starts at (200, 60, 400, 160)
-        std::vector<Rect> redrawn;  // the viewports of the redraw, in order
-    } cases[] = {
-        // Left 6 and down 3: the three rows above and the right columns
-        // with the old shadow.
-        {"diagonal move", {194, 63, 394, 163}, {{200, 40, 400, 42}, {394, 43, 400, 160}}},
-        {"move right", {230, 60, 430, 160}, {{200, 160, 400, 160}, {200, 40, 229, 159}}},
-        {"grown", {200, 60, 420, 170}, {}},
-        {"shrunk", {200, 60, 360, 130}, {{200, 130, 400, 160}, {360, 40, 400, 129}}},
-        {"far away", {450, 100, 620, 190}, {{200, 40, 400, 160}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<uint8_t> screens[2];
-        for (int narrowed : {0, 1}) {
-            win_state_reset_state();
-            windows.fill(nullptr);
-            blank_screen();
-            gfx_pattern_box_abs(0, 18, gfx_max_x, gfx_max_y, GFX_FILL_DESKTOP);
-            open_three({100, 50, 300, 150}, {250, 80, 450, 190}, {200, 60, 400, 160});
-            if (narrowed != 0)
-                win_hide_to_reopen(w(C), c.to);
-            else
-                win_hide(w(C), 1);
-            std::vector<Rect> viewports;
-            for (const ProcCall& call : calls) {
-                EXPECT_NE(call.id, C);
-                if (viewports.empty() || !same_rect(viewports.back(), call.viewport)) viewports.push_back(call.viewport);
-            }
-            EXPECT_EQ(w(C)->state, WIN_HIDDEN);
-            EXPECT_EQ(stack_ids(), (std::vector<int>{C, A, B}));
-            EXPECT_TRUE(same_rect(gfx_viewport, SCREEN));
-            EXPECT_TRUE(same_rect(win_exposed, {0, 0, 0, 0}));
-            if (narrowed != 0) {
-                ASSERT_EQ(viewports.size(), c.redrawn.size());
-                for (size_t i = 0; i < viewports.size(); ++i)
-                    EXPECT_TRUE(same_rect(viewports[i], c.redrawn[i])) << rect_text(viewports[i]);
-            }
-            w(C)->rect = c.to;
-            open_and_leave(C);
-            screens[narrowed] = testing::frame_copy();
-        }
-        EXPECT_EQ(testing::frame_difference(screens[0], screens[1]), "");
-    }
-}
-
-// Whole-window redraws, and a window without a procedure, hide the whole
-// old place as win_hide does.
-TEST_F(WinHideTest, HideToReopenFallsBackToTheWholePlace) {
-    for (int without_proc : {0, 1}) {
-        SCOPED_TRACE(without_proc != 0 ? "no procedure" : "whole-window redraws");
-        win_state_reset_state();
-        windows.fill(nullptr);
-        open_three({100, 50, 300, 150}, {250, 80, 450, 190}, {200, 60, 400, 160});
-        if (without_proc != 0)
-            w(C)->proc = nullptr;
-        else
-            win_set_redraw_mode(0);
-        win_hide_to_reopen(w(C), {200, 60, 420, 170});
-        EXPECT_EQ(call_ids(), (std::vector<int>{A, B}));
-        for (const ProcCall& call : calls)
-            EXPECT_TRUE(same_rect(call.viewport, without_proc != 0 ? Rect{200, 40, 400, 160} : SCREEN));
-        win_set_redraw_mode(1);
-        calls.clear();
-    }
 }
 
 TEST_F(WinHideTest, RedrawModeSwitch) {
