@@ -5,6 +5,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/device_wide_glyph_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
 #include <somarik/host/machine/devices.h>
@@ -96,7 +97,12 @@ int16_t txt_put_dbcs_abs(int16_t x, int16_t y, uint16_t code, uint16_t style) {
     dbcs_glyph[3] = 0;
     dbcs_glyph[4] = DBCS_SIZE_FIELD;
     dbcs_glyph[5] = 0;
-    gfx_put_glyph_abs(x, y, dbcs_glyph, dbcs_operation(style));
+    // With the viewport at the screen's corner the device's clipping is all
+    // the glyph needs: it goes from its rows to the frame.
+    if (gfx_glyph_image != nullptr && gfx_viewport.left == 0 && gfx_viewport.top == 0)
+        device_put_wide_glyph(x, y, dbcs_glyph + GLYPH_HEADER_BYTES, dbcs_operation(style));
+    else
+        gfx_put_glyph_abs(x, y, dbcs_glyph, dbcs_operation(style));
     return DBCS_ADVANCE;
 }
 

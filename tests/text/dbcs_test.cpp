@@ -4,6 +4,7 @@
 // machine's real font among single-byte characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ using testing::font_rows;
 using testing::frame_copy;
 using testing::frame_difference;
 using testing::paint;
+using testing::pixel;
 using testing::region_art;
 using testing::region_is;
 using testing::row_bit;
@@ -309,6 +311,54 @@ TEST_F(DbcsTest, CroppingADoubleByteCharacterReadsOnlyItsRecord) {
     EXPECT_EQ(region_art(100, 50, 107, 60),
               art_of(8, 11, [](int c, int r) { return placeholder_pixel(c + 8, r + 5); }));
     EXPECT_EQ(count_set(0, 0, 639, 199), count_set(100, 50, 107, 60));
+}
+
+// Double-byte characters of every style at random places (every alignment)
+// under random viewports, over a patterned screen, against the operation the
+// style gives: inside the viewport (and the screen) each pixel of the cell is
+// the operation's on the placeholder box, everything else stays as it was.
+TEST_F(DbcsTest, RandomCharactersOfEveryStyleMatchTheirOperationInsideTheViewport) {
+    no_fonts();
+    setfillstyle(HATCH_FILL, 1);
+    bar(0, 0, 639, 199);
+    uint32_t seed = 0x2545F491u;
+    auto next = [&seed](int n) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<uint32_t>(n));
+    };
+    auto operation = [](uint16_t style, int bg, int b) {
+        switch (style) {
+        case 1: case 5: return bg ^ b;
+        case 2: case 6: return bg | b;
+        case 3: return bg & b;
+        case 4: return 1 - b;
+        default: return b;
+        }
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        const int vl = next(3) == 0 ? 0 : next(600), vt = next(3) == 0 ? 0 : next(180);
+        const int vr = std::min(639, vl + 8 + next(200)), vb = std::min(199, vt + 8 + next(100));
+        gfx_set_viewport(static_cast<int16_t>(vl), static_cast<int16_t>(vt), static_cast<int16_t>(vr),
+                         static_cast<int16_t>(vb));
+        const int x = std::max(0, vl - 17 + next(vr - vl + 34)), y = std::max(0, vt - 17 + next(vb - vt + 34));
+        const auto style = static_cast<uint16_t>(next(10));
+        Snapshot before(x - 1, y - 1, 18, 18);
+        EXPECT_EQ(txt_put_dbcs_abs(static_cast<int16_t>(x), static_cast<int16_t>(y), SJIS_A, style), 16);
+        for (int r = -1; r <= 16; ++r) {
+            for (int c = -1; c <= 16; ++c) {
+                const int sx = x + c, sy = y + r;
+                if (sx < 0 || sx > 639 || sy < 0 || sy > 199) continue;
+                const bool drawn = c >= 0 && c < 16 && r >= 0 && r < 16 && sx >= vl && sx <= vr && sy >= vt && sy <= vb;
+                const int was = before(c + 1, r + 1);
+                const int want = drawn ? operation(style, was, placeholder_pixel(c, r)) : was;
+                ASSERT_EQ(pixel(sx, sy), want) << "trial " << trial << ": style " << style << " at (" << x << ", " << y
+                                               << "), viewport (" << vl << ", " << vt << ")-(" << vr << ", " << vb
+                                               << "), cell pixel (" << c << ", " << r << ")";
+            }
+        }
+    }
 }
 
 TEST_F(DbcsTest, ALineOfJapaneseTextAsAScreenshot) {
