@@ -15,6 +15,7 @@
 
 #include <somarik/gfx/device_internal.h>
 #include <somarik/gfx/device_rows_internal.h>
+#include <somarik/gfx/device_wide_glyph_internal.h>
 
 namespace somarik {
 
@@ -107,6 +108,10 @@ void device_put_glyph(int left, int top, GlyphRows glyph, int16_t op, GlyphLook 
         FONT_GLYPH_PUTS[op][static_cast<int>(look)](left, top, glyph.rows, glyph.w);
         return;
     }
+    // A double-byte character's glyph has a writer of its own.
+    if (crop == nullptr && glyph.w == WIDE_GLYPH_SIZE && glyph.h == WIDE_GLYPH_SIZE && look == GlyphLook::Plain &&
+        device_put_whole_wide_glyph(left, top, glyph.rows, op))
+        return;
     put_glyph_in_box(left + d.viewport.left, top + d.viewport.top, glyph, op, look, crop);
 }
 

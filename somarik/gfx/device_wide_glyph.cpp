@@ -88,15 +88,13 @@ void put_whole_wide_glyph(int x, int y, const uint8_t* rows) {
 
 }  // namespace
 
-void device_put_wide_glyph(int left, int top, const uint8_t* rows, int16_t op) {
+bool device_put_whole_wide_glyph(int left, int top, const uint8_t* rows, int16_t op) {
     const DeviceState& d = device_state;
-    if (!d.graphics || op < COPY_PUT || op > NOT_PUT) return;
+    if (!d.graphics || op < COPY_PUT || op > NOT_PUT) return false;
     const int x = left + d.viewport.left, y = top + d.viewport.top;
     if (x < d.clip_left || x + WIDE_GLYPH_SIZE - 1 > d.clip_right || y < d.clip_top ||
-        y + WIDE_GLYPH_SIZE - 1 > d.clip_bottom) {
-        device_put_glyph(left, top, GlyphRows{rows, WIDE_GLYPH_SIZE, WIDE_GLYPH_SIZE}, op, GlyphLook::Plain, nullptr);
-        return;
-    }
+        y + WIDE_GLYPH_SIZE - 1 > d.clip_bottom)
+        return false;
     device_touched();
     switch (op) {
     case XOR_PUT: put_whole_wide_glyph<XOR_PUT>(x, y, rows); break;
@@ -105,6 +103,7 @@ void device_put_wide_glyph(int left, int top, const uint8_t* rows, int16_t op) {
     case NOT_PUT: put_whole_wide_glyph<NOT_PUT>(x, y, rows); break;
     default: put_whole_wide_glyph<COPY_PUT>(x, y, rows); break;
     }
+    return true;
 }
 
 }  // namespace somarik

@@ -10,11 +10,11 @@ constexpr int WIDE_GLYPH_SIZE = 16;  // pixels across and rows
 
 // Puts the 16 x 16 glyph of two-byte rows (32 bytes, row 0 first, leftmost
 // pixel in bit 7 of a row's first byte) with its top-left pixel at (left,
-// top), viewport-relative, with op (COPY_PUT ... NOT_PUT; any other is
-// ignored): the pixels device_put_glyph draws for it with no crop and no
-// look. A glyph wholly inside the clip rectangle goes to the frame a row at
-// a time; one the clip cuts takes device_put_glyph's path. Nothing is drawn
-// outside graphics mode.
-void device_put_wide_glyph(int left, int top, const uint8_t* rows, int16_t op);
+// top), viewport-relative, with op (COPY_PUT ... NOT_PUT), when it lies
+// wholly inside the clip rectangle: a row at a time, the pixels the image
+// rows' path draws for it. Returns 1 when it did; 0, with nothing drawn,
+// outside graphics mode, for any other op, or where the clip cuts the glyph
+// (device_put_glyph then puts it as any other).
+bool device_put_whole_wide_glyph(int left, int top, const uint8_t* rows, int16_t op);
 
 }  // namespace somarik

@@ -5,6 +5,7 @@
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device_calls_internal.h>
+#include <somarik/gfx/device_glyph_internal.h>
 #include <somarik/gfx/device_wide_glyph_internal.h>
 #include <somarik/gfx/screen.h>
 #include <somarik/gfx/screen_internal.h>
@@ -98,11 +99,14 @@ int16_t txt_put_dbcs_abs(int16_t x, int16_t y, uint16_t code, uint16_t style) {
     dbcs_glyph[4] = DBCS_SIZE_FIELD;
     dbcs_glyph[5] = 0;
     // With the viewport at the screen's corner the device's clipping is all
-    // the glyph needs: it goes from its rows to the frame.
-    if (gfx_glyph_image != nullptr && gfx_viewport.left == 0 && gfx_viewport.top == 0)
-        device_put_wide_glyph(x, y, dbcs_glyph + GLYPH_HEADER_BYTES, dbcs_operation(style));
-    else
+    // the glyph needs: the record's sizes and hot spot are known here.
+    if (gfx_glyph_image != nullptr && gfx_viewport.left == 0 && gfx_viewport.top == 0) {
+        const GlyphRows rows{dbcs_glyph + GLYPH_HEADER_BYTES, WIDE_GLYPH_SIZE, WIDE_GLYPH_SIZE};
+        const int16_t op = dbcs_operation(style);
+        if (!device_put_whole_wide_glyph(x, y, rows.rows, op)) device_put_glyph(x, y, rows, op, GlyphLook::Plain, nullptr);
+    } else {
         gfx_put_glyph_abs(x, y, dbcs_glyph, dbcs_operation(style));
+    }
     return DBCS_ADVANCE;
 }
 

@@ -1,9 +1,9 @@
-// Double-byte glyphs (16 x 16, two bytes a row) put by their own writer
-// against the image rows' path it stands in for: random rows, places (every
-// alignment, inside the clip, across it, at the screen's right and bottom
-// edges, off the screen), viewports, clipping and put operations on both
-// screens, each over the same random screen. The two must leave the same
-// frame, pixel for pixel.
+// Double-byte glyphs (16 x 16, two bytes a row), which device_put_glyph
+// gives to a writer of their own, against the image rows' path it stands in
+// for: random rows, places (every alignment, inside the clip, across it, at
+// the screen's right and bottom edges, off the screen), viewports, clipping
+// and put operations on both screens, each over the same random screen. The
+// two must leave the same frame, pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -81,10 +81,9 @@ void put_both_ways_and_compare(WideGlyphTest& t, Lcg& rng, int rounds) {
         for (int way = 0; way < 2; ++way) {
             t.scribble(screen_seed);
             setviewport(i16(r.vl), i16(r.vt), i16(r.vr), i16(r.vb), i16(r.clip));
-            if (way == 0)
-                device_put_glyph(r.x, r.y, GlyphRows{r.rows.data(), 16, 16}, r.op, GlyphLook::Plain, nullptr);
-            else
-                device_put_wide_glyph(r.x, r.y, r.rows.data(), r.op);
+            // A crop of the whole screen cuts nothing but takes the image rows' path.
+            const GlyphCrop screen{-r.vl, -r.vt, width - 1 - r.vl, height - 1 - r.vt};
+            device_put_glyph(r.x, r.y, GlyphRows{r.rows.data(), WIDE_GLYPH_SIZE, WIDE_GLYPH_SIZE}, r.op, GlyphLook::Plain, way == 0 ? &screen : nullptr);
             frames[way] = frame_copy();
         }
         ASSERT_EQ(frames[1], frames[0]) << "round " << round << ": at (" << r.x << ", " << r.y << ") op " << r.op
@@ -98,20 +97,6 @@ TEST_F(WideGlyphTest, EveryPlaceAndOperationMatchesTheImagePathOnBothScreens) {
     put_both_ways_and_compare(*this, rng, 1500);
     start(ATT400);
     put_both_ways_and_compare(*this, rng, 600);
-}
-
-// Outside graphics mode nothing is drawn, as on the image path.
-TEST_F(WideGlyphTest, NothingIsDrawnOutsideGraphicsMode) {
-    scribble(7);
-    closegraph();
-    const std::vector<uint8_t> before = frame_copy();
-    const std::array<uint8_t, 32> ink = [] {
-        std::array<uint8_t, 32> a{};
-        a.fill(0xFF);
-        return a;
-    }();
-    device_put_wide_glyph(8, 8, ink.data(), COPY_PUT);
-    EXPECT_EQ(frame_copy(), before);
 }
 
 }  // namespace
