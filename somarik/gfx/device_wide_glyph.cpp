@@ -25,7 +25,7 @@ inline uint32_t memory_order(uint32_t big) {
 }
 
 // Row i of the glyph, as its two screen bytes (in memory order) or, shifted
-// right by t (1 to 23), as the four screen bytes from the first it touches.
+// right by t (1 to 15), as the four screen bytes from the first it touches.
 template <class V>
 [[gnu::always_inline]] inline V wide_row_bits(const uint8_t* rows, int i, int t) {
     const uint8_t* row = rows + i * WIDE_ROW_BYTES;
