@@ -98,8 +98,13 @@ TEST_F(WriterTest, ALeadByteRightBeforeTheEndEndsTheText) {
 // style, at every alignment, with the viewport at the corner and narrowed
 // across the text (cropping), over a patterned screen: the same pixels and
 // cursors. `by_string` writes the text at x; `by_characters` does the same
-// one character at a time.
-constexpr char MIXED_TEXT[] = "Ab\x01\t~\x82\xA0x\nq\xFCZ";  // a control, a tab, a double-byte pair, a line feed, a blank
+// one character at a time. After a control, a tab, a double-byte pair, a
+// line feed and a one-pixel blank come long lines, which the writers draw
+// eight characters at a time where they fit: one that the narrowed viewports
+// cut, and one after a double-byte pair that runs off the screen.
+constexpr char MIXED_TEXT[] =
+    "Ab\x01\t~\x82\xA0x\nq\xFCZ\n"
+    "the quick brown fox jumps over\x82\xA0 the lazy dog, 0123456789 \xA1\xB2\xDF\xF0\xFB and off the screen";
 
 template <class ByString, class ByCharacters>
 void expect_same_as_characters(ByString by_string, ByCharacters by_characters) {
