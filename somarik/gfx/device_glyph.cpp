@@ -141,16 +141,15 @@ template <GlyphLook look>
     _mm_storel_epi64(reinterpret_cast<Bytes16*>(p + DEVICE_STRIDE), _mm_unpackhi_epi64(v, v));
 }
 
-// One step of a run: glyphs `at` (eight of them, at screen bytes 8 * step on
-// from dst) and the one before them (`before`: zeros for the first step), the
-// bits shifted right by s (0 to 7) for the screen. The bytes are whole, or
-// with `edge` the run's first ones: they keep the screen's bits left of it.
-// Returns the last glyph's rows.
-template <int16_t op, GlyphLook look, bool shifted, bool edge>
-[[gnu::always_inline]] inline Bytes16 put_run_step(uint8_t* dst, const uint8_t* const (&at)[FONT_RUN_STEP], Bytes16 before,
-                                                   int s) {
-    Bytes16 g[FONT_RUN_STEP];
-    for (int k = 0; k < FONT_RUN_STEP; ++k) g[k] = look_rows<look>(_mm_loadu_si128(reinterpret_cast<const Bytes16*>(at[k])));
+// One step of a run: glyphs g (their rows changed by the look; eight of
+// them, at screen bytes 8 * step on from dst) and the one before them
+// (`before`: zeros for the first step), the bits shifted right by s (0 to 7)
+// for the screen. The bytes are whole, or with `masked` only the pixels of
+// the mask m (the same 8 bytes for both rows) change: the run's first
+// byte, or its last step of fewer glyphs.
+template <int16_t op, bool shifted, bool masked>
+[[gnu::always_inline]] inline void put_run_step(uint8_t* dst, const Bytes16 (&g)[FONT_RUN_STEP], Bytes16 before, int s,
+                                                Bytes16 m) {
     Bytes16 rows[FONT_RUN_STEP];
     rows_of_eight(g, rows);
     Bytes16 carried[FONT_RUN_STEP];
@@ -162,47 +161,83 @@ template <int16_t op, GlyphLook look, bool shifted, bool edge>
     }
     const Bytes16 own = _mm_set1_epi8(static_cast<char>(0xFF >> s));
     const Bytes16 right = _mm_cvtsi32_si128(s), left = _mm_cvtsi32_si128(8 - s);
-    // Both rows' first byte holds the run's first pixels only from bit s on.
-    const Bytes16 m = edge ? _mm_set1_epi8(-1) ^ _mm_set_epi64x(0xFF - (0xFF >> s), 0xFF - (0xFF >> s)) : _mm_set1_epi8(-1);
     for (int r = 0; r < FONT_RUN_STEP; ++r) {
         Bytes16 bits = rows[r];
         if constexpr (shifted)
             bits = (_mm_srl_epi16(bits, right) & own) | _mm_andnot_si128(own, _mm_sll_epi16(carried[r], left));
         uint8_t* p = dst + 2 * r * DEVICE_STRIDE;
-        if constexpr (!edge && op == COPY_PUT) {
+        if constexpr (masked) {
+            write_row_pair(p, combine_glyph_bits<op, Bytes16>(read_row_pair(p), bits & m, m));
+        } else if constexpr (op == COPY_PUT) {
             write_row_pair(p, bits);  // whole bytes need no read of the screen
-        } else if constexpr (!edge && op == NOT_PUT) {
+        } else if constexpr (op == NOT_PUT) {
             write_row_pair(p, ~bits);
         } else {
             write_row_pair(p, combine_glyph_bits<op, Bytes16>(read_row_pair(p), bits, m));
         }
     }
-    return g[FONT_RUN_STEP - 1];
 }
 
+// Glyphs first .. first + count - 1 of the run (count 1 to 8), their rows
+// changed by the look; zeros after them.
+template <GlyphLook look>
+[[gnu::always_inline]] inline void load_step(const FontRunGlyphs& glyphs, int first, int count, Bytes16 (&g)[FONT_RUN_STEP]) {
+    for (int k = 0; k < FONT_RUN_STEP; ++k) {
+        g[k] = _mm_setzero_si128();
+        if (k < count)
+            g[k] = look_rows<look>(
+                _mm_loadu_si128(reinterpret_cast<const Bytes16*>(glyphs.rows + glyphs.codes[first + k] * glyphs.stride)));
+    }
+}
+
+// The byte after a shifted run, one at a time: the bits that the last
+// glyph (its rows `last`) shifted out.
+template <int16_t op>
+void put_run_end(uint8_t* p, Bytes16 last, int s) {
+    alignas(16) uint8_t rows[WHOLE_ROWS];
+    _mm_store_si128(reinterpret_cast<Bytes16*>(rows), last);
+    const auto m = static_cast<uint8_t>(0xFF << (8 - s));
+    for (int i = 0; i < WHOLE_ROWS; ++i, p += DEVICE_STRIDE)
+        *p = combine_glyph_bits<op, uint8_t>(*p, static_cast<uint8_t>(rows[i] << (8 - s)), m);
+}
+
+// Glyphs 0 .. n - 1 of the run from screen byte dst, shifted by s. A last
+// step of fewer than 8 glyphs writes 8 bytes of each row (those after the
+// run unchanged), and so does the byte after a shifted run when the 8 bytes
+// lie inside the row (`room`: the row's bytes from dst on).
 template <int16_t op, GlyphLook look, bool shifted>
-void put_run(uint8_t* dst, int s, const FontRunGlyphs& glyphs, int steps) {
+void put_run(uint8_t* dst, int s, const FontRunGlyphs& glyphs, int n, int room) {
+    const int steps = n / FONT_RUN_STEP, tail = n % FONT_RUN_STEP;
+    const auto first_byte = static_cast<uint64_t>(0xFF ^ (0xFF >> s));  // the screen's bits left of the run
+    Bytes16 g[FONT_RUN_STEP];
     Bytes16 before = _mm_setzero_si128();
     for (int step = 0; step < steps; ++step) {
-        const uint8_t* at[FONT_RUN_STEP];
-        for (int k = 0; k < FONT_RUN_STEP; ++k)
-            at[k] = glyphs.rows + glyphs.codes[FONT_RUN_STEP * step + k] * glyphs.stride;
+        load_step<look>(glyphs, FONT_RUN_STEP * step, FONT_RUN_STEP, g);
         uint8_t* p = dst + FONT_RUN_STEP * step;
         if (shifted && step == 0) {
-            before = put_run_step<op, look, shifted, true>(p, at, before, s);
+            const auto m = static_cast<int64_t>(~first_byte);
+            put_run_step<op, shifted, true>(p, g, before, s, _mm_set_epi64x(m, m));
         } else {
-            before = put_run_step<op, look, shifted, false>(p, at, before, s);
+            put_run_step<op, shifted, false>(p, g, before, s, _mm_set1_epi8(-1));
         }
+        before = g[FONT_RUN_STEP - 1];
     }
-    if constexpr (shifted) {
-        // The byte after the run takes the bits the last glyph shifted out.
-        alignas(16) uint8_t last[WHOLE_ROWS];
-        _mm_store_si128(reinterpret_cast<Bytes16*>(last), before);
-        const auto m = static_cast<uint8_t>(0xFF << (8 - s));
-        uint8_t* p = dst + FONT_RUN_STEP * steps;
-        for (int i = 0; i < WHOLE_ROWS; ++i, p += DEVICE_STRIDE)
-            *p = combine_glyph_bits<op, uint8_t>(*p, static_cast<uint8_t>(last[i] << (8 - s)), m);
+    // The bytes of the last glyphs, and with a shift the one after them,
+    // which takes the bits the last glyph shifted out: bytes 0 .. tail - 1
+    // of the last step whole, byte tail from the left up to bit s.
+    uint64_t m = (uint64_t{1} << (8 * tail)) - 1;
+    if (shifted) m |= (first_byte & 0xFF) << (8 * tail);
+    if (shifted && steps == 0) m &= ~first_byte;
+    if (m == 0) return;
+    if (FONT_RUN_STEP * (steps + 1) > room) {
+        put_run_end<op>(dst + FONT_RUN_STEP * steps, before, s);  // no glyphs left: the caller's test
+        return;
     }
+    if (tail != 0) load_step<look>(glyphs, FONT_RUN_STEP * steps, tail, g);
+    else
+        for (Bytes16& rows : g) rows = _mm_setzero_si128();
+    const auto mm = static_cast<int64_t>(m);
+    put_run_step<op, shifted, true>(dst + FONT_RUN_STEP * steps, g, before, s, _mm_set_epi64x(mm, mm));
 }
 
 template <int16_t op, GlyphLook look>
@@ -211,16 +246,19 @@ int put_font_run(int left, int top, const FontRunGlyphs& glyphs) {
     const int x = left + d.viewport.left, y = top + d.viewport.top;
     if (look == GlyphLook::Bold || !d.graphics) return 0;
     if (x < d.clip_left || x > d.clip_right || y < d.clip_top || y + WHOLE_ROWS - 1 > d.clip_bottom) return 0;
-    const int steps = std::min(glyphs.n, (d.clip_right - x + 1) / 8) / FONT_RUN_STEP;
-    if (steps == 0) return 0;
+    int n = std::min(glyphs.n, (d.clip_right - x + 1) / 8);
+    // A last step of fewer glyphs writes 8 bytes from its first: inside the row.
+    const int room = DEVICE_STRIDE - (x >> 3);
+    if (n % FONT_RUN_STEP != 0 && (n / FONT_RUN_STEP + 1) * FONT_RUN_STEP > room) n -= n % FONT_RUN_STEP;
+    if (n == 0) return 0;
     uint8_t* dst = device_row(y) + (x >> 3);
     if ((x & 7) != 0) {
-        put_run<op, look, true>(dst, x & 7, glyphs, steps);
+        put_run<op, look, true>(dst, x & 7, glyphs, n, room);
     } else {
-        put_run<op, look, false>(dst, 0, glyphs, steps);
+        put_run<op, look, false>(dst, 0, glyphs, n, room);
     }
     device_touched();
-    return steps * FONT_RUN_STEP;
+    return n;
 }
 
 #else

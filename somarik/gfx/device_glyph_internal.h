@@ -156,7 +156,7 @@ constexpr bool DEVICE_FONT_RUNS = true;
 #else
 constexpr bool DEVICE_FONT_RUNS = false;
 #endif
-constexpr int FONT_RUN_STEP = 8;  // glyphs a run writer takes at a time
+constexpr int FONT_RUN_STEP = 8;  // glyphs the run writer takes at a time
 
 // The glyphs of a run: codes[0..n-1], the 16 one-byte rows of code c's glyph
 // at rows + c * stride, every glyph 8 pixels wide.
@@ -169,10 +169,11 @@ struct FontRunGlyphs {
 
 // The glyphs of the run side by side, the first's top-left pixel at (left,
 // top), viewport-relative, with op (COPY_PUT ... NOT_PUT) and a look other
-// than Bold: the most glyphs from the first on, a multiple of FONT_RUN_STEP,
-// that lie wholly inside the clip rectangle. The pixels are those
-// device_put_font_glyph draws for each. Returns the glyphs drawn: 0 outside
-// graphics mode, for Bold, or in a build without the run writer too.
+// than Bold: the glyphs from the first on that lie wholly inside the clip
+// rectangle (fewer, a multiple of FONT_RUN_STEP, where the last ones lie in
+// the row's last 8 bytes). The pixels are those device_put_font_glyph draws
+// for each. Returns the glyphs drawn: 0 outside graphics mode, for Bold, or
+// in a build without the run writer too.
 int device_put_font_run(int left, int top, const FontRunGlyphs& glyphs, int16_t op, GlyphLook look);
 
 // The whole glyphs' writer goes inline into each writer of characters; a

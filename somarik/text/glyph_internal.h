@@ -83,11 +83,11 @@ template <int16_t op, GlyphLook look, class Run>
 inline bool txt_is_run_byte(uint8_t b) { return b >= 0x20 && b < 0xFC && !txt_is_lead_byte(b); }
 
 // Characters codes[0..n-1] (each txt_is_run_byte) from absolute (x, y), with
-// a style's put operation and look, as draw_font_char draws each: as many
-// from the first on, a multiple of FONT_RUN_STEP, as lie wholly inside the
-// viewport and the clip rectangle, drawn side by side. Returns the characters
-// drawn (0 in bold or in a build without the run writer too); the caller
-// draws the rest one by one.
+// a style's put operation and look, as draw_font_char draws each: those
+// from the first on that lie wholly inside the viewport and the clip
+// rectangle (as device_put_font_run takes them), drawn side by side. Returns
+// the characters drawn (0 in bold or in a build without the run writer too);
+// the caller draws the rest one by one.
 template <int16_t op, GlyphLook look>
 [[gnu::always_inline]] inline int draw_font_run(const FontRun& run, int16_t x, int16_t y, const uint8_t* codes, int n) {
     if constexpr (!DEVICE_FONT_RUNS || look == GlyphLook::Bold) {
