@@ -38,9 +38,18 @@ std::array<Window*, kWindows.size()> records{};
 constexpr int16_t TEXT_MARGIN = 10;
 constexpr int16_t NORMAL_LINE = 16;
 
+// Whether anything written in the clip rectangle can show: the redraw after
+// a hide narrows the viewport to the part that was uncovered, often beside
+// the text.
+bool text_can_show() {
+    Rect part;
+    return rect_intersect(&gfx_clip, &gfx_viewport, &part) != 0;
+}
+
 void draw_content(const DemoWindow& d, Window* w) {
     win_content_clip(w);
     win_clear_content(w);
+    if (!text_can_show()) return;
     txt_goto(TEXT_MARGIN, static_cast<int16_t>(TEXT_MARGIN - w->vbar.value * d.scroll_step));
     // The local writer moves down by txt_line_h at each line feed: the
     // window's own line spacing is lent to it for this text alone, and the

@@ -45,14 +45,18 @@ Pattern current_rows() {
     return FILL_PATTERNS[static_cast<size_t>(d.fill_style)];
 }
 
+// Whether every row of the pattern is the same byte.
+bool uniform(const Pattern& rows) {
+    return std::all_of(rows.begin(), rows.end(), [&](uint8_t v) { return v == rows[0]; });
+}
+
 // Rows y0..y1 across the whole screen. They lie one after another in the
 // frame, so the first eight rows (one height of the pattern) are painted
 // and then copied on in doubling blocks, which keeps the pattern aligned.
 void fill_whole_rows(int y0, int y1, const Pattern& rows) {
     uint8_t* start = device_row(y0);
     const size_t total = static_cast<size_t>(y1 - y0 + 1) * DEVICE_STRIDE;
-    const bool uniform = std::all_of(rows.begin(), rows.end(), [&](uint8_t v) { return v == rows[0]; });
-    if (uniform) {
+    if (uniform(rows)) {
         std::memset(start, rows[0], total);
         return;
     }
@@ -69,8 +73,13 @@ void fill_whole_rows(int y0, int y1, const Pattern& rows) {
 // Rows y0..y1, pixels x0..x1 (not the whole width).
 void fill_part_rows(int x0, int x1, int y0, int y1, const Pattern& rows) {
     const int n = (x1 >> 3) - (x0 >> 3) + 1;
-    combine_rows<RowOp::Copy>(device_row(y0) + (x0 >> 3), DEVICE_STRIDE, y1 - y0 + 1, n, byte_mask(x0 & 7, 7),
-                              byte_mask(0, x1 & 7), PatternRows{&rows, y0});
+    uint8_t* const dst = device_row(y0) + (x0 >> 3);
+    const uint8_t first = byte_mask(x0 & 7, 7), last = byte_mask(0, x1 & 7);
+    if (uniform(rows)) {
+        combine_rows<RowOp::Copy>(dst, DEVICE_STRIDE, y1 - y0 + 1, n, first, last, SameByte{rows[0]});  // solid and empty fills
+    } else {
+        combine_rows<RowOp::Copy>(dst, DEVICE_STRIDE, y1 - y0 + 1, n, first, last, PatternRows{&rows, y0});
+    }
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ void read_rows(uint8_t* out, int n, int w, int rows, int y0, int x) {
         return;
     }
     // The rows above and below the screen read as 0.
-    std::memset(out, 0, static_cast<size_t>(on0 - y0) * static_cast<size_t>(n));
-    std::memset(out + static_cast<ptrdiff_t>(on1 - y0) * n, 0, static_cast<size_t>(y0 + rows - on1) * static_cast<size_t>(n));
+    if (on0 > y0) std::memset(out, 0, static_cast<size_t>(on0 - y0) * static_cast<size_t>(n));
+    if (y0 + rows > on1) std::memset(out + static_cast<ptrdiff_t>(on1 - y0) * n, 0, static_cast<size_t>(y0 + rows - on1) * static_cast<size_t>(n));
     uint8_t* first_out = out + static_cast<ptrdiff_t>(on0 - y0) * n;
     const uint8_t* first_in = device_row(on0) + b0;
     if (s == 0) {
@@ -115,10 +115,17 @@ void put_wide_rows(const Placement& p, int j0, int shift) {
     uint8_t* dst = device_row(p.vy0) + b0;
     int rows = p.vy1 - p.vy0 + 1;
     // A shifted row reads one byte past its last one, which for the image's
-    // last row lies past the image: that row is read from a copy.
+    // last row lies past the image: whole-row chunks leave it unread, else
+    // that row is read from a copy.
+    ShiftedBits<shifted> src{p.src + j0, shift, p.n};
     const bool last_row_apart = shifted && p.ends_image && j0 + n == p.n;
+    if (last_row_apart && rows_whole<op, ShiftedBits<shifted>>(n, DEVICE_STRIDE, rows)) {
+        src.last_row_short = true;
+        combine_rows<op>(dst, DEVICE_STRIDE, rows, n, first, last, src);
+        return;
+    }
     if (last_row_apart) --rows;
-    combine_rows<op>(dst, DEVICE_STRIDE, rows, n, first, last, ShiftedBits<shifted>{p.src + j0, shift, p.n});
+    combine_rows<op>(dst, DEVICE_STRIDE, rows, n, first, last, src);
     if (!last_row_apart) return;
     std::array<uint8_t, DEVICE_STRIDE + 1> copy{};  // the n <= DEVICE_STRIDE bytes and the one after
     if (n > DEVICE_STRIDE) __builtin_unreachable();  // visible bytes of a screen row

@@ -59,7 +59,11 @@ inline uint8_t* device_row(int y) { return device_frame_buffer.data() + y * DEVI
 enum class PixelOp : uint8_t { Set, Clear, Flip, Keep };
 
 // The operation that the current colour and write mode give.
-PixelOp device_line_op();
+inline PixelOp device_line_op() {
+    const DeviceState& d = device_state;
+    if (d.write_mode == XOR_PUT) return d.colour ? PixelOp::Flip : PixelOp::Keep;
+    return d.colour ? PixelOp::Set : PixelOp::Clear;
+}
 
 template <PixelOp op>
 inline void apply_mask(uint8_t* p, uint8_t m) {
@@ -96,6 +100,10 @@ void clipped_vline(PixelOp op, int x, int y0, int y1, uint16_t pattern);
 // pattern, in one pass.
 void clipped_hline_pair(PixelOp op, int ya, int yb, int x0, int x1, uint16_t pattern);
 void clipped_vline_pair(PixelOp op, int xa, int xb, int y0, int y1, uint16_t pattern);
+// The four sides of a thin rectangle outline l < r, t + 1 < b that lies inside
+// the clip rectangle, in one pass: rows t and b with the rows' pattern (by
+// x), columns l and r between them with the columns' (by y).
+void thin_outline_inside(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern);
 
 // An absolute rectangle, edges inclusive.
 struct ClipBox {

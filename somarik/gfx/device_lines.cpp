@@ -272,6 +272,13 @@ void styled_line(PixelOp op, int x1, int y1, int x2, int y2) {
     thin_line(op, x1 + dx, y1 + dy, x2 + dx, y2 + dy, d.line_pattern);
 }
 
+// Whether the outline is thin, has rows between its top and bottom and
+// columns apart, and lies inside the clip rectangle.
+bool thin_outline_fits(int l, int t, int r, int b, int h) {
+    const DeviceState& d = device_state;
+    return h == 0 && l < r && t + 1 < b && l >= d.clip_left && r <= d.clip_right && t >= d.clip_top && b <= d.clip_bottom;
+}
+
 // A rectangle outline of half-width h (0 thin, 1 thick) around the absolute,
 // normalized rectangle: the band between (l-h, t-h, r+h, b+h) and
 // (l+h+1, t+h+1, r-h-1, b-h-1), each pixel once. The top and bottom bands
@@ -279,10 +286,11 @@ void styled_line(PixelOp op, int x1, int y1, int x2, int y2) {
 // columns running downwards without the rows already drawn. Each side starts
 // the pattern afresh at its outer corner (rows at x = l-h, columns at
 // y = t-h, so a column's pattern lines up as if it ran from the corner).
-void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
+[[gnu::noinline]] void outline(PixelOp op, int l, int t, int r, int b, int h, uint16_t pattern) {
     const int ol = l - h, ot = t - h, orr = r + h, ob = b + h;
     const uint16_t rows_pattern = absolute_pattern(pattern, ol, 1);
     const uint16_t columns_pattern = absolute_pattern(pattern, ot, 1);
+    if (thin_outline_fits(l, t, r, b, h)) return thin_outline_inside(op, l, t, r, b, rows_pattern, columns_pattern);
     const int top_end = t + h;
     const int bottom_begin = std::max(b - h, top_end + 1);
     // The top and bottom bands' rows in pairs, as are the columns below.
@@ -350,8 +358,12 @@ void device::rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom)
     const int ox = d.viewport.left, oy = d.viewport.top;
     const int l = std::min(left, right) + ox, r = std::max(left, right) + ox;
     const int t = std::min(top, bottom) + oy, b = std::max(top, bottom) + oy;
-    outline(device_line_op(), l, t, r, b, d.thickness == THICK_WIDTH ? 1 : 0, d.line_pattern);
+    const int h = d.thickness == THICK_WIDTH ? 1 : 0;
     device_touched();
+    // The usual outline, solid, thin and inside the clip rectangle, straight to its own path.
+    if (d.line_pattern == 0xFFFF && thin_outline_fits(l, t, r, b, h))
+        return thin_outline_inside(device_line_op(), l, t, r, b, 0xFFFF, 0xFFFF);
+    outline(device_line_op(), l, t, r, b, h, d.line_pattern);
 }
 
 }  // namespace somarik

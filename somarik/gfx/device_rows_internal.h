@@ -5,7 +5,8 @@
 // A run of n bytes takes its bytes in chunks of 16 (32 for runs of 32 or
 // more on an x86-64 processor with AVX2, chosen at run time, with AVX-512's
 // instructions where it has them; 8 for runs shorter than 16, single bytes
-// below 8): the first chunk at the run's start, the last
+// below 8; a whole row of at most 64 bytes in one masked 64-byte chunk where
+// the processor has AVX-512's byte instructions): the first chunk at the run's start, the last
 // one ending at the run's end, overlapping the one before it when n is not a
 // multiple of the chunk. The last chunk reads what it combines with before
 // any chunk of the run is stored, so that the bytes it shares with the chunk
@@ -18,6 +19,10 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 // The 32-byte values below live only inside functions compiled for AVX2
 // (everything that takes or returns one is inlined into them), so the
@@ -125,6 +130,9 @@ struct ShiftedBits {
     const uint8_t* row;
     int shift;  // 1..7 when shifted, else 0
     ptrdiff_t stride = 0;
+    // The byte after the last run lies past the source (it gives only bits
+    // outside the run's masks) and is not read: whole-row chunks only.
+    bool last_row_short = false;
 
     template <class V>
     struct Reader {
@@ -348,11 +356,167 @@ template <RowOp op, class Source>
 }
 #endif
 
+#if defined(__x86_64__)
+// Whether rows of at most 64 bytes take one masked 64-byte chunk each
+// (AVX512F, BW, VL and VBMI with BMI2: masked byte loads and stores, and a byte
+// permute for the shifted source), read once; the tests turn it off too.
+inline bool rows_use_avx512 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("bmi2") != 0 &&
+           __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+}();
+
+#define SOMARIK_ROWS_AVX512 "avx2,avx512f,avx512vl,avx512bw,avx512vbmi,bmi2"
+#define SOMARIK_ROWS_AVX512_LAMBDA __attribute__((always_inline, target(SOMARIK_ROWS_AVX512)))
+
+using Bytes64 = uint8_t __attribute__((vector_size(64)));
+
+// A source as whole rows of at most 64 bytes: `take()` gives the next row's
+// bytes 0 .. n - 1 (the bytes after them are 0 or the source's own), read
+// with masked loads that touch nothing past what the chunked readers read.
+template <class Source>
+struct WholeRows;
+
+template <bool shifted>
+struct WholeRows<ShiftedBits<shifted>> {
+    static constexpr int reads_past = shifted ? 1 : 0;  // bytes read after the run's last one
+    const uint8_t* row;
+    ptrdiff_t stride;
+    uint64_t load_mask, last_mask;  // the bytes each row reads, and the last row
+    __m128i left, right;  // shift counts
+    __m512i high, next;  // the bits a byte keeps of its own; the permute that moves every byte one place down
+
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] WholeRows(const ShiftedBits<shifted>& s, int n, int)
+        : row(s.row), stride(s.stride), load_mask(_bzhi_u64(~0ull, static_cast<unsigned>(n + reads_past))),
+          last_mask(s.last_row_short ? _bzhi_u64(~0ull, static_cast<unsigned>(n)) : load_mask),
+          left(_mm_cvtsi32_si128(s.shift)), right(_mm_cvtsi32_si128(8 - s.shift)),
+          high(_mm512_set1_epi8(static_cast<char>(0xFF << s.shift))),
+          next(_mm512_set_epi8(0, 63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+                               41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19,
+                               18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1)) {}
+
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take() { return take(load_mask); }
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take_last() { return take(last_mask); }
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take(uint64_t mask) {
+        const __m512i a = _mm512_maskz_loadu_epi8(mask, row);
+        row += stride;
+        if constexpr (!shifted) {
+            return a;
+        } else {
+            // One load for both: the byte to the right of each comes from the same register.
+            const __m512i b = _mm512_maskz_permutexvar_epi8(~0ull, next, a);
+            return _mm512_ternarylogic_epi32(high, _mm512_sll_epi16(a, left), _mm512_srl_epi16(b, right), 0xCA);
+        }
+    }
+};
+
+template <>
+struct WholeRows<SameByte> {
+    static constexpr int reads_past = 0;
+    __m512i value;
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] WholeRows(const SameByte& s, int, int)
+        : value(_mm512_set1_epi8(static_cast<char>(s.value))) {}
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take() { return value; }
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take_last() { return value; }
+};
+
+template <>
+struct WholeRows<PatternRows> {
+    static constexpr int reads_past = 0;
+    const std::array<uint8_t, 8>* rows;
+    int y;
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] WholeRows(const PatternRows& s, int, int) : rows(s.rows), y(s.y) {}
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take() {
+        return _mm512_set1_epi8(static_cast<char>((*rows)[static_cast<size_t>(y++ & 7)]));
+    }
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take_last() { return take(); }
+};
+
+template <>
+struct WholeRows<AlternatingBytes> {
+    static constexpr int reads_past = 0;
+    __m512i value;
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] WholeRows(const AlternatingBytes& s, int, int) {
+        const uint8_t starts = s.first_odd ? s.odd : s.even, other = s.first_odd ? s.even : s.odd;
+        value = _mm512_set1_epi16(static_cast<short>(starts | other << 8));
+    }
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take() { return value; }
+    [[gnu::always_inline, gnu::target(SOMARIK_ROWS_AVX512)]] __m512i take_last() { return value; }
+};
+
+// `rows` runs of 1 <= n <= 64 bytes, each one masked load, combine and
+// masked store, the bytes outside the run neither read nor written (but
+// for a store of rows one after another, below). The
+// destination's stride is 64 or more where the op reads it (a load that
+// shares bytes of its 64 with an earlier masked store waits for that store).
+template <RowOp op, class Source>
+[[gnu::target(SOMARIK_ROWS_AVX512), gnu::noinline]] void combine_rows_avx512(uint8_t* dst, ptrdiff_t stride, int rows, int n,
+                                                                             uint8_t first, uint8_t last, const Source& source) {
+    const uint64_t run = _bzhi_u64(~0ull, static_cast<unsigned>(n));
+    // The bits the run writes: all, but for the first and last byte's.
+    const __m512i edges = _mm512_mask_blend_epi8(1ull << (n - 1), _mm512_mask_blend_epi8(1, _mm512_set1_epi8(-1), _mm512_set1_epi8(static_cast<char>(first))),
+                                                 _mm512_set1_epi8(static_cast<char>(n == 1 ? first & last : last)));
+    const Bytes64 m = same_bits<Bytes64>(edges);
+    WholeRows<Source> src(source, n, rows);
+    // The bytes read: for an op that keeps nothing of a byte it writes in
+    // full, only the two at the ends.
+    const uint64_t kept = op == RowOp::Copy || op == RowOp::Not ? (1ull | 1ull << (n - 1)) : run;
+    auto put = [&](uint8_t* p, __m512i from) SOMARIK_ROWS_AVX512_LAMBDA {
+        const Bytes64 d = reads_destination(op) ? same_bits<Bytes64>(_mm512_maskz_loadu_epi8(kept, p)) : Bytes64{};
+        _mm512_mask_storeu_epi8(p, run, same_bits<__m512i>(combine_masked<op>(d, same_bits<Bytes64>(from), m)));
+    };
+    int r = 0;
+    if constexpr (op == RowOp::Store) {
+        if (stride == n) {
+            // Rows one after another: each but the last few stored whole, its
+            // bytes past the run written again by the rows after it.
+            const int whole = rows - (64 + n - 1) / n;
+#pragma GCC unroll 4
+            for (; r < whole; ++r, dst += stride)
+                _mm512_storeu_si512(dst, same_bits<__m512i>(combine_masked<op>(Bytes64{}, same_bits<Bytes64>(src.take()), m)));
+        }
+    }
+    if constexpr (std::is_same_v<Source, PatternRows>) {
+        // Eight rows a turn, one for each row of the pattern, each row's
+        // byte spread once before the rows.
+        __m512i spread[8];
+        for (int k = 0; k < 8; ++k) spread[k] = src.take();
+#pragma GCC unroll 8
+        for (; r + 8 <= rows; r += 8, dst += 8 * stride)
+            for (int k = 0; k < 8; ++k) put(dst + k * stride, spread[k]);
+        for (int k = 0; r < rows; ++r, ++k, dst += stride) put(dst, spread[k]);
+    } else {
+#pragma GCC unroll 8
+        for (; r < rows - 1; ++r, dst += stride) put(dst, src.take());
+        if (r < rows) put(dst, src.take_last());
+    }
+}
+#endif
+
+// Whether `rows` runs of n bytes with this stride take whole-row chunks.
+template <RowOp op, class Source>
+[[gnu::always_inline]] inline bool rows_whole(int n, ptrdiff_t stride, int rows) {
+#if defined(__x86_64__)
+    return rows_use_avx512 && n <= 64 - WholeRows<Source>::reads_past && (!reads_destination(op) || stride >= 64 || rows == 1);
+#else
+    (void)n, (void)stride, (void)rows;
+    return false;
+#endif
+}
+
 // `rows` runs of n >= 1 bytes, each `stride` bytes after the one before.
 template <RowOp op, class Source>
 [[gnu::always_inline]] inline void combine_rows(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first,
                                                 uint8_t last, const Source& src) {
 #if defined(__x86_64__)
+    if (rows_whole<op, Source>(n, stride, rows)) {
+        if (op == RowOp::Copy && first == 0xFF && last == 0xFF) {
+            combine_rows_avx512<RowOp::Store>(dst, stride, rows, n, first, last, src);  // whole bytes: nothing to keep
+        } else {
+            combine_rows_avx512<op>(dst, stride, rows, n, first, last, src);
+        }
+        return;
+    }
     if (n >= 32 && rows_use_avx2) {
         if (rows_use_avx512vl) {
             combine_rows_avx512vl<op>(dst, stride, rows, n, first, last, src);

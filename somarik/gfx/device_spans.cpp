@@ -39,7 +39,7 @@ void run_pixels(int x, int y0, int y1, uint16_t pattern) {
 // row. Two columns in one byte are one column of both their bits (the bits
 // differ, so every operation gives the same).
 template <PixelOp op, bool patterned>
-void run_pair_pixels(int xa, int xb, int y0, int y1, uint16_t pattern) {
+[[gnu::always_inline]] inline void run_pair_pixels(int xa, int xb, int y0, int y1, uint16_t pattern) {
     uint8_t* a = device_row(y0) + (xa >> 3);
     const ptrdiff_t to_b = (xb >> 3) - (xa >> 3);  // from a column-a byte to the column-b byte of its row
     uint8_t ma = static_cast<uint8_t>(0x80u >> (xa & 7)), mb = static_cast<uint8_t>(0x80u >> (xb & 7));
@@ -65,6 +65,57 @@ void run_pair_pixels(int xa, int xb, int y0, int y1, uint16_t pattern) {
         if constexpr (patterned) bits = std::rotl(bits, 1);
     }
 }
+
+constexpr RowOp row_op(PixelOp op) {
+    return op == PixelOp::Set ? RowOp::Or : op == PixelOp::Clear ? RowOp::Clear : RowOp::Xor;
+}
+
+#if defined(__x86_64__)
+// The four sides of a thin outline inside the clip rectangle (l < r,
+// t + 1 < b) in one pass: the top and bottom rows, each in masked chunks of
+// 64 bytes and the rest, then both columns down the rows between, with no
+// call between them: the column stores are the limit.
+template <PixelOp op, bool patterned>
+[[gnu::target(SOMARIK_ROWS_AVX512), gnu::noinline]] void thin_outline_avx512(int l, int t, int r, int b, uint16_t rows_pattern,
+                                                                           uint16_t columns_pattern) {
+    constexpr RowOp rop = row_op(op);
+    const int n = (r >> 3) - (l >> 3) + 1, head = n < 64 ? n : 64;
+    const uint8_t first = byte_mask(l & 7, 7), last = byte_mask(0, r & 7);
+    const uint64_t head_run = _bzhi_u64(~0ull, static_cast<unsigned>(head));
+    // The pattern's bytes along the row from its first byte (even bytes take the high byte).
+    const auto even = static_cast<uint8_t>(rows_pattern >> 8), odd = static_cast<uint8_t>(rows_pattern);
+    const bool first_odd = ((l >> 3) & 1) != 0;
+    const auto pair = static_cast<short>(first_odd ? odd | even << 8 : even | odd << 8);
+    const __m512i bits = _mm512_set1_epi16(pair);
+    const __m512i ones = _mm512_set1_epi8(-1);
+    __m512i head_mask = _mm512_mask_blend_epi8(1, ones, _mm512_set1_epi8(static_cast<char>(first)));
+    if (n <= 64) head_mask = _mm512_mask_blend_epi8(1ull << (n - 1), head_mask, _mm512_set1_epi8(static_cast<char>(n == 1 ? first & last : last)));
+    const Bytes64 hm = same_bits<Bytes64>(head_mask), hs = same_bits<Bytes64>(bits);
+    uint8_t* top = device_row(t) + (l >> 3);
+    uint8_t* bottom = device_row(b) + (l >> 3);
+    auto head_row = [&](uint8_t* p) SOMARIK_ROWS_AVX512_LAMBDA {
+        const Bytes64 d = same_bits<Bytes64>(_mm512_maskz_loadu_epi8(head_run, p));
+        _mm512_mask_storeu_epi8(p, head_run, same_bits<__m512i>(combine_masked<rop>(d, hs, hm)));
+    };
+    head_row(top);
+    head_row(bottom);
+    if (n > 64) {
+        // The rest of a row wider than 64 bytes in 16 (the store's bytes end
+        // with the row, so the columns' loads below never wait on it).
+        const uint32_t tail_run = _bzhi_u32(~0u, static_cast<unsigned>(n - 64));
+        const __m128i tail_mask = _mm_mask_blend_epi8(static_cast<uint16_t>(1u << (n - 65)), _mm_set1_epi8(-1),
+                                                      _mm_set1_epi8(static_cast<char>(last)));
+        const Bytes16 tm = same_bits<Bytes16>(tail_mask), ts = same_bits<Bytes16>(_mm_set1_epi16(pair));
+        auto tail_row = [&](uint8_t* p) SOMARIK_ROWS_AVX512_LAMBDA {
+            const Bytes16 d = same_bits<Bytes16>(_mm_maskz_loadu_epi8(static_cast<uint16_t>(tail_run), p));
+            _mm_mask_storeu_epi8(p, static_cast<uint16_t>(tail_run), same_bits<__m128i>(combine_masked<rop>(d, ts, tm)));
+        };
+        tail_row(top + 64);
+        tail_row(bottom + 64);
+    }
+    run_pair_pixels<op, patterned>(l, r, t + 1, b - 1, columns_pattern);
+}
+#endif
 
 template <PixelOp op>
 void run_pair(int xa, int xb, int y0, int y1, uint16_t pattern) {
@@ -153,6 +204,42 @@ void clipped_vline(PixelOp op, int x, int y0, int y1, uint16_t pattern) {
     if (y0 < d.clip_top) y0 = d.clip_top;
     if (y1 > d.clip_bottom) y1 = d.clip_bottom;
     if (y0 <= y1) run_apply(op, x, y0, y1, pattern);
+}
+
+namespace {
+
+// The same sides one after another, the rows in one pass and the columns in another.
+[[gnu::noinline]] void thin_outline_sides(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern) {
+    spans_apply(op, t, b - t, 2, l, r, rows_pattern);
+    switch (op) {
+        case PixelOp::Set: run_pair<PixelOp::Set>(l, r, t + 1, b - 1, columns_pattern); break;
+        case PixelOp::Clear: run_pair<PixelOp::Clear>(l, r, t + 1, b - 1, columns_pattern); break;
+        case PixelOp::Flip: run_pair<PixelOp::Flip>(l, r, t + 1, b - 1, columns_pattern); break;
+        case PixelOp::Keep: break;
+    }
+}
+
+}  // namespace
+
+void thin_outline_inside(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern) {
+#if defined(__x86_64__)
+    const bool solid = rows_pattern == 0xFFFF && columns_pattern == 0xFFFF;
+    if (rows_use_avx512) {
+        switch (op) {
+            case PixelOp::Set:
+                return solid ? thin_outline_avx512<PixelOp::Set, false>(l, t, r, b, rows_pattern, columns_pattern)
+                             : thin_outline_avx512<PixelOp::Set, true>(l, t, r, b, rows_pattern, columns_pattern);
+            case PixelOp::Clear:
+                return solid ? thin_outline_avx512<PixelOp::Clear, false>(l, t, r, b, rows_pattern, columns_pattern)
+                             : thin_outline_avx512<PixelOp::Clear, true>(l, t, r, b, rows_pattern, columns_pattern);
+            case PixelOp::Flip:
+                return solid ? thin_outline_avx512<PixelOp::Flip, false>(l, t, r, b, rows_pattern, columns_pattern)
+                             : thin_outline_avx512<PixelOp::Flip, true>(l, t, r, b, rows_pattern, columns_pattern);
+            case PixelOp::Keep: return;
+        }
+    }
+#endif
+    thin_outline_sides(op, l, t, r, b, rows_pattern, columns_pattern);
 }
 
 }  // namespace somarik

@@ -104,12 +104,6 @@ constinit DeviceState device_state = power_on_state();
 // Zero at start, as power_on_state's cleared frame is.
 alignas(8) DeviceFrame device_frame_buffer;
 
-PixelOp device_line_op() {
-    const DeviceState& d = device_state;
-    if (d.write_mode == XOR_PUT) return d.colour ? PixelOp::Flip : PixelOp::Keep;
-    return d.colour ? PixelOp::Set : PixelOp::Clear;
-}
-
 // ---- start and end
 
 int16_t device::registerbgidriver(const DriverImage* image) {

@@ -98,7 +98,7 @@ Event* ev_get(Event* out, int16_t wait) {
         ev_idle();
         if (host::close_requested()) ev_post_cmd(CMD_CLOSE_REQUEST);
         if (ptr_present != 0) {
-            mouse_poll();
+            mouse_poll_pass();
             e.x = ptr_pos.x;
             e.y = ptr_pos.y;
         }

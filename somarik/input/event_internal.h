@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include <somarik/gfx/pointer.h>
 #include <somarik/input/event.h>
 
 namespace somarik {
@@ -27,8 +28,23 @@ int16_t ev_take_queued(Event* out);
 int16_t ev_key_code_of(uint16_t word);
 
 // Queues the event of every timer that is due and has room in the queue,
-// and tells the machine when the next one will be due (timer.cpp).
-void ev_timers_fire();
+// and tells the machine when the next one will be due (timer.cpp). Inline:
+// every pass of ev_get asks, and most often no timer runs.
+extern uint16_t ev_timers_running;  // timers started and not stopped
+void ev_timers_fire_due();
+inline void ev_timers_fire() {
+    if (ev_timers_running != 0) ev_timers_fire_due();
+}
+
+// mouse_poll (mouse_poll.cpp) as every pass of ev_get makes it: the count
+// inline, the driver's sample on one pass in 64.
+constexpr uint8_t MOUSE_SAMPLE_MASK = 0x3F;  // sample when the count's low six bits are zero
+void mouse_sample();
+inline void mouse_poll_pass() {
+    if (ptr_present == 0 || ptr_enabled == 0) return;
+    if ((mouse_poll_count++ & MOUSE_SAMPLE_MASK) != 0) return;
+    mouse_sample();
+}
 
 // Puts an event back at the head of the queue, to be taken next: 1, or 0
 // (dropped and counted) when the queue is full.

@@ -20,7 +20,6 @@ uint8_t mouse_press_echo = 1;
 
 namespace {
 
-constexpr uint8_t SAMPLE_MASK = 0x3F;  // sample when the counter's low six bits are zero
 constexpr uint16_t LEFT_BUTTON = 1;
 constexpr uint16_t RIGHT_BUTTON = 2;
 constexpr int16_t POSITION_X = 560;  // where a press shows its position on the menu bar
@@ -63,10 +62,9 @@ void note_press() {
 
 void mouse_set_press_echo(uint8_t on) { mouse_press_echo = on != 0 ? 1 : 0; }
 
-void mouse_poll() {
-    if (ptr_present == 0 || ptr_enabled == 0) return;
-    uint8_t taken = mouse_poll_count++;
-    if ((taken & SAMPLE_MASK) != 0) return;
+void mouse_poll() { mouse_poll_pass(); }
+
+void mouse_sample() {
     host::cpu_interrupts(false);
     host::MouseStatus status = host::mouse_status();
     ptr_pos = {status.x, status.y};

@@ -11,6 +11,8 @@
 
 namespace somarik {
 
+uint16_t ev_timers_running = 0;
+
 namespace {
 
 constexpr uint32_t DAY_MS = 86400u * 1000u;
@@ -22,7 +24,6 @@ struct Timer {
 };
 
 std::array<Timer, EV_TIMER_SLOTS> timers{};
-int running_count = 0;
 
 // The timers' clock: milliseconds counted from the time of day, on across
 // midnight (the time of day starts again at 0 there).
@@ -54,7 +55,7 @@ Timer* timer_of(int16_t handle) {
 
 void stop(Timer& t) {
     t = Timer{};
-    --running_count;
+    --ev_timers_running;
 }
 
 // After an event was queued: the next deadline after now, or the end of a
@@ -88,7 +89,7 @@ int16_t ev_timer_start(uint32_t delay_ms, uint32_t interval_ms) {
         if (t.running) continue;
         const uint64_t at = now();
         t = Timer{true, at + delay_ms, interval_ms};
-        ++running_count;
+        ++ev_timers_running;
         tell_next_deadline(at);
         return static_cast<int16_t>(i + 1);
     }
@@ -105,8 +106,7 @@ int16_t ev_timer_stop(int16_t handle) {
 
 int16_t ev_timer_running(int16_t handle) { return timer_of(handle) != nullptr ? 1 : 0; }
 
-void ev_timers_fire() {
-    if (running_count == 0) return;
+void ev_timers_fire_due() {
     const uint64_t at = now();
     for (size_t i = 0; i < timers.size(); ++i) {
         Timer& t = timers[i];
@@ -121,7 +121,7 @@ void ev_timers_fire() {
 
 void input_timer_reset_state() {
     reset_to_default(timers);  // no timer running, nothing due
-    running_count = 0;
+    ev_timers_running = 0;
     clock_ms = 0;
     last_of_day = 0;
     clock_started = false;

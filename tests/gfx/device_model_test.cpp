@@ -1,4 +1,4 @@
-// Bars, images and horizontal lines against a pixel-by-pixel model of what
+// Bars, images, horizontal lines and rectangle outlines against a pixel-by-pixel model of what
 // they must do: random places (off the screen too), sizes, viewports,
 // patterns, colours, write modes and put operations on both screens. The
 // device combines whole runs of bytes at a time; the model one pixel at a
@@ -89,8 +89,9 @@ void scribble(Lcg& rng, Model& m) {
 }
 
 // A screen, and the widest path long runs may take (the processor's own
-// where it has no wider one).
-enum class Widest { Processor, Avx2, Bytes16 };
+// where it has no wider one): all of them, AVX-512 on 32-byte chunks but no
+// masked 64-byte rows, AVX2 alone, 16-byte chunks.
+enum class Widest { Processor, Avx512Vl, Avx2, Bytes16 };
 struct ModelCase {
     int16_t screen;
     Widest widest;
@@ -102,8 +103,11 @@ protected:
 #if defined(__x86_64__)
         saved_avx2_ = rows_use_avx2;
         saved_avx512vl_ = rows_use_avx512vl;
-        rows_use_avx2 = saved_avx2_ && GetParam().widest != Widest::Bytes16;
-        rows_use_avx512vl = saved_avx512vl_ && GetParam().widest == Widest::Processor;
+        saved_avx512_ = rows_use_avx512;
+        const Widest widest = GetParam().widest;
+        rows_use_avx2 = saved_avx2_ && widest != Widest::Bytes16;
+        rows_use_avx512vl = saved_avx512vl_ && (widest == Widest::Processor || widest == Widest::Avx512Vl);
+        rows_use_avx512 = saved_avx512_ && widest == Widest::Processor;
 #endif
         start(GetParam().screen);
     }
@@ -111,11 +115,12 @@ protected:
 #if defined(__x86_64__)
         rows_use_avx2 = saved_avx2_;
         rows_use_avx512vl = saved_avx512vl_;
+        rows_use_avx512 = saved_avx512_;
 #endif
     }
 
 private:
-    bool saved_avx2_ = false, saved_avx512vl_ = false;
+    bool saved_avx2_ = false, saved_avx512vl_ = false, saved_avx512_ = false;
 };
 
 // The fill patterns as the device defines them, looked up by a bar over the
@@ -226,10 +231,12 @@ TEST_P(DeviceModel, GetimageCopiesTheAreaWithZerosOffTheScreenAndInThePadding) {
         getviewsettings(&v);
         const int l = rng.next(-40, m.width() + 5), t = rng.next(-20, m.height() + 5);
         const int w = rng.next(0, 3) == 0 ? rng.next(1, 40) : rng.next(33, 640), h = rng.next(1, 50);
-        std::vector<uint8_t> image(imagesize(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1)), 0xA5);
+        // The image and 64 bytes after it, which must stay as they were.
+        const size_t size = imagesize(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1));
+        std::vector<uint8_t> image(size + 64, 0xA5);
         getimage(i16(l), i16(t), i16(l + w - 1), i16(t + h - 1), image.data());
         const int n = (w + 7) / 8;
-        int wrong = 0;
+        int wrong = static_cast<int>(std::count_if(image.begin() + static_cast<ptrdiff_t>(size), image.end(), [](uint8_t b) { return b != 0xA5; }));
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < n * 8; ++i) {
                 const int want = i < w ? m.on_screen(l + i + v.left, t + j + v.top) : 0;
@@ -240,22 +247,49 @@ TEST_P(DeviceModel, GetimageCopiesTheAreaWithZerosOffTheScreenAndInThePadding) {
     }
 }
 
-TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
-    Lcg rng{14};
+// A random look of lines (a quarter of them solid), set on the device.
+struct LineLook {
+    uint16_t pattern;
+    int16_t thickness, mode, colour;
+    // What a drawn pixel of the look does to the model.
+    void draw(Model& m, int x, int y) const { m.set(x, y, mode == XOR_PUT ? m.get(x, y) ^ colour : colour); }
+};
+
+LineLook random_line_look(Lcg& rng) {
+    LineLook look{};
+    look.pattern = static_cast<uint16_t>(rng.next(0, 3) == 0 ? 0xFFFF : rng.next(0, 0xFFFF));
+    look.thickness = rng.next(0, 3) == 0 ? THICK_WIDTH : NORM_WIDTH;
+    look.mode = i16(rng.next(COPY_PUT, XOR_PUT));
+    look.colour = i16(rng.next(0, 1));
+    setlinestyle(USERBIT_LINE, look.pattern, look.thickness);
+    setwritemode(look.mode);
+    setcolor(look.colour);
+    return look;
+}
+
+// Rounds of drawing with a random viewport and line look over a scribbled
+// screen: `round(number, rng, model, clip, viewport, look)` draws and checks.
+template <class Round>
+void line_rounds(uint32_t seed, Round round) {
+    Lcg rng{seed};
     Model start;
     scribble(rng, start);
-    for (int round = 0; round < 1500; ++round) {
+    for (int number = 0; number < 1500; ++number) {
         Model m;
         random_viewport(rng, m);
         const Clip c = current_clip(m);
         ViewportSettings v{};
         getviewsettings(&v);
-        const uint16_t pattern = static_cast<uint16_t>(rng.next(0, 3) == 0 ? 0xFFFF : rng.next(0, 0xFFFF));
-        const int16_t thickness = rng.next(0, 3) == 0 ? THICK_WIDTH : NORM_WIDTH;
-        const int16_t mode = i16(rng.next(COPY_PUT, XOR_PUT)), colour = i16(rng.next(0, 1));
-        setlinestyle(USERBIT_LINE, pattern, thickness);
-        setwritemode(mode);
-        setcolor(colour);
+        const LineLook look = random_line_look(rng);
+        round(number, rng, m, c, v, look);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
+    line_rounds(14, [](int round, Lcg& rng, Model& m, const Clip& c, const ViewportSettings& v, const LineLook& look) {
+        const uint16_t pattern = look.pattern;
+        const int16_t thickness = look.thickness;
         const int x1 = rng.next(-50, 700), x2 = rng.next(-50, 700), y = rng.next(-5, m.height() + 5);
         line(i16(x1), i16(y), i16(x2), i16(y));
         setwritemode(COPY_PUT);
@@ -265,20 +299,51 @@ TEST_P(DeviceModel, HorizontalLinesLayTheirPatternFromTheFirstEndInEveryMode) {
                 const int ax = x + v.left, ay = y + dy + v.top;
                 const int step = ((dir * (x - x1)) % 16 + 16) % 16;
                 if (!c.holds(ax, ay) || (pattern & (0x8000u >> step)) == 0) continue;
-                m.set(ax, ay, mode == XOR_PUT ? m.get(ax, ay) ^ colour : colour);
+                look.draw(m, ax, ay);
             }
         ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << x1 << " to " << x2 << " at " << y << " pattern "
-                                      << pattern << " mode " << mode << " colour " << colour;
-    }
+                                      << pattern << " mode " << look.mode << " colour " << look.colour;
+    });
+}
+
+// A rectangle outline of half-width h is the band between (l-h, t-h, r+h,
+// b+h) and (l+h+1, t+h+1, r-h-1, b-h-1); the top and bottom bands take the
+// pattern along x from the band's left end, the sides between them along y
+// from its top.
+TEST_P(DeviceModel, RectanglesDrawTheirBandOnceWithThePatternFromTheCorners) {
+    line_rounds(15, [](int round, Lcg& rng, Model& m, const Clip& c, const ViewportSettings& v, const LineLook& look) {
+        const int x1 = rng.next(-20, 660), y1 = rng.next(-10, m.height() + 10);
+        const int x2 = rng.next(0, 4) == 0 ? x1 + rng.next(-3, 3) : rng.next(-20, 660);
+        const int y2 = rng.next(0, 4) == 0 ? y1 + rng.next(-3, 3) : rng.next(-10, m.height() + 10);
+        rectangle(i16(x1), i16(y1), i16(x2), i16(y2));
+        setwritemode(COPY_PUT);
+        const int h = look.thickness == THICK_WIDTH ? 1 : 0;
+        const int l = std::min(x1, x2) + v.left, r = std::max(x1, x2) + v.left;
+        const int t = std::min(y1, y2) + v.top, b = std::max(y1, y2) + v.top;
+        const int bottom_begin = std::max(b - h, t + h + 1);
+        for (int y = t - h; y <= b + h; ++y)
+            for (int x = l - h; x <= r + h; ++x) {
+                const bool inner = x > l + h && x < r - h && y > t + h && y < b - h;
+                if (inner || !c.holds(x, y)) continue;
+                const bool row = y <= t + h || y >= bottom_begin;
+                const int step = row ? x - (l - h) : y - (t - h);
+                if ((look.pattern & (0x8000u >> (step % 16))) == 0) continue;
+                look.draw(m, x, y);
+            }
+        ASSERT_EQ(m.differences(), 0) << "round " << round << ": " << x1 << "," << y1 << " " << x2 << "," << y2 << " pattern "
+                                      << look.pattern << " thickness " << look.thickness << " mode " << look.mode << " colour "
+                                      << look.colour;
+    });
 }
 
 std::string case_name(const ::testing::TestParamInfo<ModelCase>& info) {
-    static constexpr std::array<const char*, 3> WIDEST = {"", "_avx2_runs", "_16_byte_runs"};
+    static constexpr std::array<const char*, 4> WIDEST = {"", "_avx512vl_runs", "_avx2_runs", "_16_byte_runs"};
     return std::string(info.param.screen == CGA ? "cga" : "att") + WIDEST[static_cast<size_t>(info.param.widest)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DeviceModel,
                          ::testing::Values(ModelCase{CGA, Widest::Processor}, ModelCase{ATT400, Widest::Processor},
+                                           ModelCase{CGA, Widest::Avx512Vl}, ModelCase{ATT400, Widest::Avx512Vl},
                                            ModelCase{CGA, Widest::Avx2}, ModelCase{CGA, Widest::Bytes16},
                                            ModelCase{ATT400, Widest::Bytes16}),
                          case_name);

@@ -45,12 +45,14 @@ const char* const KEPT_ACROSS_RESETS[] = {
     // caught and the handlers it put back when the run ends.
     "4host12_GLOBAL__N_16caughtE",
     "4host12_GLOBAL__N_18previousE",
-    // Caches of the font and file services: font files read once and the
-    // map from JIS to Unicode (with their locks and once-guards), the probe
+    // Caches of the font and file services: font files read once, what their
+    // first bytes said and the map from JIS to Unicode (with their locks and
+    // once-guards), the probe
     // of the kernel's openat2, the random sources of temporary names and the
     // empty folder name returned for an unknown drive.
     "4host12_GLOBAL__N_111cache_mutex",
     "open_font_file",
+    "starts_like_a_font",
     "shared_unicode_map",
     "g_kernel_has_openat2",
     "keep_old_content",
@@ -61,6 +63,7 @@ const char* const KEPT_ACROSS_RESETS[] = {
     // writer picks its widest path by them; the model tests switch them).
     "rows_use_avx2",
     "rows_use_avx512vl",
+    "rows_use_avx512",
 };
 
 struct Object {

@@ -1,9 +1,11 @@
 #include <somarik/host/machine/dbcs_sources.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -18,14 +20,39 @@
 
 namespace somarik::host {
 
+// The JIS X 0208 codes: both bytes 21h to 7Eh.
+constexpr uint8_t JIS_FIRST = 0x21;
+constexpr uint8_t JIS_LAST = 0x7E;
+constexpr size_t JIS_ROW = JIS_LAST - JIS_FIRST + 1;
+
 struct FontFile {
     std::string path;
     bool is_hex = false;
     PcfFont pcf;  // indexed by JIS code
     HexFont hex;  // indexed by Unicode code point
     std::shared_ptr<const JisUnicodeMap> unicode;  // for the .hex glyphs
+    // Each JIS code's pattern once it was looked up, for every machine of the
+    // process (text asks for the same characters again and again): null
+    // until then, &NONE when the font has none. Any thread may fill it in;
+    // two that race store the same pattern.
+    std::unique_ptr<std::atomic<const GlyphRows*>[]> looked_up =
+        std::make_unique<std::atomic<const GlyphRows*>[]>(JIS_ROW * JIS_ROW);
+    static constexpr GlyphRows NONE{};
 
+    // The pattern of a JIS code whose bytes are both JIS bytes, or null.
     const GlyphRows* glyph(uint16_t jis) const {
+        std::atomic<const GlyphRows*>& slot =
+            looked_up[((jis >> 8) - JIS_FIRST) * JIS_ROW + ((jis & 0xFF) - JIS_FIRST)];
+        const GlyphRows* rows = slot.load(std::memory_order_acquire);
+        if (rows == nullptr) {
+            rows = look_up(jis);
+            if (rows == nullptr) rows = &NONE;
+            slot.store(rows, std::memory_order_release);
+        }
+        return rows == &NONE ? nullptr : rows;
+    }
+
+    const GlyphRows* look_up(uint16_t jis) const {
         if (!is_hex) return pcf_glyph(pcf, jis);
         uint32_t code_point = jis_to_unicode(*unicode, jis);
         return code_point != 0 ? hex_glyph(hex, code_point) : nullptr;
@@ -37,8 +64,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t ROWS_BYTES = std::tuple_size_v<GlyphRows>;
-constexpr uint8_t JIS_FIRST = 0x21;
-constexpr uint8_t JIS_LAST = 0x7E;
 
 bool is_jis_byte(uint8_t b) { return b >= JIS_FIRST && b <= JIS_LAST; }
 
@@ -97,9 +122,31 @@ std::shared_ptr<const FontFile> read_font_file(const std::string& path, std::str
     return font;
 }
 
+// What tells one state of a font file from another, from one stat(): a font
+// is read again only when its size or modification time changed; its first
+// bytes are looked at again also when its owner or permissions changed.
+struct FileStamp {
+    uintmax_t size = 0;
+    int64_t mtime_ns = 0;
+    int64_t ctime_ns = 0;
+    bool same_content(const FileStamp& o) const { return size == o.size && mtime_ns == o.mtime_ns; }
+    bool operator==(const FileStamp&) const = default;
+};
+
+int64_t nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// The stamp of a regular file (links followed), or false for anything else.
+bool stamp_of(const std::string& path, FileStamp* out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out->size = static_cast<uintmax_t>(st.st_size);
+    out->mtime_ns = nanoseconds(st.st_mtim);
+    out->ctime_ns = nanoseconds(st.st_ctim);
+    return true;
+}
+
 struct CachedFont {
-    uintmax_t size;
-    fs::file_time_type mtime;
+    FileStamp stamp;
     std::shared_ptr<const FontFile> font;
     std::string error;
 };
@@ -107,21 +154,18 @@ struct CachedFont {
 std::shared_ptr<const FontFile> open_font_file(const std::string& path, std::string* error) {
     std::lock_guard<std::mutex> lock(cache_mutex);
     static std::map<std::string, CachedFont> cache;
-    std::error_code ec;
-    bool regular = fs::is_regular_file(path, ec);
-    uintmax_t size = regular ? fs::file_size(path, ec) : 0;
-    fs::file_time_type mtime = regular && !ec ? fs::last_write_time(path, ec) : fs::file_time_type{};
-    bool cacheable = regular && !ec;
+    FileStamp stamp;
+    const bool cacheable = stamp_of(path, &stamp);
     if (cacheable) {
         auto it = cache.find(path);
-        if (it != cache.end() && it->second.size == size && it->second.mtime == mtime) {
+        if (it != cache.end() && it->second.stamp.same_content(stamp)) {
             *error = it->second.error;
             return it->second.font;
         }
     }
     std::string why;
     std::shared_ptr<const FontFile> font = read_font_file(path, &why);
-    if (cacheable) cache[path] = CachedFont{size, mtime, font, why};
+    if (cacheable) cache[path] = CachedFont{stamp, font, why};
     *error = why;
     return font;
 }
@@ -130,9 +174,7 @@ std::shared_ptr<const FontFile> open_font_file(const std::string& path, std::str
 // or the hexadecimal code of a .hex line. Only the first bytes are read, so
 // that an empty or foreign file is told about at once while a real font
 // waits for its first double-byte character.
-bool starts_like_a_font(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
+bool first_bytes_like_a_font(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     unsigned char head[4] = {};
@@ -142,6 +184,24 @@ bool starts_like_a_font(const std::string& path) {
     if (head[0] == 0x1F && head[1] == 0x8B) return true;
     if (is_hex_name(path)) return std::isxdigit(head[0]) != 0;
     return got == 4 && std::memcmp(head, "\1fcp", 4) == 0;
+}
+
+// The same, read once per state of the file in the process (every machine
+// of a process asks at its start).
+bool starts_like_a_font(const std::string& path) {
+    struct Seen {
+        FileStamp stamp;
+        bool font;
+    };
+    FileStamp stamp;
+    if (!stamp_of(path, &stamp)) return false;
+    std::lock_guard<std::mutex> lock(cache_mutex);
+    static std::map<std::string, Seen> seen;
+    auto it = seen.find(path);
+    if (it != seen.end() && it->second.stamp == stamp) return it->second.font;
+    const bool font = first_bytes_like_a_font(path);
+    seen[path] = Seen{stamp, font};
+    return font;
 }
 
 std::string placeholder_message(const std::string& path, const std::string& reason) {

@@ -155,11 +155,23 @@ uint8_t file_attribute(const struct stat& st, const std::string& host) {
 
 // ---- configuration
 
-DosFiles::DosFiles() : DosFiles(DosFilesSettings{}) {}
+DosFiles::DosFiles() : mapping_due_(true) { reset(); }
 DosFiles::DosFiles(DosFilesSettings settings) { configure(std::move(settings)); }
 
 bool DosFiles::configure(DosFilesSettings settings) {
+    const bool same_as_default = settings.drives.empty() && settings.process_dir.empty() &&
+                                 settings.resolver == DosFilesSettings{}.resolver;
     settings_ = std::move(settings);
+    reset();
+    // A machine is made, then its host configures it, often with nothing
+    // to change: the default drives still wait until first needed.
+    if (mapping_due_ && same_as_default) return true;
+    map_drives();
+    return problems_.empty();
+}
+
+void DosFiles::map_drives() {
+    mapping_due_ = false;
     drives_ = {};
     problems_.clear();
     std::array<std::optional<std::string>, DRIVES> wanted;
@@ -175,13 +187,11 @@ bool DosFiles::configure(DosFilesSettings settings) {
         if (wanted[d]) map_drive(d, *wanted[d]);
     int highest = -1;
     for (int d = 0; d < DRIVES; ++d)
-        if (mapped(d)) highest = d;
+        if (has_drive(d)) highest = d;
     drive_count_ = static_cast<int16_t>(std::max(MIN_DRIVE_COUNT, highest + 1));
-    reset();
     set_process_dir(settings_.process_dir);
     if (settings_.report)
         for (const std::string& p : problems_) std::fprintf(stderr, "%s: %s\n", message_name(), p.c_str());
-    return problems_.empty();
 }
 
 void DosFiles::map_drive(int drive, const std::string& folder) {
@@ -240,9 +250,9 @@ void DosFiles::reset() {
     last_error_ = DosError::None;
 }
 
-bool DosFiles::mapped(int drive) const { return drive >= 0 && drive < DRIVES && !drives_[drive].folder.empty(); }
+bool DosFiles::has_drive(int drive) const { return drive >= 0 && drive < DRIVES && !drives_[drive].folder.empty(); }
 
-const std::string& DosFiles::folder(int drive) const {
+const std::string& DosFiles::folder(int drive) {
     static const std::string none;
     return mapped(drive) ? drives_[drive].folder : none;
 }
@@ -381,7 +391,7 @@ int16_t DosFiles::consult_handler(int drive, int16_t code) {
 // (the medium taken out) is looked for again at its place: a folder there,
 // reached without a symbolic link, is the drive from then on.
 DosError DosFiles::probe_drive(int drive) {
-    if (!mapped(drive)) return DosError::InvalidDrive;
+    if (!has_drive(drive)) return DosError::InvalidDrive;
     Drive& d = drives_[drive];
     struct stat st;
     if (fstat(d.fd.get(), &st) != 0 || st.st_nlink == 0) {
@@ -445,7 +455,7 @@ DosError DosFiles::split_path(std::string_view p, DosPath* out) const {
         out->drive = letter - 'A';
         p.remove_prefix(2);
     }
-    if (!mapped(out->drive)) return DosError::InvalidDrive;
+    if (!has_drive(out->drive)) return DosError::InvalidDrive;
     size_t cut = p.find_last_of("\\/");
     out->dir = cut == std::string_view::npos ? std::string_view() : p.substr(0, cut + 1);
     out->name = cut == std::string_view::npos ? p : p.substr(cut + 1);
@@ -463,6 +473,7 @@ int16_t DosFiles::findfirst_listing(const char* path, DosFind* find, uint8_t att
 }
 
 int16_t DosFiles::start_search(const char* path, DosFind* find, uint8_t attribute, bool read_only_bit) {
+    settle();
     if (find == nullptr) return fail(DosError::PathNotFound);
     if (Search* old = live_search(*find)) *old = Search{};  // the record starts a new search
     find->search_slot = 0;
@@ -610,6 +621,7 @@ bool DosFiles::entry_attribute(const Search& search, size_t i, uint8_t* attribut
 // new file would get: the host name the DOS name was handed out for earlier
 // in the run, else the name as given when it is an 8.3 name.
 DosError DosFiles::locate(const char* path, HostFile* file) {
+    settle();
     if (path == nullptr) return DosError::BadName;
     const std::string_view text = without_trailing_blanks(path);
     if (text.empty() || text.size() > static_cast<size_t>(DOS_FILE_PATH_MAX)) return DosError::BadName;

@@ -59,22 +59,36 @@ public:
     static constexpr size_t SEARCHES = 16;  // searches in progress at once
     static constexpr int CRITICAL_ATTEMPTS = 3;  // a call is tried at most this often
 
-    DosFiles();  // C: is "/", its current directory the process's
+    // C: is "/", its current directory the process's, mapped when a service
+    // first needs a drive: a program that never asks for a file has the file
+    // system looked at for none.
+    DosFiles();
     explicit DosFiles(DosFilesSettings settings);
 
-    // Maps the drives anew and resets. False when a drive could not be
-    // mapped (its folder does not exist or is not a folder): that drive stays
-    // unmapped and problems() says why.
+    // Maps the drives anew and resets (with the default settings on a
+    // DosFiles whose default drives are not mapped yet, they stay so until
+    // first needed). False when a drive could not be mapped (its folder does
+    // not exist or is not a folder): that drive stays unmapped and
+    // problems() says why.
     bool configure(DosFilesSettings settings);
-    const std::vector<std::string>& problems() const { return problems_; }
+    const std::vector<std::string>& problems() {
+        settle();
+        return problems_;
+    }
     // Start values: current drive C:, no searches in progress, no files
     // open (a file being written is abandoned), no names handed out yet, no
     // handler.
     void reset();
 
-    bool mapped(int drive) const;  // 0 = A
-    const std::string& folder(int drive) const;  // the canonical host folder, "" when unmapped
-    int16_t drive_count() const { return drive_count_; }
+    bool mapped(int drive) {  // 0 = A
+        settle();
+        return has_drive(drive);
+    }
+    const std::string& folder(int drive);  // the canonical host folder, "" when unmapped
+    int16_t drive_count() {
+        settle();
+        return drive_count_;
+    }
 
     // ---- the services (see host/machine/dos_services.h)
     int16_t getdisk() const { return static_cast<int16_t>(current_); }
@@ -132,6 +146,13 @@ private:
         bool exists = false;
     };
 
+    // The drives of the settings mapped now, when the default constructor
+    // left them for later.
+    void settle() {
+        if (mapping_due_) map_drives();
+    }
+    void map_drives();
+    bool has_drive(int drive) const;
     void map_drive(int drive, const std::string& folder);
     void set_process_dir(const std::string& dir);
     std::string cwd_text(int drive);  // "DOC\SUB", "" for a root
@@ -166,6 +187,7 @@ private:
     int16_t file_result(DosError error);
 
     DosFilesSettings settings_;
+    bool mapping_due_ = false;  // the default drives are not mapped yet
     std::array<Drive, DRIVES> drives_;
     std::vector<std::string> problems_;
     int16_t drive_count_ = MIN_DRIVE_COUNT;

@@ -24,12 +24,10 @@ void InputFeed::draw_first_from(TransitionSource* source) {
     drawn_ = false;
 }
 
-const InputTransition* InputFeed::head() {
-    if (!drawn_ && source_ != nullptr) {
-        if (!source_->ready()) return nullptr;  // nothing may pass the source's next transition
-        drawn_ = source_->next(&drawn_head_);
-        if (!drawn_) source_ = nullptr;  // used up: the queue follows
-    }
+const InputTransition* InputFeed::draw_head() {
+    if (!source_->ready()) return nullptr;  // nothing may pass the source's next transition
+    drawn_ = source_->next(&drawn_head_);
+    if (!drawn_) source_ = nullptr;  // used up: the queue follows
     if (drawn_) return &drawn_head_;
     return queue_.empty() ? nullptr : &queue_.front();
 }

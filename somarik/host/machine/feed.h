@@ -70,7 +70,12 @@ public:
     // Transitions taken in and not yet handed out (what a source has not
     // given yet is not counted).
     size_t size() const { return queue_.size() + (drawn_ ? 1 : 0); }
-    const InputTransition* head();
+    // Inline: the program's polls ask for it several times a pass.
+    const InputTransition* head() {
+        if (!drawn_ && source_ != nullptr) return draw_head();
+        if (drawn_) return &drawn_head_;
+        return queue_.empty() ? nullptr : &queue_.front();
+    }
     bool head_is(InputKind kind) {
         const InputTransition* h = head();
         return h != nullptr && h->kind == kind;
@@ -97,6 +102,9 @@ public:
     }
 
 private:
+    // head() with a source that has not given its next transition yet.
+    const InputTransition* draw_head();
+
     TransitionSource* source_ = nullptr;
     bool drawn_ = false;  // drawn_head_ holds the source's next transition
     InputTransition drawn_head_;

@@ -32,32 +32,27 @@ Machine::~Machine() {
     if (g_current == this) g_current = nullptr;
 }
 
-bool Machine::head_ready(InputKind kind) {
+// Out of line, as apply_head: the transition taken (a string in it) would
+// give every poll that takes nothing a frame to build.
+[[gnu::noinline]] void Machine::take_instant() {
     const InputTransition* head = feed.head();
-    return head != nullptr && head->kind == kind && (!head->after_wait || seen_waiting());
-}
-
-void Machine::run_instant_transitions() {
-    while (const InputTransition* head = feed.head()) {
-        if (head->kind == InputKind::Mouse && !mouse.installed) {
-            feed.pop();  // no driver: the mouse moves nothing
-            continue;
-        }
-        if (head->kind != InputKind::Wait && head->kind != InputKind::Shot && head->kind != InputKind::Close) return;
-        if (head->after_wait && !seen_waiting()) return;
-        InputTransition t = feed.pop();
-        note_delivery();
-        if (t.kind == InputKind::Wait)
-            advance_clock(t.ms);
-        else if (t.kind == InputKind::Shot)
-            take_shot(t);
-        else
-            feed.apply(t);  // taken by the next event poll (close_requested)
+    if (head->kind == InputKind::Mouse) {
+        feed.pop();  // no driver: the mouse moves nothing
+        return;
     }
+    InputTransition t = feed.pop();
+    note_delivery();
+    if (t.kind == InputKind::Wait)
+        advance_clock(t.ms);
+    else if (t.kind == InputKind::Shot)
+        take_shot(t);
+    else
+        feed.apply(t);  // taken by the next event poll (close_requested)
 }
 
-void Machine::note_empty_poll() {
-    if (++empty_polls_ >= STARVED_POLLS) starved();
+[[gnu::noinline]] void Machine::apply_head() {
+    feed.apply(feed.pop());
+    note_delivery();
 }
 
 bool Machine::key_waiting() {
@@ -68,9 +63,9 @@ bool Machine::key_waiting() {
         run_instant_transitions();
         if (head_ready(InputKind::Key)) return true;
     }
-    // The program is waiting: what was held back for this moment may come next.
-    ++waiting_polls_;
-    run_instant_transitions();
+    // The program is waiting: what was held back for this moment may come
+    // next (only the poll that makes it seen waiting can let more pass).
+    if (++waiting_polls_ == SETTLED_POLLS) run_instant_transitions();
     note_empty_poll();
     return false;
 }
@@ -87,8 +82,7 @@ uint16_t Machine::read_key() {
         const InputTransition* head = feed.head();
         if (head != nullptr && (!head->after_wait || seen_waiting()) && head->kind != InputKind::Key) {
             // Blocked in the key read: what else happens meanwhile takes effect.
-            feed.apply(feed.pop());
-            note_delivery();
+            apply_head();
             continue;
         }
         if (feed.empty()) idle();
@@ -98,9 +92,10 @@ uint16_t Machine::read_key() {
 }
 
 uint8_t Machine::shift_state() {
-    if (head_ready(InputKind::AltDown) || head_ready(InputKind::AltUp)) {
-        feed.apply(feed.pop());
-        note_delivery();
+    const InputTransition* head = feed.head();
+    const bool alt = head != nullptr && (head->kind == InputKind::AltDown || head->kind == InputKind::AltUp);
+    if (alt && (!head->after_wait || seen_waiting())) {
+        apply_head();
     } else {
         note_empty_poll();
     }
@@ -117,8 +112,7 @@ MouseReset Machine::mouse_reset(uint16_t bx_preset) {
 MouseStatus Machine::mouse_status() {
     run_instant_transitions();
     if (mouse.installed && head_ready(InputKind::Mouse)) {
-        feed.apply(feed.pop());
-        note_delivery();
+        apply_head();
     } else {
         note_empty_poll();
     }

@@ -141,9 +141,31 @@ protected:
     static constexpr uint32_t STARVED_POLLS = 1000;
 
 private:
-    void run_instant_transitions();
-    bool head_ready(InputKind kind);
-    void note_empty_poll();
+    // Takes the clock moves, shots and close requests (and, without a mouse
+    // driver, mouse samples) at the head of the feed. Inline: every poll of
+    // the program asks, and nearly always there is none.
+    void run_instant_transitions() {
+        while (instant_at_head()) take_instant();
+    }
+    bool instant_at_head() {
+        const InputTransition* head = feed.head();
+        if (head == nullptr) return false;
+        if (head->kind == InputKind::Mouse && !mouse.installed) return true;
+        if (head->kind != InputKind::Wait && head->kind != InputKind::Shot && head->kind != InputKind::Close)
+            return false;
+        return !head->after_wait || seen_waiting();
+    }
+    void take_instant();
+    // Takes the head and applies it to the feed's state (a key read blocked
+    // meanwhile, an Alt change, a mouse sample).
+    void apply_head();
+    bool head_ready(InputKind kind) {
+        const InputTransition* head = feed.head();
+        return head != nullptr && head->kind == kind && (!head->after_wait || seen_waiting());
+    }
+    void note_empty_poll() {
+        if (++empty_polls_ >= STARVED_POLLS) starved();
+    }
     void note_delivery() {
         empty_polls_ = 0;
         waiting_polls_ = 0;

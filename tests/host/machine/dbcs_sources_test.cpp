@@ -414,6 +414,20 @@ TEST_F(DbcsSourcesTest, AFontFileChangedOnDiskIsReadAgain) {
     EXPECT_EQ(dbcs.glyph_for_sjis(SJIS_HIRAGANA_A), nullptr);
 }
 
+// The device is offered by a file that starts like a font, before the font
+// is read: a file replaced by one that does not is told apart at once, by
+// every later machine of the process, and so is the font put back.
+TEST_F(DbcsSourcesTest, TheDeviceFollowsWhatTheFontFileStartsWith) {
+    const auto device_there = [&] { return DbcsSources(settings(first_font)).dos_open("$IBMAFNT", 0) >= 0; };
+    EXPECT_TRUE(device_there());
+    EXPECT_TRUE(device_there());
+    folder.write("first.pcf.gz", "not a font at all");
+    EXPECT_FALSE(device_there());
+    std::vector<PcfTestGlyph> glyphs = {{0x306C, 0, 16, 16, 14, 2, art_rows(ONE_ART, 16)}};
+    folder.write_gzip("first.pcf.gz", PcfWriter(PcfLayout{}).build(glyphs).bytes);
+    EXPECT_TRUE(device_there());
+}
+
 TEST_F(DbcsSourcesTest, ConfigureStartsAfresh) {
     DbcsSources dbcs(settings(first_font));
     int16_t handle = dbcs.dos_open("$IBMAFNT", 0);
@@ -425,6 +439,23 @@ TEST_F(DbcsSourcesTest, ConfigureStartsAfresh) {
     EXPECT_FALSE(dbcs.has_font());
     dbcs.configure(settings(first_font));
     EXPECT_TRUE(dbcs.has_font());
+}
+
+// A pattern asked for again comes from the font configured now, not from
+// the one before.
+TEST_F(DbcsSourcesTest, APatternAskedForAgainFollowsTheConfiguredFont) {
+    DbcsSources dbcs(settings(first_font));
+    for (int again = 0; again < 2; ++again) {
+        const GlyphRows* rows = dbcs.glyph_for_sjis(SJIS_ONE);
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(*rows, rows_from_art(ONE_ART));
+    }
+    EXPECT_NE(dbcs.glyph_for_sjis(SJIS_HIRAGANA_A), nullptr);
+    dbcs.configure(settings(second_font));
+    const GlyphRows* rows = dbcs.glyph_for_sjis(SJIS_ONE);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(*rows, rows_from_art(SECOND_ONE_ART));
+    EXPECT_EQ(dbcs.glyph_for_sjis(SJIS_HIRAGANA_A), nullptr);  // the .hex font has none
 }
 
 // ---- the installed fonts

@@ -527,6 +527,22 @@ TEST_F(DosFilesTest, GetcwdTextLeadsBackToTheProcessDirectory) {
     EXPECT_EQ(names(dos, "*.*"), (Strings{"HERE.TXT"}));  // no drive, no directory: the current ones
 }
 
+// A machine's own DosFiles, configured again with nothing to change, maps
+// its drives when a service first needs one: C: then starts in the
+// directory the process is in at that moment.
+TEST_F(DosFilesTest, TheDefaultDrivesAreMappedWhenFirstNeeded) {
+    file("Long Name Folder/here.txt");
+    DosFiles dos;
+    DosFilesSettings s;
+    s.report = false;
+    EXPECT_TRUE(dos.configure(s));
+    ProcessDirectory in(drive_ / "Long Name Folder");
+    EXPECT_EQ(names(dos, "*.*"), (Strings{"HERE.TXT"}));
+    EXPECT_EQ(dos.folder(2), "/");
+    EXPECT_EQ(dos.drive_count(), DosFiles::MIN_DRIVE_COUNT);
+    EXPECT_TRUE(dos.problems().empty());
+}
+
 TEST_F(DosFilesTest, GetcurdirSucceedsOnlyForUsableDrives) {
     dir("Long Name Folder/sub");
     DosFiles dos(settings(drive_ / "Long Name Folder" / "sub"));
