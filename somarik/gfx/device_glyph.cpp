@@ -178,7 +178,7 @@ template <int16_t op, bool shifted, bool masked>
     }
 }
 
-// Glyphs first .. first + count - 1 of the run (count 1 to 8), their rows
+// Glyphs first .. first + count - 1 of the run (count 0 to 8), their rows
 // changed by the look; zeros after them.
 template <GlyphLook look>
 [[gnu::always_inline]] inline void load_step(const FontRunGlyphs& glyphs, int first, int count, Bytes16 (&g)[FONT_RUN_STEP]) {
@@ -230,12 +230,12 @@ void put_run(uint8_t* dst, int s, const FontRunGlyphs& glyphs, int n, int room) 
     if (shifted && steps == 0) m &= ~first_byte;
     if (m == 0) return;
     if (FONT_RUN_STEP * (steps + 1) > room) {
-        put_run_end<op>(dst + FONT_RUN_STEP * steps, before, s);  // no glyphs left: the caller's test
+        // Only the byte after the run is left here (put_font_run keeps no
+        // short last step this near the row's end).
+        put_run_end<op>(dst + FONT_RUN_STEP * steps, before, s);
         return;
     }
-    if (tail != 0) load_step<look>(glyphs, FONT_RUN_STEP * steps, tail, g);
-    else
-        for (Bytes16& rows : g) rows = _mm_setzero_si128();
+    load_step<look>(glyphs, FONT_RUN_STEP * steps, tail, g);
     const auto mm = static_cast<int64_t>(m);
     put_run_step<op, shifted, true>(dst + FONT_RUN_STEP * steps, g, before, s, _mm_set_epi64x(mm, mm));
 }

@@ -146,8 +146,8 @@ template <int16_t op, GlyphLook look>
 void device_put_font_glyph_cut(int x, int y, const uint8_t* rows, int w, int16_t op, GlyphLook look);
 
 // ---- runs of the built-in font's whole glyphs, 8 pixels wide side by side
-// in one line: written row by row, eight glyphs' bytes a 64-bit word, so that
-// a screen byte two shifted glyphs share is written once.
+// in one line: written row by row, eight glyphs' bytes of a row at a time, so
+// that a screen byte two shifted glyphs share is written once.
 
 // Whether this build has the run writer (it needs the vector unit's byte
 // shuffles); without it every glyph goes through device_put_font_glyph.
