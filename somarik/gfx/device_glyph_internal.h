@@ -145,6 +145,37 @@ template <int16_t op, GlyphLook look>
 // NOT_PUT.
 void device_put_font_glyph_cut(int x, int y, const uint8_t* rows, int w, int16_t op, GlyphLook look);
 
+// ---- runs of the built-in font's whole glyphs, 8 pixels wide side by side
+// in one line: written row by row, eight glyphs' bytes of a row at a time, so
+// that a screen byte two shifted glyphs share is written once.
+
+// Whether this build has the run writer (it needs the vector unit's byte
+// shuffles); without it every glyph goes through device_put_font_glyph.
+#if defined(__SSE2__) && !defined(__OPTIMIZE_SIZE__)
+constexpr bool DEVICE_FONT_RUNS = true;
+#else
+constexpr bool DEVICE_FONT_RUNS = false;
+#endif
+constexpr int FONT_RUN_STEP = 8;  // glyphs the run writer takes at a time
+
+// The glyphs of a run: codes[0..n-1], the 16 one-byte rows of code c's glyph
+// at rows + c * stride, every glyph 8 pixels wide.
+struct FontRunGlyphs {
+    const uint8_t* rows;
+    int stride;
+    const uint8_t* codes;
+    int n;
+};
+
+// The glyphs of the run side by side, the first's top-left pixel at (left,
+// top), viewport-relative, with op (COPY_PUT ... NOT_PUT) and a look other
+// than Bold: the glyphs from the first on that lie wholly inside the clip
+// rectangle (fewer, a multiple of FONT_RUN_STEP, where the last ones lie in
+// the row's last 8 bytes). The pixels are those device_put_font_glyph draws
+// for each. Returns the glyphs drawn: 0 outside graphics mode, for Bold, or
+// in a build without the run writer too.
+int device_put_font_run(int left, int top, const FontRunGlyphs& glyphs, int16_t op, GlyphLook look);
+
 // The whole glyphs' writer goes inline into each writer of characters; a
 // build for size (the board's, -Os) calls one copy of it for each put
 // operation and look instead.

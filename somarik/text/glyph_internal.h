@@ -3,11 +3,13 @@
 // time and what the device and the viewport say read once for a whole text.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/device_glyph_internal.h>
 #include <somarik/gfx/screen_internal.h>
+#include <somarik/text/dbcs.h>
 #include <somarik/text/font.h>
 #include <somarik/text/glyph.h>
 #include <somarik/text/style.h>
@@ -73,6 +75,36 @@ template <int16_t op, GlyphLook look, class Run>
         put_glyph_in_viewport(x, y, GlyphRows{rows, w, glyph_word(glyph + 4) + 1}, op, look);
     }
     return advance;
+}
+
+// Whether a byte of a text is drawn as one of the built-in font's glyphs 8
+// pixels wide, so that a run of such bytes may go to draw_font_run: the
+// printable one-byte characters but the one-pixel blanks (FCh-FFh).
+inline bool txt_is_run_byte(uint8_t b) { return b >= 0x20 && b < 0xFC && !txt_is_lead_byte(b); }
+
+// Characters codes[0..n-1] (each txt_is_run_byte) from absolute (x, y), with
+// a style's put operation and look, as draw_font_char draws each: those
+// from the first on that lie wholly inside the viewport and the clip
+// rectangle (as device_put_font_run takes them), drawn side by side. Returns
+// the characters drawn (0 in bold or in a build without the run writer too);
+// the caller draws the rest one by one.
+template <int16_t op, GlyphLook look>
+[[gnu::always_inline]] inline int draw_font_run(const FontRun& run, int16_t x, int16_t y, const uint8_t* codes, int n) {
+    if constexpr (!DEVICE_FONT_RUNS || look == GlyphLook::Bold) {
+        return 0;
+    } else {
+        if (x < 0 || y < 0 || !run.screen_open) return 0;
+        int left = x, top = y;
+        if (!run.viewport_at_corner) {
+            const Rect& vp = gfx_viewport;
+            if (x < vp.left || y < vp.top || x > vp.right || y + WHOLE_ROWS - 1 > vp.bottom) return 0;
+            n = std::min(n, (vp.right - x + 1) / 8);
+            left = x - vp.left;
+            top = y - vp.top;
+        }
+        const FontRunGlyphs glyphs{txt_font.glyphs[0] + GLYPH_HEADER_BYTES, static_cast<int>(FONT_GLYPH_BYTES), codes, n};
+        return device_put_font_run(left, top, glyphs, op, look);
+    }
 }
 
 }  // namespace somarik

@@ -1,6 +1,8 @@
 #include <somarik/text/writer.h>
 #include <somarik/text/writer_internal.h>
 
+#include <algorithm>
+
 #include <somarik/gfx/context.h>
 #include <somarik/gfx/int16_internal.h>
 #include <somarik/gfx/pointer.h>
@@ -19,6 +21,16 @@ namespace {
 
 // Line feeds of the absolute writer always move by the built-in font's height.
 constexpr int16_t ABS_LINE_FEED = 16;
+// The advance of each character of a run.
+constexpr int CHAR_ADVANCE = 8;
+
+// Whether the writers hand the byte to their steps' characters(): bytes of
+// the font's 8-pixel glyphs, in a build with the run writer and a style that
+// it draws.
+template <GlyphLook look>
+bool takes_runs(uint8_t b) {
+    return DEVICE_FONT_RUNS && look != GlyphLook::Bold && txt_is_run_byte(b);
+}
 
 // The absolute writer's steps through a text: every byte but a line feed and
 // a double-byte character shows its glyph. The cursor is kept here during the
@@ -38,6 +50,13 @@ struct AbsoluteSteps {
         run = FontRun{};  // the font source was asked for the pattern: read again what glyphs need
     }
     [[gnu::always_inline]] void character(uint8_t b) { x = add16(x, draw_font_char<op, look>(run, x, y, b)); }
+    static bool run_byte(uint8_t b) { return takes_runs<look>(b); }
+    // A run of characters: as many as fit drawn together, the rest one by one.
+    void characters(const uint8_t* codes, int n) {
+        const int drawn = draw_font_run<op, look>(run, x, y, codes, n);
+        x = add16(x, drawn * CHAR_ADVANCE);
+        for (int k = drawn; k < n; ++k) character(codes[k]);
+    }
     void tab() { character(TEXT_TAB); }
     void control(uint8_t b) { character(b); }
 };
@@ -70,6 +89,23 @@ struct LocalSteps {
     }
     [[gnu::always_inline]] void character(uint8_t b) {
         put_local_char([this, b](int16_t ax, int16_t ay) { return draw_font_char<op, look>(run, ax, ay, b); });
+    }
+    static bool run_byte(uint8_t b) { return takes_runs<look>(b); }
+    // A run of characters: those whose cells pass the fit test (the first
+    // ones: the test is on the right edge) drawn together as far as they can
+    // be, the rest one by one.
+    void characters(const uint8_t* codes, int n) {
+        int16_t ax = 0;
+        int16_t ay = 0;
+        if (txt_local_x + CHAR_ADVANCE * n <= INT16_MAX && txt_cell_fits(txt_char_w, &ax, &ay)) {
+            // Cell k fits while ax + 8k + txt_char_w stays left of both right edges.
+            const int room = std::min<int>(gfx_clip.right, gfx_max_x) - txt_char_w - 1 - ax;
+            const int drawn = draw_font_run<op, look>(run, ax, ay, codes, std::min(n, room / CHAR_ADVANCE + 1));
+            txt_local_x = add16(txt_local_x, drawn * CHAR_ADVANCE);
+            codes += drawn;
+            n -= drawn;
+        }
+        for (int k = 0; k < n; ++k) character(codes[k]);
     }
     void tab() { txt_spaces(txt_tab_width); }
     void control(uint8_t) {}

@@ -24,11 +24,22 @@ constexpr uint8_t TEXT_BLANK = 0x20;
 // to one step: steps.line_feed(); steps.pair(code) for a double-byte
 // character (lead byte * 256 + trail byte; a lead byte without its trail
 // byte ends the text); steps.character(b) from 20h up; steps.tab();
-// steps.control(b) for the other bytes below 20h.
+// steps.control(b) for the other bytes below 20h. Steps that have
+// characters(p, n) take each run of bytes that `run_byte` accepts (a subset
+// of the bytes for steps.character) there instead, n >= 1.
 template <class Steps>
 [[gnu::always_inline]] inline void walk_text(const char* s, Steps& steps) {
     for (const auto* p = reinterpret_cast<const uint8_t*>(s); *p != 0; ++p) {
         const uint8_t b = *p;
+        if constexpr (requires { steps.characters(p, 1); }) {
+            if (Steps::run_byte(b)) {
+                const uint8_t* end = p + 1;
+                while (Steps::run_byte(*end)) ++end;
+                steps.characters(p, static_cast<int>(end - p));
+                p = end - 1;
+                continue;
+            }
+        }
         if (b == TEXT_LINE_FEED) {
             steps.line_feed();
         } else if (txt_is_lead_byte(b)) {

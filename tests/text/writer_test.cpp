@@ -98,11 +98,16 @@ TEST_F(WriterTest, ALeadByteRightBeforeTheEndEndsTheText) {
 // style, at every alignment, with the viewport at the corner and narrowed
 // across the text (cropping), over a patterned screen: the same pixels and
 // cursors. `by_string` writes the text at x; `by_characters` does the same
-// one character at a time.
-constexpr char MIXED_TEXT[] = "Ab\x01\t~\x82\xA0x\nq\xFCZ";  // a control, a tab, a double-byte pair, a line feed, a blank
+// one character at a time. After a control, a tab, a double-byte pair, a
+// line feed and a one-pixel blank come long lines, which the writers draw
+// eight characters at a time where they fit: one that the narrowed viewports
+// cut, and one after a double-byte pair that runs off the screen.
+constexpr char MIXED_TEXT[] =
+    "Ab\x01\t~\x82\xA0x\nq\xFCZ\n"
+    "the quick brown fox jumps over\x82\xA0 the lazy dog, 0123456789 \xA1\xB2\xDF\xF0\xFB and off the screen";
 
 template <class ByString, class ByCharacters>
-void expect_same_as_characters(ByString by_string, ByCharacters by_characters) {
+void expect_same_as_characters(ByString by_string, ByCharacters by_characters, int16_t first_x = 200) {
     const Rect viewports[] = {{0, 0, 639, 199}, {0, 0, 300, 40}, {203, 17, 250, 30}};
     for (const Rect& vp : viewports) {
         auto patterned = [&vp] {
@@ -113,7 +118,7 @@ void expect_same_as_characters(ByString by_string, ByCharacters by_characters) {
         };
         for (uint16_t style = 0; style <= 8; ++style) {
             txt_set_style(style);
-            for (int16_t x = 200; x < 208; ++x) {
+            for (int16_t x = first_x; x < first_x + 8; ++x) {
                 patterned();
                 by_string(x);
                 const std::vector<uint8_t> drawn = frame_copy();
@@ -152,6 +157,28 @@ TEST_F(WriterTest, AbsoluteTextDrawsWhatItsCharactersDraw) {
                 }
             }
         });
+}
+
+// Lines of 8-pixel characters that end at the screen's right edge, just
+// before it or past it, at every alignment: drawn together up to the edge.
+TEST_F(WriterTest, LinesUpToTheRightEdgeDrawWhatTheirCharactersDraw) {
+    for (const int length : {7, 8, 9, 15, 16, 24, 79}) {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += static_cast<char>('!' + (i * 37) % 94);
+        expect_same_as_characters(
+            [&text](int16_t x) {
+                txt_goto_abs(x, 20);
+                txt_draw_abs(text.c_str());
+            },
+            [&text](int16_t x) {
+                txt_goto_abs(x, 20);
+                for (const char c : text)
+                    txt_goto_abs(static_cast<int16_t>(txt_abs_x() + txt_draw_char_abs(txt_abs_x(), txt_abs_y(),
+                                                                                      static_cast<uint8_t>(c), txt_style)),
+                                 txt_abs_y());
+            },
+            static_cast<int16_t>(640 - 8 * length - 4));
+    }
 }
 
 TEST_F(WriterTest, LocalTextDrawsWhatItsCharactersDraw) {
