@@ -6,8 +6,9 @@
 // it does not start on a byte. A whole 16-row glyph (the usual case) is put by
 // the inline writers of device_glyph_internal.h, one byte or one 16-bit word
 // a row; here are the same writers for callers that give the put operation
-// and look at run time, and the glyphs that the clip cuts (row by row) or
-// that are wider (the image rows' path).
+// and look at run time, and the glyphs that the clip cuts (row by row). A
+// whole 16 x 16 double-byte glyph goes to device_wide_glyph.cpp; a cropped
+// one, or one of any other size, takes the image rows' path.
 #include <somarik/gfx/device_glyph_internal.h>
 
 #include <algorithm>
