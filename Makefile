@@ -123,5 +123,5 @@ clean:
 board: deps-board
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOMARIK_TESTS=OFF
 	cmake --build $(BUILD) -j$(JOBS) --target somarik-demo somarik-gallery somarik-board-feed somarik-board-font
-	JOBS=$(JOBS) board/run_scenes.sh . $(BUILD)/board/scenes $(BUILD)/app/somarik-demo \
+	JOBS=$(JOBS) board/run_scenes.sh . $(BUILD)/board/scenes $(BUILD)/somarik-demo \
 	  $(BUILD)/gallery/somarik-gallery $(BUILD)/board/somarik-board-feed $(BUILD)/board/somarik-board-font
