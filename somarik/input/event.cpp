@@ -106,7 +106,7 @@ Event* ev_get(Event* out, int16_t wait) {
             take_queued(&e);
             break;
         }
-        uint16_t word = kbd_read(0);
+        uint16_t word = kbd_read_pass();
         if (word != 0) {
             ev_timers_fire();  // a timer due before the key came (the clock moved while waiting) goes first
             queue_key(ev_key_code_of(word));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <somarik/gfx/pointer.h>
+#include <somarik/host/machine/devices.h>
 #include <somarik/input/event.h>
 
 namespace somarik {
@@ -44,6 +45,19 @@ inline void mouse_poll_pass() {
     if (ptr_present == 0 || ptr_enabled == 0) return;
     if ((mouse_poll_count++ & MOUSE_SAMPLE_MASK) != 0) return;
     mouse_sample();
+}
+
+// kbd_poll_shift and kbd_read(0) (keyboard.cpp) as every pass of ev_get makes
+// them: the Alt bit compared inline, the mode stepped only on a fresh press.
+void kbd_alt_pressed();
+inline void kbd_poll_shift_pass() {
+    kbd_alt_prev = kbd_alt_now;
+    kbd_alt_now = static_cast<uint16_t>(host::kbd_shift_state() & host::SHIFT_ALT);
+    if (kbd_alt_prev == 0 && kbd_alt_now != 0) kbd_alt_pressed();
+}
+inline uint16_t kbd_read_pass() {
+    kbd_poll_shift_pass();
+    return host::kbd_key_waiting() ? host::kbd_read_key() : uint16_t{0};
 }
 
 // Puts an event back at the head of the queue, to be taken next: 1, or 0

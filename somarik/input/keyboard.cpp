@@ -44,15 +44,14 @@ void draw_mark(const char* mark) {
 }  // namespace
 
 uint16_t kbd_read(int16_t wait) {
-    kbd_poll_shift();
-    if (wait == 0 && !host::kbd_key_waiting()) return 0;
+    if (wait == 0) return kbd_read_pass();
+    kbd_poll_shift_pass();
     return host::kbd_read_key();
 }
 
-void kbd_poll_shift() {
-    kbd_alt_prev = kbd_alt_now;
-    kbd_alt_now = static_cast<uint16_t>(host::kbd_shift_state() & host::SHIFT_ALT);
-    if (kbd_alt_prev != 0 || kbd_alt_now == 0) return;
+void kbd_poll_shift() { kbd_poll_shift_pass(); }
+
+void kbd_alt_pressed() {
     kbd_mode = static_cast<uint16_t>((kbd_mode + 1) % KBD_MODES);
     const ModeLook& look = MODE_LOOKS[kbd_mode];
     kbd_flag_move = look.move;

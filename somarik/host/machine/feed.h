@@ -96,9 +96,9 @@ public:
     // A close request (a script's, handed out, or the user's) not yet taken:
     // true once, then false.
     bool take_close_request() {
-        const bool pending = close_pending_;
+        if (!close_pending_) return false;
         close_pending_ = false;
-        return pending;
+        return true;
     }
 
 private:

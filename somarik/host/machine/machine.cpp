@@ -55,7 +55,7 @@ Machine::~Machine() {
     note_delivery();
 }
 
-bool Machine::key_waiting() {
+bool Machine::look_for_key() {
     run_instant_transitions();
     if (head_ready(InputKind::Key)) return true;
     if (feed.empty()) {

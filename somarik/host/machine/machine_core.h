@@ -79,7 +79,18 @@ public:
     uint32_t interrupt_disables = 0;
 
     // ---- services (see host/machine/machine.h)
-    bool key_waiting();
+    // Inline: every pass of the program's event poll asks. A head that is no
+    // key, no instant transition and no sign of settling (the most usual
+    // poll: a mouse sample or a paced line waiting) is counted here alone.
+    bool key_waiting() {
+        const InputTransition* head = feed.head();
+        if (head == nullptr || head->kind == InputKind::Key || may_be_instant(*head) ||
+            waiting_polls_ + 1 == SETTLED_POLLS)
+            return look_for_key();
+        ++waiting_polls_;
+        note_empty_poll();
+        return false;
+    }
     uint16_t read_key();
     // The text run (InputTransition::text_run) of the key read_key gave last.
     uint32_t key_run() const { return key_run_; }
@@ -149,13 +160,19 @@ private:
     }
     bool instant_at_head() {
         const InputTransition* head = feed.head();
-        if (head == nullptr) return false;
-        if (head->kind == InputKind::Mouse && !mouse.installed) return true;
-        if (head->kind != InputKind::Wait && head->kind != InputKind::Shot && head->kind != InputKind::Close)
-            return false;
+        if (head == nullptr || !may_be_instant(*head)) return false;
+        if (head->kind == InputKind::Mouse) return true;
         return !head->after_wait || seen_waiting();
     }
     void take_instant();
+    // What run_instant_transitions may take, whether paced or not.
+    bool may_be_instant(const InputTransition& t) const {
+        return t.kind == InputKind::Wait || t.kind == InputKind::Shot || t.kind == InputKind::Close ||
+               (t.kind == InputKind::Mouse && !mouse.installed);
+    }
+    // key_waiting's whole look: the instant transitions taken, the host's
+    // idle when nothing is pending.
+    bool look_for_key();
     // Takes the head and applies it to the feed's state (a key read blocked
     // meanwhile, an Alt change, a mouse sample).
     void apply_head();
