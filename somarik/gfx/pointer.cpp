@@ -1,4 +1,5 @@
 #include <somarik/gfx/pointer.h>
+#include <somarik/gfx/pointer_internal.h>
 
 #include <somarik/host/machine/devices.h>
 #include <somarik/reset_parts_internal.h>
@@ -10,8 +11,9 @@ uint16_t ptr_enabled = 1;
 PointerPos ptr_pos = {0, 0};
 uint16_t ptr_variant = 0;
 
+IdleHook ev_idle_hook = nullptr;
+
 namespace {
-IdleHook idle_hook = nullptr;
 constexpr uint16_t RESET_BX_PRESET = 0xFFFF;
 
 bool pointer_off() { return ptr_present == 0 || ptr_enabled == 0; }
@@ -62,18 +64,16 @@ int16_t ptr_set_shape(int16_t hot_x, int16_t hot_y, const uint16_t* mask) {
     return 0;
 }
 
-void ev_idle() {
-    if (idle_hook != nullptr) idle_hook();
-}
+void ev_idle() { ev_idle_pass(); }
 
-void ev_set_idle(IdleHook hook) { idle_hook = hook; }
+void ev_set_idle(IdleHook hook) { ev_idle_hook = hook; }
 
 void gfx_pointer_reset_state() {
     ptr_present = 0;
     ptr_enabled = 1;
     ptr_pos = {0, 0};
     ptr_variant = 0;
-    idle_hook = nullptr;
+    ev_idle_hook = nullptr;
 }
 
 }  // namespace somarik

@@ -3,6 +3,7 @@
 #include <somarik/input/event.h>
 
 #include <somarik/gfx/pointer.h>
+#include <somarik/gfx/pointer_internal.h>
 #include <somarik/host/machine/devices.h>
 #include <somarik/input/event_internal.h>
 #include <somarik/reset_parts_internal.h>
@@ -95,7 +96,7 @@ Event* ev_get(Event* out, int16_t wait) {
     for (;;) {
         answer_end_signal();
         ev_timers_fire();
-        ev_idle();
+        ev_idle_pass();
         if (host::close_requested()) ev_post_cmd(CMD_CLOSE_REQUEST);
         if (ptr_present != 0) {
             mouse_poll_pass();

@@ -48,7 +48,8 @@ inline void mouse_poll_pass() {
 }
 
 // kbd_poll_shift and kbd_read(0) (keyboard.cpp) as every pass of ev_get makes
-// them: the Alt bit compared inline, the mode stepped only on a fresh press.
+// them: the shift state and the key looked at in one call of the machine, the
+// Alt bit compared inline, the mode stepped only on a fresh press.
 void kbd_alt_pressed();
 inline void kbd_poll_shift_pass() {
     kbd_alt_prev = kbd_alt_now;
@@ -56,8 +57,15 @@ inline void kbd_poll_shift_pass() {
     if (kbd_alt_prev == 0 && kbd_alt_now != 0) kbd_alt_pressed();
 }
 inline uint16_t kbd_read_pass() {
-    kbd_poll_shift_pass();
-    return host::kbd_key_waiting() ? host::kbd_read_key() : uint16_t{0};
+    kbd_alt_prev = kbd_alt_now;
+    const uint16_t look = host::kbd_look(static_cast<uint8_t>(kbd_alt_prev));
+    kbd_alt_now = static_cast<uint16_t>(look & host::SHIFT_ALT);
+    bool key_waiting = (look & host::KBD_LOOK_KEY_WAITING) != 0;
+    if ((look & host::KBD_LOOK_KEY_LOOKED) == 0) {
+        kbd_alt_pressed();
+        key_waiting = host::kbd_key_waiting();
+    }
+    return key_waiting ? host::kbd_read_key() : uint16_t{0};
 }
 
 // Puts an event back at the head of the queue, to be taken next: 1, or 0

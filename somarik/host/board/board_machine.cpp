@@ -50,6 +50,11 @@ MouseDriver mouse;
 bool kbd_key_waiting() { return pacer.key_waiting(); }
 uint16_t kbd_read_key() { return pacer.read_key(); }
 uint8_t kbd_shift_state() { return pacer.shift_state(); }
+uint16_t kbd_look(uint8_t alt_before) {
+    const uint8_t shift = pacer.shift_state();
+    if (alt_before == 0 && (shift & SHIFT_ALT) != 0) return shift;
+    return static_cast<uint16_t>(shift | KBD_LOOK_KEY_LOOKED | (pacer.key_waiting() ? KBD_LOOK_KEY_WAITING : 0));
+}
 // Keys come one at a time from the board's script: none belongs to a text typed at once.
 uint32_t kbd_key_run() { return 0; }
 

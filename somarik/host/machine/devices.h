@@ -20,6 +20,16 @@ bool kbd_key_waiting();  // a key word is ready to be read
 uint16_t kbd_read_key();  // the next key word (scan code << 8 | character), waiting for one
 uint8_t kbd_shift_state();  // shift state byte; bit 3 (8) is Alt
 constexpr uint8_t SHIFT_ALT = 0x08;
+// kbd_shift_state, then kbd_key_waiting, in one call (an event poll asks
+// both on every pass): the shift state in the low byte, KBD_LOOK_KEY_WAITING
+// when a key word is ready. When the Alt bit rises over alt_before (the Alt
+// bit of the caller's last look), the key is not looked for
+// (KBD_LOOK_KEY_LOOKED clear): the caller answers the press first, then asks
+// kbd_key_waiting. One word, not a record: nothing to merge on the way back.
+constexpr uint16_t KBD_LOOK_SHIFT = 0x00FF;
+constexpr uint16_t KBD_LOOK_KEY_LOOKED = 0x0100;
+constexpr uint16_t KBD_LOOK_KEY_WAITING = 0x0200;
+uint16_t kbd_look(uint8_t alt_before);
 // The keys of one text typed at once (what an input method commits, a paste)
 // share a number: the one of the key kbd_read_key gave last, 0 when that key
 // was pressed by itself.

@@ -186,6 +186,7 @@ uint32_t kbd_key_run() { return current().key_run(); }
 void kbd_caret(int16_t x, int16_t y, int16_t w, int16_t h) { current().set_text_caret({true, x, y, w, h}); }
 void kbd_caret_off() { current().set_text_caret({}); }
 uint8_t kbd_shift_state() { return current().shift_state(); }
+uint16_t kbd_look(uint8_t alt_before) { return current().keyboard_look(alt_before); }
 bool close_requested() { return current().feed.take_close_request(); }
 
 MouseReset mouse_reset(uint16_t bx_preset) { return current().mouse_reset(bx_preset); }

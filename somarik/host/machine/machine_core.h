@@ -95,6 +95,25 @@ public:
     // The text run (InputTransition::text_run) of the key read_key gave last.
     uint32_t key_run() const { return key_run_; }
     uint8_t shift_state();
+    // kbd_look (host/machine/devices.h): shift_state, then key_waiting unless
+    // the Alt bit rose over alt_before. Inline: every pass of the program's
+    // event poll asks; a head that neither of the two would act on (nor its
+    // counts reach STARVED_POLLS or settle the program) is counted in one go.
+    uint16_t keyboard_look(uint8_t alt_before) {
+        const InputTransition* head = feed.head();
+        const bool quiet = head != nullptr && head->kind != InputKind::AltDown && head->kind != InputKind::AltUp &&
+                           head->kind != InputKind::Key && !may_be_instant(*head) &&
+                           waiting_polls_ + 1 != SETTLED_POLLS && empty_polls_ + 2 < STARVED_POLLS;
+        const uint8_t shift = quiet ? feed.shift_state() : shift_state();
+        if (alt_before == 0 && (shift & SHIFT_ALT) != 0) {
+            if (quiet) note_empty_poll();
+            return shift;
+        }
+        if (!quiet) return static_cast<uint16_t>(shift | KBD_LOOK_KEY_LOOKED | (key_waiting() ? KBD_LOOK_KEY_WAITING : 0));
+        empty_polls_ += 2;  // one poll of the shift state, one of the key
+        ++waiting_polls_;
+        return static_cast<uint16_t>(shift | KBD_LOOK_KEY_LOOKED);
+    }
     MouseReset mouse_reset(uint16_t bx_preset);
     MouseStatus mouse_status();
     // Where the driver has the pointer: the feed's position kept inside the
