@@ -50,7 +50,7 @@ inline void mouse_poll_pass() {
 // kbd_poll_shift and kbd_read(0) (keyboard.cpp) as every pass of ev_get makes
 // them: the shift state and the key looked at in one call of the machine, the
 // Alt bit compared inline, the mode stepped only on a fresh press.
-void kbd_alt_pressed();
+void kbd_alt_pressed();  // a fresh Alt press: steps the window-key mode, writes its mark
 inline void kbd_poll_shift_pass() {
     kbd_alt_prev = kbd_alt_now;
     kbd_alt_now = static_cast<uint16_t>(host::kbd_shift_state() & host::SHIFT_ALT);

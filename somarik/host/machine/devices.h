@@ -26,7 +26,6 @@ constexpr uint8_t SHIFT_ALT = 0x08;
 // bit of the caller's last look), the key is not looked for
 // (KBD_LOOK_KEY_LOOKED clear): the caller answers the press first, then asks
 // kbd_key_waiting. One word, not a record: nothing to merge on the way back.
-constexpr uint16_t KBD_LOOK_SHIFT = 0x00FF;
 constexpr uint16_t KBD_LOOK_KEY_LOOKED = 0x0100;
 constexpr uint16_t KBD_LOOK_KEY_WAITING = 0x0200;
 uint16_t kbd_look(uint8_t alt_before);

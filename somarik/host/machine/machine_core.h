@@ -109,7 +109,8 @@ public:
             if (quiet) note_empty_poll();
             return shift;
         }
-        if (!quiet) return static_cast<uint16_t>(shift | KBD_LOOK_KEY_LOOKED | (key_waiting() ? KBD_LOOK_KEY_WAITING : 0));
+        if (!quiet)
+            return static_cast<uint16_t>(shift | KBD_LOOK_KEY_LOOKED | (key_waiting() ? KBD_LOOK_KEY_WAITING : 0));
         empty_polls_ += 2;  // one poll of the shift state, one of the key
         ++waiting_polls_;
         return static_cast<uint16_t>(shift | KBD_LOOK_KEY_LOOKED);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include <somarik/host/machine/machine.h>
 #include <somarik/host/machine/run_end.h>
@@ -112,6 +113,64 @@ TEST_F(MachineTest, AnyDeliveryRestartsTheCount) {
     EXPECT_TRUE(kbd_key_waiting());
     kbd_read_key();
     EXPECT_EQ(machine().empty_polls(), 0u);
+}
+
+// What each poll of a run saw: the shift state, a key waiting, the empty
+// polls counted, or the poll at which the run ended (-1 while it goes on).
+struct PollTrace {
+    std::vector<uint32_t> seen;
+    int ended_at = -1;
+    bool operator==(const PollTrace&) const = default;
+};
+
+// Polls as the event loop does, the shift state then the key (after an Alt
+// press, the key looked at alone), a mouse sample every fifth poll and a key
+// read when one waits, either in one call (kbd_look) or in two.
+PollTrace poll_run(bool one_call) {
+    PollTrace trace;
+    uint8_t alt_before = 0;
+    try {
+        for (int poll = 0; poll < 3000; ++poll) {
+            trace.ended_at = poll;
+            uint8_t shift = 0;
+            bool waiting = false;
+            if (one_call) {
+                const uint16_t look = kbd_look(alt_before);
+                shift = static_cast<uint8_t>(look & 0xFF);
+                waiting = (look & KBD_LOOK_KEY_LOOKED) != 0 ? (look & KBD_LOOK_KEY_WAITING) != 0 : kbd_key_waiting();
+            } else {
+                shift = kbd_shift_state();
+                waiting = kbd_key_waiting();
+            }
+            alt_before = shift & SHIFT_ALT;
+            trace.seen.push_back(shift | (waiting ? 0x100u : 0u) | current().empty_polls() << 9);
+            if (waiting) trace.seen.push_back(kbd_read_key());
+            if (poll % 5 == 4) trace.seen.push_back(mouse_status().x);
+        }
+        trace.ended_at = -1;
+    } catch (const ScriptEnded&) {
+    }
+    return trace;
+}
+
+TEST_F(MachineTest, OneKeyboardLookAnswersAsTheShiftStateThenTheKey) {
+    for (const char* text : {"move 1 1\nkey a\n", "alt\nkey b\nalt\n", "wait 20\nkey c\nmove 3 3\n",
+                             "key a\nkey b\n", "\n\nmove 2 2\nkey d\n"}) {
+        for (const bool is_paced : {false, true}) {
+            PollTrace runs[2];
+            for (const bool one_call : {false, true}) {
+                TearDown();
+                SetUp();
+                if (is_paced)
+                    paced(text);
+                else
+                    script(text);
+                runs[one_call ? 1 : 0] = poll_run(one_call);
+            }
+            EXPECT_EQ(runs[0], runs[1]) << text << (is_paced ? " (paced)" : "");
+            EXPECT_NE(runs[0].ended_at, -1) << text;  // every run reaches its end
+        }
+    }
 }
 
 TEST_F(MachineTest, InputNobodyReadsIsReportedAsStuck) {
