@@ -366,6 +366,19 @@ inline bool rows_use_avx512 = [] {
            __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
 }();
 
+#endif
+
+// Clang refuses a 64-byte value passed between a function built for AVX-512
+// and one that is not (the generic helpers the chunks go through), so its
+// builds (the fuzzing tools') leave the whole-row chunks out and take the
+// 32-byte paths.
+#if defined(__x86_64__) && !defined(__clang__)
+#define SOMARIK_ROWS_WHOLE_CHUNKS 1
+#else
+#define SOMARIK_ROWS_WHOLE_CHUNKS 0
+#endif
+
+#if SOMARIK_ROWS_WHOLE_CHUNKS
 #define SOMARIK_ROWS_AVX512 "avx2,avx512f,avx512vl,avx512bw,avx512vbmi,bmi2"
 #define SOMARIK_ROWS_AVX512_LAMBDA __attribute__((always_inline, target(SOMARIK_ROWS_AVX512)))
 
@@ -496,7 +509,7 @@ template <RowOp op, class Source>
 // Whether `rows` runs of n bytes with this stride take whole-row chunks.
 template <RowOp op, class Source>
 [[gnu::always_inline]] inline bool rows_whole(int n, ptrdiff_t stride, int rows) {
-#if defined(__x86_64__)
+#if SOMARIK_ROWS_WHOLE_CHUNKS
     return rows_use_avx512 && n <= 64 - WholeRows<Source>::reads_past && (!reads_destination(op) || stride >= 64 || rows == 1);
 #else
     (void)n, (void)stride, (void)rows;
@@ -508,7 +521,7 @@ template <RowOp op, class Source>
 template <RowOp op, class Source>
 [[gnu::always_inline]] inline void combine_rows(uint8_t* dst, ptrdiff_t stride, int rows, int n, uint8_t first,
                                                 uint8_t last, const Source& src) {
-#if defined(__x86_64__)
+#if SOMARIK_ROWS_WHOLE_CHUNKS
     if (rows_whole<op, Source>(n, stride, rows)) {
         if (op == RowOp::Copy && first == 0xFF && last == 0xFF) {
             combine_rows_avx512<RowOp::Store>(dst, stride, rows, n, first, last, src);  // whole bytes: nothing to keep
@@ -517,6 +530,8 @@ template <RowOp op, class Source>
         }
         return;
     }
+#endif
+#if defined(__x86_64__)
     if (n >= 32 && rows_use_avx2) {
         if (rows_use_avx512vl) {
             combine_rows_avx512vl<op>(dst, stride, rows, n, first, last, src);

@@ -70,7 +70,7 @@ constexpr RowOp row_op(PixelOp op) {
     return op == PixelOp::Set ? RowOp::Or : op == PixelOp::Clear ? RowOp::Clear : RowOp::Xor;
 }
 
-#if defined(__x86_64__)
+#if SOMARIK_ROWS_WHOLE_CHUNKS
 // The four sides of a thin outline inside the clip rectangle (l < r,
 // t + 1 < b) in one pass: the top and bottom rows, each in masked chunks of
 // 64 bytes and the rest, then both columns down the rows between, with no
@@ -222,7 +222,7 @@ namespace {
 }  // namespace
 
 void thin_outline_inside(PixelOp op, int l, int t, int r, int b, uint16_t rows_pattern, uint16_t columns_pattern) {
-#if defined(__x86_64__)
+#if SOMARIK_ROWS_WHOLE_CHUNKS
     const bool solid = rows_pattern == 0xFFFF && columns_pattern == 0xFFFF;
     if (rows_use_avx512) {
         switch (op) {
