@@ -16,7 +16,6 @@
 
 #include <somarik/host/fonts/unifont_hex.h>
 #include <somarik/host/machine/message_name.h>
-#include <somarik/host/machine/sjis_codes.h>
 
 namespace somarik::host {
 
