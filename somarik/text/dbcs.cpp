@@ -55,6 +55,9 @@ int16_t dbcs_operation(uint16_t style) {
 
 void use_fallback(uint8_t* rows32) { std::memcpy(rows32, DBCS_FALLBACK.data(), DBCS_ROW_BYTES); }
 
+// The record's header: hot spot (0, 0), width - 1 and height - 1.
+constexpr std::array<uint8_t, GLYPH_HEADER_BYTES> DBCS_HEADER = {0, 0, DBCS_SIZE_FIELD, 0, DBCS_SIZE_FIELD, 0};
+
 // BIOS font service: AX = 1800h, BX = 0, CX = code, DX = 1C1Ch, ES:SI = a
 // 70-byte work buffer; the rows are taken only when AL comes back 0.
 bool fetch_from_bios(uint16_t code, uint8_t* rows32) {
@@ -65,8 +68,12 @@ bool fetch_from_bios(uint16_t code, uint8_t* rows32) {
     return true;
 }
 
-// The font driver's read routine writes the rows itself (CX = code, ES:SI = rows).
-bool fetch_from_driver(uint16_t code, uint8_t* rows32) { return host::font_driver_read(dbcs_read, code, rows32); }
+// The font driver's read routine's rows (CX = code), read where the machine
+// keeps them: the routine would copy the same 32 bytes to ES:SI.
+const uint8_t* driver_rows(uint16_t code) {
+    const uint8_t* rows = host::font_driver_rows(dbcs_read, code);
+    return rows != nullptr ? rows : DBCS_FALLBACK.data();
+}
 
 // The 640x400 machine's kanji service: AH = 03h, AL = 00h, DX = code answers
 // ES:SI; AL | 80h is stored at ES:SI, then 32 bytes are copied from there.
@@ -81,27 +88,39 @@ bool fetch_from_kanji_service(uint16_t code, uint8_t* rows32) {
 
 void dbcs_fetch(uint16_t code, uint8_t* rows32) {
     if (rows32 == nullptr) return;
-    bool found = false;
-    if (gfx_platform != 0)
-        found = dbcs_driver_ok == 0 ? fetch_from_bios(code, rows32) : fetch_from_driver(code, rows32);
-    else
-        found = fetch_from_kanji_service(code, rows32);
+    if (gfx_platform != 0 && dbcs_driver_ok != 0) {
+        std::memcpy(rows32, driver_rows(code), DBCS_ROW_BYTES);
+        return;
+    }
+    const bool found = gfx_platform != 0 ? fetch_from_bios(code, rows32) : fetch_from_kanji_service(code, rows32);
     if (!found) use_fallback(rows32);
 }
 
+namespace {
+
+// Fills dbcs_glyph with the code's glyph and returns its rows: where the
+// driver keeps them (the record has a copy), else the record's own.
+const uint8_t* fill_record(uint16_t code) {
+    std::memcpy(dbcs_glyph, DBCS_HEADER.data(), GLYPH_HEADER_BYTES);
+    uint8_t* record_rows = dbcs_glyph + GLYPH_HEADER_BYTES;
+    if (gfx_platform != 0 && dbcs_driver_ok != 0) {
+        const uint8_t* rows = driver_rows(code);
+        std::memcpy(record_rows, rows, DBCS_ROW_BYTES);
+        return rows;
+    }
+    dbcs_fetch(code, record_rows);
+    return record_rows;
+}
+
+}  // namespace
+
 int16_t txt_put_dbcs_abs(int16_t x, int16_t y, uint16_t code, uint16_t style) {
     if (x < 0 || y < 0) return DBCS_ADVANCE;
-    dbcs_fetch(code, dbcs_glyph + GLYPH_HEADER_BYTES);
-    dbcs_glyph[0] = 0;
-    dbcs_glyph[1] = 0;
-    dbcs_glyph[2] = DBCS_SIZE_FIELD;
-    dbcs_glyph[3] = 0;
-    dbcs_glyph[4] = DBCS_SIZE_FIELD;
-    dbcs_glyph[5] = 0;
+    const uint8_t* pattern = fill_record(code);
     // With the viewport at the screen's corner the device's clipping is all
     // the glyph needs: the record's sizes and hot spot are known here.
     if (gfx_glyph_image != nullptr && gfx_viewport.left == 0 && gfx_viewport.top == 0) {
-        const GlyphRows rows{dbcs_glyph + GLYPH_HEADER_BYTES, WIDE_GLYPH_SIZE, WIDE_GLYPH_SIZE};
+        const GlyphRows rows{pattern, WIDE_GLYPH_SIZE, WIDE_GLYPH_SIZE};
         const int16_t op = dbcs_operation(style);
         if (!device_put_whole_wide_glyph(x, y, rows.rows, op)) device_put_glyph(x, y, rows, op, GlyphLook::Plain, nullptr);
     } else {

@@ -61,6 +61,7 @@ uint16_t dos_ioctl_read(int16_t, void*, uint16_t) { return 0; }
 void dos_close(int16_t) {}
 bool font_driver_entry(uint32_t, const FontDriverRequest&, uint32_t*) { return false; }
 bool font_driver_read(uint32_t, uint16_t, uint8_t*) { return false; }
+const uint8_t* font_driver_rows(uint32_t, uint16_t) { return nullptr; }
 
 // ---- the BIOS font service
 uint8_t bios_font_read(const BiosFontRequest& r, uint8_t* work, size_t work_size) {

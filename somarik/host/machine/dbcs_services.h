@@ -21,6 +21,10 @@ constexpr uint16_t KANJI_WINDOW_BYTES = 32;
 // False (carry set), with rows32 untouched, when the address is not the
 // driver's routine, there is no driver, or the font has no such character.
 bool font_driver_read(uint32_t routine, uint16_t code, uint8_t* rows32);
+// The same routine's 32 bytes of rows for a code where the machine keeps
+// them, read in place; null where font_driver_read fails. They stay while
+// the machine keeps its fonts: a caller uses them at once.
+const uint8_t* font_driver_rows(uint32_t routine, uint16_t code);
 
 // The BIOS font service (INT 10h). The window system asks with AX = 1800h,
 // BX = 0, CX = the Shift-JIS code, DX = 1C1Ch, ES:SI = its 70-byte work buffer.

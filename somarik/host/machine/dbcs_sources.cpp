@@ -16,7 +16,6 @@
 
 #include <somarik/host/fonts/unifont_hex.h>
 #include <somarik/host/machine/message_name.h>
-#include <somarik/host/machine/sjis_codes.h>
 
 namespace somarik::host {
 
@@ -39,17 +38,21 @@ struct FontFile {
         std::make_unique<std::atomic<const GlyphRows*>[]>(JIS_ROW * JIS_ROW);
     static constexpr GlyphRows NONE{};
 
-    // The pattern of a JIS code whose bytes are both JIS bytes, or null.
-    const GlyphRows* glyph(uint16_t jis) const {
-        std::atomic<const GlyphRows*>& slot =
-            looked_up[((jis >> 8) - JIS_FIRST) * JIS_ROW + ((jis & 0xFF) - JIS_FIRST)];
-        const GlyphRows* rows = slot.load(std::memory_order_acquire);
-        if (rows == nullptr) {
-            rows = look_up(jis);
-            if (rows == nullptr) rows = &NONE;
-            slot.store(rows, std::memory_order_release);
-        }
+    // The pattern at a place of the JIS square (row * 94 + cell, both from
+    // 0), or null.
+    const GlyphRows* glyph(size_t place) const {
+        const GlyphRows* rows = looked_up[place].load(std::memory_order_acquire);
+        if (rows == nullptr) rows = keep(place);
         return rows == &NONE ? nullptr : rows;
+    }
+
+    // The first look-up of a place: its pattern, or &NONE, kept.
+    [[gnu::noinline]] const GlyphRows* keep(size_t place) const {
+        const GlyphRows* rows =
+            look_up(static_cast<uint16_t>((JIS_FIRST + place / JIS_ROW) << 8 | (JIS_FIRST + place % JIS_ROW)));
+        if (rows == nullptr) rows = &NONE;
+        looked_up[place].store(rows, std::memory_order_release);
+        return rows;
     }
 
     const GlyphRows* look_up(uint16_t jis) const {
@@ -67,15 +70,35 @@ constexpr size_t ROWS_BYTES = std::tuple_size_v<GlyphRows>;
 
 bool is_jis_byte(uint8_t b) { return b >= JIS_FIRST && b <= JIS_LAST; }
 
-// The double-byte codes the system hands over: lead bytes 81h-9Fh and
-// E0h-EFh, trail bytes 40h-7Eh and 80h-FCh. Anything else would convert to a
-// JIS code that belongs to another character.
-bool is_sjis_code(uint16_t code) {
-    auto lead = static_cast<uint8_t>(code >> 8);
-    auto trail = static_cast<uint8_t>(code & 0xFF);
-    bool lead_ok = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF);
-    bool trail_ok = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
-    return lead_ok && trail_ok;
+// The Shift-JIS double-byte codes by table: a lead byte (81h-9Fh, E0h-EFh)
+// covers two rows of the JIS square, 188 places, and a trail byte (40h-7Eh,
+// 80h-FCh) is a place among them, so that lead * 188 + trail is the JIS
+// code's place, row * 94 + cell (the conversion of sjis_code_to_jis).
+// NOT_SJIS marks any other byte: it would convert to a JIS code that
+// belongs to another character.
+constexpr uint8_t NOT_SJIS = 0xFF;
+constexpr size_t SJIS_LEAD_PLACES = 2 * JIS_ROW;
+
+constexpr std::array<uint8_t, 256> sjis_byte_table(bool lead) {
+    std::array<uint8_t, 256> table{};
+    uint8_t next = 0;
+    for (int b = 0; b < 256; ++b) {
+        const bool valid = lead ? (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF)
+                                : (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+        table[b] = valid ? next++ : NOT_SJIS;
+    }
+    return table;
+}
+constexpr std::array<uint8_t, 256> SJIS_LEAD = sjis_byte_table(true);
+constexpr std::array<uint8_t, 256> SJIS_TRAIL = sjis_byte_table(false);
+static_assert(SJIS_LEAD[0xEF] == JIS_ROW / 2 - 1 && SJIS_TRAIL[0xFC] == SJIS_LEAD_PLACES - 1);
+
+// The JIS place of a Shift-JIS code, or -1 when it is not one.
+constexpr ptrdiff_t sjis_place(uint16_t sjis) {
+    const uint8_t lead = SJIS_LEAD[sjis >> 8];
+    const uint8_t trail = SJIS_TRAIL[sjis & 0xFF];
+    if (lead == NOT_SJIS || trail == NOT_SJIS) return -1;
+    return static_cast<ptrdiff_t>(lead * SJIS_LEAD_PLACES + trail);
 }
 
 bool ends_with(std::string_view s, std::string_view tail) {
@@ -228,8 +251,7 @@ void DbcsSources::configure(DbcsSettings settings) {
     kanji_latch_stores_ = 0;
 }
 
-void DbcsSources::load() {
-    if (loaded_) return;
+void DbcsSources::read_fonts() {
     loaded_ = true;
     std::string error;
     if (!settings_.font.empty()) {
@@ -269,18 +291,27 @@ bool DbcsSources::has_font() {
 
 const GlyphRows* DbcsSources::glyph_for_jis(uint16_t jis) {
     if (!is_jis_byte(static_cast<uint8_t>(jis >> 8)) || !is_jis_byte(static_cast<uint8_t>(jis & 0xFF))) return nullptr;
+    return glyph_at(((jis >> 8) - JIS_FIRST) * JIS_ROW + ((jis & 0xFF) - JIS_FIRST));
+}
+
+const GlyphRows* DbcsSources::glyph_for_sjis(uint16_t sjis) {
+    const ptrdiff_t place = sjis_place(sjis);
+    return place >= 0 ? glyph_at(static_cast<size_t>(place)) : nullptr;
+}
+
+const GlyphRows* DbcsSources::glyph_at(size_t place) {
     load();
-    const GlyphRows* rows = first_ != nullptr ? first_->glyph(jis) : nullptr;
-    if (rows != nullptr || first_ == nullptr) return rows;
+    if (first_ == nullptr) return nullptr;
+    const GlyphRows* rows = first_->glyph(place);
+    return rows != nullptr ? rows : second_glyph(place);
+}
+
+const GlyphRows* DbcsSources::second_glyph(size_t place) {
     // The second source is read only once the first lacks a character.
     bool may_use_second =
         settings_.second_source && (!settings_.second_font.empty() || (settings_.font.empty() && settings_.discover));
     if (may_use_second && !second_tried_) second_ = open_second_source();
-    return second_ != nullptr ? second_->glyph(jis) : nullptr;
-}
-
-const GlyphRows* DbcsSources::glyph_for_sjis(uint16_t sjis) {
-    return is_sjis_code(sjis) ? glyph_for_jis(sjis_code_to_jis(sjis)) : nullptr;
+    return second_ != nullptr ? second_->glyph(place) : nullptr;
 }
 
 std::vector<std::string> DbcsSources::font_paths() {
@@ -369,11 +400,17 @@ bool DbcsSources::driver_entry(uint32_t entry, const FontDriverRequest& r, uint3
 }
 
 bool DbcsSources::driver_read(uint32_t routine, uint16_t code, uint8_t* rows32) {
-    if (routine != FONT_DRIVER_READ || rows32 == nullptr || !device_present()) return false;
-    const GlyphRows* rows = glyph_for_sjis(code);
+    if (rows32 == nullptr) return false;
+    const uint8_t* rows = driver_rows(routine, code);
     if (rows == nullptr) return false;  // the caller's rows stay as they were
-    std::memcpy(rows32, rows->data(), ROWS_BYTES);
+    std::memcpy(rows32, rows, ROWS_BYTES);
     return true;
+}
+
+const uint8_t* DbcsSources::driver_rows(uint32_t routine, uint16_t code) {
+    if (routine != FONT_DRIVER_READ || !device_present()) return nullptr;
+    const GlyphRows* rows = glyph_for_sjis(code);
+    return rows != nullptr ? rows->data() : nullptr;
 }
 
 // ---- the BIOS font service

@@ -84,6 +84,9 @@ public:
     bool dos_close(int16_t handle);  // false for a handle that is not open here
     bool driver_entry(uint32_t entry, const FontDriverRequest& request, uint32_t* read_routine);
     bool driver_read(uint32_t routine, uint16_t code, uint8_t* rows32);
+    // What driver_read would copy, in place (null where it fails): kept
+    // while these sources keep their fonts (until configure).
+    const uint8_t* driver_rows(uint32_t routine, uint16_t code);
 
     // ---- the BIOS font service and the kanji service (host/machine/dbcs_services.h)
     uint8_t bios_font_read(const BiosFontRequest& request, uint8_t* work, size_t work_size);
@@ -94,7 +97,14 @@ public:
     uint32_t kanji_latch_stores() const { return kanji_latch_stores_; }
 
 private:
-    void load();
+    void load() {
+        if (!loaded_) read_fonts();
+    }
+    void read_fonts();
+    // The pattern at a place of the JIS square (row * 94 + cell, from 0).
+    const GlyphRows* glyph_at(size_t place);
+    // The same from the second source, for a place the first lacks.
+    [[gnu::noinline]] const GlyphRows* second_glyph(size_t place);
     std::shared_ptr<const FontFile> open_second_source();
     bool device_present();
     // Whether a font file the sources would read is there and begins as a

@@ -250,6 +250,7 @@ bool font_driver_entry(uint32_t entry, const FontDriverRequest& request, uint32_
 bool font_driver_read(uint32_t routine, uint16_t code, uint8_t* rows32) {
     return current().dbcs.driver_read(routine, code, rows32);
 }
+const uint8_t* font_driver_rows(uint32_t routine, uint16_t code) { return current().dbcs.driver_rows(routine, code); }
 uint8_t bios_font_read(const BiosFontRequest& request, uint8_t* work, size_t work_size) {
     return current().dbcs.bios_font_read(request, work, work_size);
 }

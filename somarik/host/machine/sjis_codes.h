@@ -1,6 +1,6 @@
-// Shift-JIS codes as the double-byte font driver takes them: the one
-// conversion to the JIS row and cell that both the driver and the text layer
-// (txt_sjis_to_jis) use.
+// Shift-JIS codes as the double-byte font driver takes them: the conversion
+// to the JIS row and cell that the text layer gives (txt_sjis_to_jis); the
+// driver's look-up table (host/machine/dbcs_sources.cpp) agrees with it.
 #pragma once
 
 #include <cstdint>

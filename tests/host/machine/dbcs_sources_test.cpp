@@ -3,6 +3,7 @@
 // the installed ones.
 #include <somarik/host/machine/dbcs_sources.h>
 #include <somarik/host/machine/message_name.h>
+#include <somarik/host/machine/sjis_codes.h>
 
 #include <gtest/gtest.h>
 
@@ -478,6 +479,31 @@ TEST(DbcsInstalledFonts, TheJisFontIsFoundAndUnifontIsReadOnlyForAMiss) {
     if (installed(UNIFONT_JP)) {
         EXPECT_EQ(dbcs.font_paths(), (std::vector<std::string>{J90_FONT, UNIFONT_JP}));
     }
+}
+
+// Every word: a Shift-JIS code finds the pattern of its JIS code, through the
+// driver's routine too, in place; any other word finds none.
+TEST(DbcsInstalledFonts, EveryShiftJisCodeFindsTheCharacterOfItsJisCode) {
+    SKIP_UNLESS_INSTALLED(J90_FONT, "xfonts-intl-japanese");
+    DbcsSettings s;
+    s.report = false;
+    s.second_source = false;
+    DbcsSources dbcs(s);
+    int found = 0;
+    for (uint32_t word = 0; word <= 0xFFFF; ++word) {
+        const auto code = static_cast<uint16_t>(word);
+        const auto lead = static_cast<uint8_t>(code >> 8);
+        const auto trail = static_cast<uint8_t>(code);
+        const bool sjis = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF)) &&
+                          ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC));
+        const GlyphRows* expected = sjis ? dbcs.glyph_for_jis(host::sjis_code_to_jis(code)) : nullptr;
+        const GlyphRows* rows = dbcs.glyph_for_sjis(code);
+        ASSERT_EQ(rows, expected) << std::hex << code;
+        ASSERT_EQ(dbcs.driver_rows(host::FONT_DRIVER_READ, code), rows != nullptr ? rows->data() : nullptr) << std::hex << code;
+        found += rows != nullptr;
+    }
+    EXPECT_GT(found, 6000);  // JIS X 0208 has 6,879 characters
+    EXPECT_EQ(dbcs.driver_rows(host::FONT_DRIVER_ENTRY, SJIS_ONE), nullptr);  // not the routine
 }
 
 }  // namespace
