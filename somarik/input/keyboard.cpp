@@ -60,16 +60,6 @@ void kbd_alt_pressed() {
     draw_mark(look.mark);
 }
 
-void kbd_mode_reset() {
-    kbd_mode = 0;
-    kbd_flag_move = 0;
-    kbd_flag_resize = 0;
-    kbd_flag_scroll = 0;
-    kbd_alt_prev = 0;
-    kbd_alt_now = 0;
-    draw_mark(MODE_LOOKS[0].mark);
-}
-
 void input_keyboard_reset_state() {
     kbd_mode = 0;
     kbd_flag_move = 0;
@@ -77,6 +67,11 @@ void input_keyboard_reset_state() {
     kbd_flag_scroll = 0;
     kbd_alt_prev = 0;
     kbd_alt_now = 0;
+}
+
+void kbd_mode_reset() {
+    input_keyboard_reset_state();
+    draw_mark(MODE_LOOKS[0].mark);
 }
 
 }  // namespace somarik
