@@ -14,6 +14,8 @@ class WakeTime {
 public:
     // The next timer is due ms after now (CLOCK_NO_WAKE: none).
     void set(uint64_t now, uint32_t ms) { at_ = ms == CLOCK_NO_WAKE ? NEVER : now + ms; }
+    // Whether a timer runs (due, or already past due).
+    bool running() const { return at_ != NEVER; }
     // The longest sleep from now that wakes in time; CLOCK_NO_WAKE when no
     // timer runs or its time has passed (the program's next pass fires it).
     uint32_t wait_from(uint64_t now) const {

@@ -31,7 +31,7 @@ TimeOfDay WebMachine::time_of_day() {
     return {static_cast<uint32_t>(ms / 1000), static_cast<uint16_t>(ms % 1000)};
 }
 
-void WebMachine::wake_after(uint32_t ms) { timer_due_ms_ = ms == CLOCK_NO_WAKE ? NO_TIMER : now_ms() + ms; }
+void WebMachine::wake_after(uint32_t ms) { next_timer_.set(now_ms(), ms); }
 
 void WebMachine::sound(uint16_t hz, uint16_t ms) {
     used_time_ = true;
@@ -60,12 +60,12 @@ bool WebMachine::at_rest() const {
 uint32_t WebMachine::idle_wait_ms() {
     if (mouse.installed && (feed.mouse_buttons() & 1) != 0) return HELD_WAIT_MS;
     uint32_t wait_ms = at_rest() ? WAIT_FOR_EVENT : IDLE_WAIT_MS;
-    if (timer_due_ms_ == NO_TIMER) return wait_ms;
-    uint64_t now = now_ms();
+    if (!next_timer_.running()) return wait_ms;
     // A timer due already fires at the program's next pass, which a short
     // wait lets come (a program blocked in a key read takes no timers).
-    if (timer_due_ms_ <= now) return IDLE_WAIT_MS;
-    return static_cast<uint32_t>(std::min<uint64_t>(timer_due_ms_ - now, wait_ms));
+    const uint32_t left = next_timer_.wait_from(now_ms());
+    if (left == CLOCK_NO_WAKE || left == 0) return IDLE_WAIT_MS;
+    return std::min(left, wait_ms);
 }
 
 void WebMachine::starved() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <somarik/host/machine/machine_core.h>
+#include <somarik/host/machine/wake_time.h>
 #include <somarik/host/web/web_bridge.h>
 #include <somarik/host/web/web_input.h>
 #include <somarik/host/web/web_picture.h>
@@ -76,8 +77,7 @@ private:
     double start_now_ms_;
     uint32_t start_ms_of_day_;
     uint64_t last_turn_ms_ = 0;  // when the page last had its turn
-    static constexpr uint64_t NO_TIMER = UINT64_MAX;
-    uint64_t timer_due_ms_ = NO_TIMER;  // when the window system's next timer is due
+    WakeTime next_timer_;  // when the window system's next timer is due
 
     bool idle_waited_ = false;  // an idle wait began since the run started
     uint32_t idle_generation_ = 0;  // the frame's generation when the last idle wait began
